@@ -1,0 +1,33 @@
+# make build | make test | make demo
+BUILD_DIR := build
+JOBS := $(shell nproc 2>/dev/null || echo 2)
+# Debian packages the build and the tests need, with a file each one provides.
+PACKAGES := g++:/usr/bin/g++ cmake:/usr/bin/cmake pkg-config:/usr/bin/pkg-config \
+            libncurses-dev:/usr/include/term.h libgtest-dev:/usr/include/gtest/gtest.h \
+            libgmock-dev:/usr/include/gmock/gmock.h
+
+.PHONY: build test demo deps clean
+
+deps:
+	@missing=""; for entry in $(PACKAGES); do \
+	  pkg=$${entry%%:*}; file=$${entry#*:}; [ -e "$$file" ] || missing="$$missing $$pkg"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing:$$missing"; \
+	    (apt-get install -y --no-install-recommends $$missing || \
+	     (apt-get update && apt-get install -y --no-install-recommends $$missing)) >/dev/null; \
+	  else \
+	    echo "Missing Debian packages:$$missing (install them with: sudo apt-get install$$missing)"; exit 1; \
+	  fi; \
+	fi
+
+build: deps
+	@cmake -S . -B $(BUILD_DIR) >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) -- --no-print-directory
+
+test: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD_DIR)

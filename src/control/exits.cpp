@@ -1,0 +1,105 @@
+#include "control/exits.h"
+
+#include <cmath>
+#include <string>
+
+#include "caller/caller_info.h"
+#include "control/call_state.h"
+#include "control/diversions.h"
+#include "platform/host.h"
+#include "terminal/output.h"
+#include "terminal/serial/serial_ops.h"
+
+namespace vellorim {
+namespace {
+
+const char* StartupFailureMessage() {
+  switch (Call.StartupFailure) {
+    case StartupFailureKind::ConfigMissing: return " Unable to locate configuration file.";
+    case StartupFailureKind::ConfigWrongFormat: return " Configuration file in wrong format.";
+    case StartupFailureKind::DropFileMissing: return " Unable to locate DOOR.SYS file.";
+    case StartupFailureKind::FossilInitFailed: return " Unable to initialize FOSSIL port.";
+    default: return "";
+  }
+}
+
+// An operator message: an empty line, the text, an empty line, on the local screen only.
+void ShowOperatorMessage(const std::string& text) {
+  WriteLocalLine("");
+  WriteLocalLine(text);
+  WriteLocalLine("");
+}
+
+int TenthSecondTick() {
+  double seconds = TheHost().Now().SecondsSinceMidnight();
+  return static_cast<int>(std::lround(seconds * 10)) % 1000;
+}
+
+// Blocks until the tenth-second tick differs from the one given.
+void WaitForTickAfter(int tick) {
+  while (TenthSecondTick() == tick) {
+    double seconds = TheHost().Now().SecondsSinceMidnight() * 10;
+    double to_next = (std::floor(seconds + 0.5) + 0.5 - seconds) * 100;  // ms until the tick turns
+    TheHost().WaitForInput(std::max(1, static_cast<int>(std::ceil(to_next))));
+  }
+}
+
+}  // namespace
+
+void ReportStartupFailure() {
+  SendNewLine();
+  if (Call.StartupFailure == StartupFailureKind::PortError) {
+    ShowOperatorMessage("Error on port " + std::to_string(Call.PortNumber) + " at  " +
+                        std::to_string(Call.PortErrorCode));
+    Call.PortNumber = 0;
+  } else {
+    ShowOperatorMessage(StartupFailureMessage());
+  }
+  ReturnToBoard();
+}
+
+void HandleCarrierLoss() {
+  if (Call.PortNumber > 0) SerialClose();
+  Call.PortNumber = 0;
+  ShowOperatorMessage(" Carrier lost ... returning to main menu.");
+  ReturnToBoard();
+}
+
+void HandleRuntimeFailure(int code) {
+  WriteLocalLine("Error type: " + std::to_string(code) + "  has occurred.");
+  TimedPause(3);
+  ReturnToBoard();
+}
+
+void EndForTimeLimit() {
+  SetColor(TextColor::Yellow);
+  SendNewLine();
+  SendLine(" Sorry, " + Caller.FirstName + " - your time has expired for this call.");
+  ReturnToBoard();
+}
+
+void ReturnToBoard() {
+  Terminal.LineCount = 0;
+  SendNewLine();
+  SetColor(TextColor::Yellow);
+  SendLine(" Returning to main menu.");
+  SendNewLine();
+  if (Call.PortNumber != 0) TimedPause(2);
+  if (Call.PortNumber > 0) SerialClose();
+  Call.PortNumber = 0;
+  PcScreen& screen = TheHost().Screen();
+  screen.SetWindow(1, PcScreen::kRows);
+  screen.SetColor(7, 0);
+  throw CallEnded{};
+}
+
+void TimedPause(int16_t seconds) {
+  int remaining = seconds * 10;
+  while (remaining > 0) {
+    WaitForTickAfter(TenthSecondTick());
+    --remaining;
+    if (TheHost().ReadKey()) remaining = 0;
+  }
+}
+
+}  // namespace vellorim

@@ -1,0 +1,17 @@
+// Every way a call ends. None of these returns: each finishes in ReturnToBoard, which
+// ends the call by throwing CallEnded to RunDoor.
+#pragma once
+
+#include <cstdint>
+
+namespace vellorim {
+
+[[noreturn]] void ReportStartupFailure();
+[[noreturn]] void HandleCarrierLoss();
+[[noreturn]] void HandleRuntimeFailure(int code);
+[[noreturn]] void EndForTimeLimit();
+[[noreturn]] void ReturnToBoard();
+// Waits a number of seconds in tenth-second ticks, or less when a local key is pressed.
+void TimedPause(int16_t seconds);
+
+}  // namespace vellorim

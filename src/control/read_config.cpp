@@ -1,0 +1,81 @@
+#include <string_view>
+
+#include "control/count_matching_files.h"
+#include "control/door_config.h"
+#include "platform/dos_names.h"
+#include "platform/host_failure.h"
+#include "platform/text_file.h"
+
+namespace vellorim {
+
+DoorConfig Config;
+
+namespace {
+
+constexpr char kConfigFile[] = "MIRALCON.CFG";
+
+std::string UpperCased(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return upper;
+}
+
+std::string_view WithoutLeadingBlanks(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view{} : text.substr(first);
+}
+
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+}
+
+bool StartsWith(std::string_view text, std::string_view key) { return text.substr(0, key.size()) == key; }
+
+// Applies the four key rules to one line; returns whether the line held a malformed data path.
+bool ApplyConfigLine(std::string_view line) {
+  std::string upper = UpperCased(line);
+  if (StartsWith(line, "BBSNAME=") && line.size() > 9) {
+    Config.BbsName = std::string(WithoutLeadingBlanks(line.substr(8)));
+  }
+  if (StartsWith(upper, "CTSCHECK=") && upper.size() > 10 && Config.FlowControl == 0) {
+    Config.FlowControl = upper.find("NO") != std::string::npos ? 1 : 2;
+  }
+  if (StartsWith(upper, "FOSSIL=") && upper.size() > 7 && upper.find('Y') != std::string::npos) {
+    Config.UseFossil = true;
+    Config.FlowControl = 2;
+  }
+  bool malformed = false;
+  if (StartsWith(line, "MIRAL=") && line.size() > 9) {
+    std::string path(WithoutTrailingBlanks(WithoutLeadingBlanks(line.substr(6))));
+    malformed = path.size() < 3 || path[1] != ':' || path[2] != '\\';
+    if (path.empty() || path.back() != '\\') path.push_back('\\');
+    Config.DataPath = path;
+  }
+  return malformed;
+}
+
+}  // namespace
+
+ConfigOutcome ReadConfig() {
+  if (CountMatchingFiles(kConfigFile) == 0) return ConfigOutcome::ConfigMissing;
+  std::optional<std::string> path = FindDosFile(kConfigFile);
+  if (!path) throw DoorFailure(failure_code::kFileNotFound);
+  bool malformed_path = false;
+  {
+    TextFileReader file = OpenTextFile(*path);
+    std::string_view line;
+    while (file.NextLine(line)) {
+      if (ApplyConfigLine(line)) malformed_path = true;
+    }
+  }
+  if (malformed_path) return ConfigOutcome::ConfigWrongFormat;
+  Config.MonthFilePrefix = Config.DataPath + "MIRAL.";
+  Config.BirthdayFile = Config.DataPath + "MIRAL.BIR";
+  Config.LocalFile = Config.DataPath + "MIRAL.LCL";
+  return ConfigOutcome::Success;
+}
+
+}  // namespace vellorim

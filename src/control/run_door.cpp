@@ -1,0 +1,130 @@
+#include "control/run_door.h"
+
+#include <functional>
+#include <new>
+#include <stdexcept>
+
+#include "caller/caller_info.h"
+#include "calendar/chosen_date.h"
+#include "calendar/date_entry.h"
+#include "control/call_state.h"
+#include "control/count_matching_files.h"
+#include "control/diversions.h"
+#include "control/door_config.h"
+#include "control/exits.h"
+#include "entries/display.h"
+#include "entries/entry_tables.h"
+#include "platform/host.h"
+#include "platform/host_failure.h"
+#include "terminal/output.h"
+#include "terminal/port.h"
+#include "terminal/serial/serial_ops.h"
+
+namespace vellorim {
+
+CallState Call;
+
+namespace {
+
+void ResetRecords() {
+  Call = CallState{};
+  Config = DoorConfig{};
+  Caller = CallerInfo{};
+  Terminal = TerminalState{};
+  Date = ChosenDate{};
+  DisarmCarrierLost();
+}
+
+void StartUp() {
+  CreateEntryTables();
+  switch (ReadConfig()) {
+    case ConfigOutcome::ConfigMissing: Call.StartupFailure = StartupFailureKind::ConfigMissing; break;
+    case ConfigOutcome::ConfigWrongFormat: Call.StartupFailure = StartupFailureKind::ConfigWrongFormat; break;
+    case ConfigOutcome::Success: break;
+  }
+  if (Call.StartupFailure != StartupFailureKind::None) ReportStartupFailure();
+  if (CountMatchingFiles("DOOR.SYS") > 0) {
+    Call.DropFileName = "DOOR.SYS";
+  } else if (CountMatchingFiles("CALLINFO.BBS") > 0) {
+    Call.DropFileName = "CALLINFO.BBS";
+  } else {
+    Call.StartupFailure = StartupFailureKind::DropFileMissing;
+    ReportStartupFailure();
+  }
+  ReadDropFile(Call.DropFileName);
+  DeriveCallerProfile();
+  OpenPort();
+  if (Call.StartupFailure != StartupFailureKind::None) ReportStartupFailure();
+  ShowWelcome();
+  ReadSystemYear();
+}
+
+[[noreturn]] void RunCallLoop() {
+  for (;;) {
+    PromptForDate();
+    SendNewLine();
+    if (Call.TimeExpired) EndForTimeLimit();
+    if (Call.QuitRequested) ReturnToBoard();
+    RunDisplay();
+  }
+}
+
+// The failure code of an exception that escaped a step.
+int FailureCodeOf(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const DoorFailure& door_failure) {
+    return door_failure.Code();
+  } catch (const std::bad_alloc&) {
+    return failure_code::kOutOfMemory;
+  } catch (const std::out_of_range&) {
+    return failure_code::kSubscriptOutOfRange;
+  } catch (const std::length_error&) {
+    return failure_code::kIllegalFunctionCall;
+  } catch (...) {
+    return failure_code::kDeviceIoError;
+  }
+}
+
+// The last way out when an exit itself fails: the local screen as ReturnToBoard leaves it.
+void RestoreLocalScreen() {
+  PcScreen& screen = TheHost().Screen();
+  screen.SetWindow(1, PcScreen::kRows);
+  screen.SetColor(7, 0);
+}
+
+}  // namespace
+
+int RunDoor() {
+  ResetRecords();
+  std::function<void()> step = [] {
+    StartUp();
+    RunCallLoop();
+  };
+  bool ending = false;  // an exit has started; the call loop never runs again
+  for (;;) {
+    try {
+      step();
+    } catch (const CallEnded&) {
+      return 0;
+    } catch (const CarrierLostSignal&) {
+      step = HandleCarrierLoss;
+    } catch (const LocalInputEnded&) {
+      if (ending) {
+        RestoreLocalScreen();
+        return 0;
+      }
+      step = ReturnToBoard;
+    } catch (...) {
+      if (ending) {
+        RestoreLocalScreen();
+        return 0;
+      }
+      int code = FailureCodeOf(std::current_exception());
+      step = [code] { HandleRuntimeFailure(code); };
+    }
+    ending = true;
+  }
+}
+
+}  // namespace vellorim

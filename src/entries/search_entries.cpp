@@ -1,0 +1,7 @@
+#include "entries/entry_tables.h"
+
+namespace vellorim {
+
+void SearchEntries() { ClearEntryTables(); }
+
+}  // namespace vellorim

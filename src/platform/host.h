@@ -1,0 +1,62 @@
+// The door's one seam to its host: files, clock, environment, local screen and keyboard.
+// RunDoor reaches the machine only through the installed Host, so tests install a fake.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/pc_screen.h"
+
+namespace vellorim {
+
+struct LocalDateTime {
+  int year = 0, month = 0, day = 0;
+  int hour = 0, minute = 0, second = 0;
+  int nanosecond = 0;
+
+  double SecondsSinceMidnight() const {
+    return hour * 3600.0 + minute * 60.0 + second + nanosecond / 1e9;
+  }
+};
+
+// A file opened for reading. Read returns 0 at its end and throws DoorFailure on an error.
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  virtual size_t Read(char* buffer, size_t size) = 0;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Names in a directory (native path; relative to the door's current directory).
+  // A directory that does not exist has no names; other errors throw DoorFailure.
+  virtual std::vector<std::string> ListDirectory(const std::string& directory) = 0;
+  // Opens a file read-only; throws DoorFailure with the code of the failure.
+  virtual std::unique_ptr<InputFile> OpenFile(const std::string& path) = 0;
+
+  virtual LocalDateTime Now() = 0;
+  virtual std::optional<std::string> GetEnv(const std::string& name) = 0;
+
+  virtual PcScreen& Screen() = 0;
+
+  // A key of the local keyboard without waiting: one byte, or a zero byte and a scan code.
+  virtual std::optional<std::string> ReadKey() = 0;
+  // The local keyboard's input has ended (end of file, terminal gone).
+  virtual bool KeyboardEnded() = 0;
+
+  // Blocks until a local key or a byte from the caller may be waiting, or timeout_ms
+  // milliseconds have passed (-1: no limit). Pending output is flushed and the local
+  // screen drawn first.
+  virtual void WaitForInput(int timeout_ms) = 0;
+};
+
+// The host in use; InstallHost must run before RunDoor.
+void InstallHost(Host& host);
+Host& TheHost();
+
+}  // namespace vellorim

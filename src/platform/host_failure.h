@@ -1,0 +1,35 @@
+// Failures of the host (files, memory, devices) carried as the door's failure codes.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace vellorim {
+
+// An unexpected failure with its numeric code; it unwinds to RunDoor, which reports the code.
+class DoorFailure : public std::runtime_error {
+ public:
+  explicit DoorFailure(int code) : std::runtime_error("failure " + std::to_string(code)), code_(code) {}
+  int Code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+// Failure codes the door knows for the host's own errors.
+namespace failure_code {
+inline constexpr int kIllegalFunctionCall = 5;
+inline constexpr int kOutOfMemory = 7;
+inline constexpr int kSubscriptOutOfRange = 9;
+inline constexpr int kFileNotFound = 53;
+inline constexpr int kDeviceIoError = 57;
+inline constexpr int kTooManyFiles = 67;
+inline constexpr int kPermissionDenied = 70;
+inline constexpr int kPathFileAccessError = 75;
+inline constexpr int kPathNotFound = 76;
+}  // namespace failure_code
+
+// The failure code for a C library errno value.
+int FailureCodeForErrno(int error_number);
+
+}  // namespace vellorim

@@ -1,0 +1,15 @@
+// File services of Linux, shared by the real host and the test host.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace vellorim::linux_files {
+
+std::vector<std::string> ListDirectory(const std::string& directory);
+std::unique_ptr<InputFile> OpenFile(const std::string& path);
+
+}  // namespace vellorim::linux_files

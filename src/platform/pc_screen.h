@@ -1,0 +1,63 @@
+// The PC text screen as a model: 25 rows of 80 cells, a cursor, a colour and a text window.
+// All local output goes into this model; a renderer draws it on a terminal, tests read it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vellorim {
+
+struct Cell {
+  uint8_t glyph = ' ';  // a code-page 437 byte
+  uint8_t foreground = 7;
+  uint8_t background = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+class PcScreen {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kColumns = 80;
+
+  // Blanks all 25 rows in the current colour and homes the cursor.
+  void Clear();
+  void SetColor(int foreground, int background);
+  // Confines Write and NewLine to rows top..bottom; the cursor joins the window at the next write.
+  void SetWindow(int top, int bottom);
+  void MoveCursor(int row, int column);
+
+  // Writes every byte as a glyph at the cursor, wrapping after column 80 and scrolling the window.
+  void Write(std::string_view text);
+  void NewLine();
+  // One column left; from column 1 to column 80 of the row above.
+  void CursorLeft();
+  // Writes at a fixed position in the current colour; stops at column 80, never wraps or scrolls.
+  void WriteAt(int row, int column, std::string_view text);
+
+  const Cell& At(int row, int column) const { return cells_[row - 1][column - 1]; }
+  // The glyphs of one row, trailing blanks included.
+  std::string RowText(int row) const;
+  int CursorRow() const { return cursor_row_; }
+  int CursorColumn() const { return cursor_column_; }
+  int WindowTop() const { return window_top_; }
+  int WindowBottom() const { return window_bottom_; }
+  uint8_t Foreground() const { return foreground_; }
+  uint8_t Background() const { return background_; }
+
+ private:
+  void PutGlyph(uint8_t glyph);
+  void KeepCursorInWindow();
+  void ScrollWindow();
+
+  std::array<std::array<Cell, kColumns>, kRows> cells_{};
+  int cursor_row_ = 1;
+  int cursor_column_ = 1;
+  int window_top_ = 1;
+  int window_bottom_ = kRows;
+  uint8_t foreground_ = 7;
+  uint8_t background_ = 0;
+};
+
+}  // namespace vellorim

@@ -1,0 +1,89 @@
+#include "terminal/output.h"
+
+#include <string>
+
+#include "caller/caller_info.h"
+#include "control/call_state.h"
+#include "platform/host.h"
+#include "terminal/input.h"
+#include "terminal/serial/serial_ops.h"
+
+namespace vellorim {
+namespace {
+
+constexpr char kCrLf[] = "\r\n";
+constexpr char kFormFeed[] = "\f";
+constexpr uint8_t kEraseBytes[] = {8, ' ', 8};
+constexpr int kTextWindowBottom = 23;
+
+PcScreen& LocalScreen() { return TheHost().Screen(); }
+
+}  // namespace
+
+void SetColor(TextColor color) {
+  if (!Caller.AnsiColor) {
+    LocalScreen().SetColor(7, 0);
+    Terminal.ColorCode.clear();
+    return;
+  }
+  LocalScreen().SetColor(LocalColorNumber(color), 0);
+  Terminal.ColorCode = Terminal.ColorSequences[static_cast<int>(color)];
+}
+
+void SendText(std::string_view text) {
+  if (!LocalMode()) {
+    if (!Terminal.ColorCode.empty()) SerialSendText(Terminal.ColorCode);
+    if (!text.empty()) SerialSendText(text);
+  }
+  LocalScreen().Write(text);
+}
+
+void SendNewLine() {
+  if (!LocalMode()) SerialSendText(kCrLf);
+  LocalScreen().NewLine();
+  if (Caller.PageLength == 0) return;
+  ++Terminal.LineCount;
+  if (Terminal.Nonstop) Terminal.LineCount = 0;
+  if (Terminal.LineCount > Caller.PageLength) PagePause();
+  CheckTimeLimit();
+}
+
+void SendLine(std::string_view text) {
+  SendText(text);
+  SendNewLine();
+}
+
+void ClearScreen() {
+  if (!LocalMode()) SerialSendText(kFormFeed);
+  BlankRows(1, kTextWindowBottom);
+  Terminal.LineCount = 0;
+}
+
+void EraseChars(int count) {
+  PcScreen& screen = LocalScreen();
+  for (int i = 0; i < count; ++i) {
+    if (!LocalMode()) {
+      for (uint8_t byte : kEraseBytes) {
+        if (SerialWriteByte(byte) == 0) return;
+      }
+    }
+    screen.CursorLeft();
+    screen.Write(" ");
+    screen.CursorLeft();
+  }
+}
+
+void BlankRows(int16_t top, int16_t bottom) {
+  PcScreen& screen = LocalScreen();
+  for (int row = top; row <= bottom; ++row) {
+    screen.MoveCursor(row, 1);
+    screen.Write(std::string(79, ' '));
+  }
+}
+
+void WriteLocalLine(std::string_view text) {
+  LocalScreen().Write(text);
+  LocalScreen().NewLine();
+}
+
+}  // namespace vellorim

@@ -1,0 +1,23 @@
+// The only way text reaches the caller and the local screen.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "terminal/terminal_state.h"
+
+namespace vellorim {
+
+void SetColor(TextColor color);
+void SendText(std::string_view text);
+void SendNewLine();
+void SendLine(std::string_view text);
+void ClearScreen();
+void EraseChars(int count);
+void BlankRows(int16_t top, int16_t bottom);
+
+// Writes straight to the local screen at the cursor in the current local colour; the
+// caller never receives it (operator messages).
+void WriteLocalLine(std::string_view text);
+
+}  // namespace vellorim

@@ -1,0 +1,25 @@
+// The door's side of the serial kit: the operations it calls and the CarrierLost event,
+// raised as a CarrierLostSignal once armed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vellorim {
+
+int SerialOpen(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits,
+               int32_t speed, int16_t flow_control, int16_t fossil);
+void SerialClose();
+void SerialFlushInput();
+int16_t SerialDataReady();
+uint8_t SerialReadByte();
+int16_t SerialWriteByte(uint8_t byte);
+void SerialSendText(std::string_view text);
+std::string SerialIdentText();
+
+// From now on a carrier loss seen by SerialDataReady or SerialSendText ends the call.
+void ArmCarrierLost();
+void DisarmCarrierLost();
+
+}  // namespace vellorim

@@ -1,0 +1,61 @@
+#include "support/fake_host.h"
+
+#include <ctime>
+
+#include "platform/host_failure.h"
+#include "platform/linux_files.h"
+
+namespace vellorim::testing {
+namespace {
+
+std::string Rooted(const std::string& root, const std::string& path) {
+  if (!path.empty() && path.front() == '/') return path;
+  if (path.empty() || path == ".") return root;
+  return root + "/" + path;
+}
+
+}  // namespace
+
+std::vector<std::string> FakeHost::ListDirectory(const std::string& directory) {
+  return linux_files::ListDirectory(Rooted(root, directory));
+}
+
+std::unique_ptr<InputFile> FakeHost::OpenFile(const std::string& path) {
+  if (++opens == open_failure_at) throw DoorFailure(open_failure_code);
+  return linux_files::OpenFile(Rooted(root, path));
+}
+
+std::optional<std::string> FakeHost::GetEnv(const std::string& name) {
+  auto it = environment.find(name);
+  if (it == environment.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<std::string> FakeHost::ReadKey() {
+  if (keys.empty()) return std::nullopt;
+  std::string key = keys.front();
+  keys.pop_front();
+  return key;
+}
+
+void FakeHost::WaitForInput(int timeout_ms) {
+  ++wait_count;
+  Advance(timeout_ms < 0 ? 10 : timeout_ms);
+}
+
+void FakeHost::Advance(int milliseconds) {
+  tm moment{};
+  moment.tm_year = now.year - 1900;
+  moment.tm_mon = now.month - 1;
+  moment.tm_mday = now.day;
+  moment.tm_hour = now.hour;
+  moment.tm_min = now.minute;
+  moment.tm_sec = now.second;
+  long long nanos = now.nanosecond + static_cast<long long>(milliseconds) * 1000000;
+  time_t seconds = timegm(&moment) + static_cast<time_t>(nanos / 1000000000);
+  gmtime_r(&seconds, &moment);
+  now = LocalDateTime{moment.tm_year + 1900, moment.tm_mon + 1, moment.tm_mday, moment.tm_hour,
+                      moment.tm_min,         moment.tm_sec,     static_cast<int>(nanos % 1000000000)};
+}
+
+}  // namespace vellorim::testing

@@ -1,0 +1,58 @@
+#include "support/fake_kit.h"
+
+#include <sstream>
+
+namespace vellorim::testing {
+
+int FakeKit::Open(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits,
+                  int32_t speed, int16_t flow_control, int16_t fossil) {
+  std::ostringstream call;
+  call << "Open port=" << port << " irq=" << irq << " data=" << data_bits << " parity=" << parity
+       << " stop=" << stop_bits << " speed=" << speed << " flow=" << flow_control << " fossil=" << fossil;
+  calls.push_back(call.str());
+  if (fossil == 1 && port != 0) irq = fossil_answer;
+  return open_error;
+}
+
+void FakeKit::Close() { calls.push_back("Close"); }
+
+void FakeKit::FlushInput() {
+  calls.push_back("FlushInput");
+  pending.clear();
+}
+
+bool FakeKit::DataReady() {
+  if (pending.empty() && !chunks.empty()) {
+    pending = chunks.front();
+    chunks.pop_front();
+  }
+  if (pending.empty() && chunks.empty() && hang_up_at_end) carrier = false;
+  return carrier && !pending.empty();
+}
+
+uint8_t FakeKit::ReadByte() {
+  uint8_t byte = static_cast<uint8_t>(pending.front());
+  pending.erase(0, 1);
+  return byte;
+}
+
+bool FakeKit::CanSend() {
+  if (drop_after_sent && sent.size() >= *drop_after_sent) carrier = false;
+  return carrier;
+}
+
+bool FakeKit::WriteByte(uint8_t byte) {
+  if (!CanSend()) return false;
+  sent.push_back(static_cast<char>(byte));
+  return true;
+}
+
+bool FakeKit::SendText(std::string_view text) {
+  for (char c : text) {
+    if (!CanSend()) return false;
+    sent.push_back(c);
+  }
+  return true;
+}
+
+}  // namespace vellorim::testing

@@ -1,0 +1,44 @@
+// A serial kit for in-process calls: the caller's bytes arrive in chunks, each once the
+// door has read all of the one before (as a caller types after seeing the screen); every
+// byte sent and every call is recorded; the carrier drops at a chosen point.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "terminal/serial/serial_kit.h"
+
+namespace vellorim::testing {
+
+class FakeKit : public SerialKit {
+ public:
+  int Open(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits, int32_t speed,
+           int16_t flow_control, int16_t fossil) override;
+  void Close() override;
+  void FlushInput() override;
+  bool DataReady() override;
+  bool CarrierDetected() override { return carrier; }
+  uint8_t ReadByte() override;
+  bool WriteByte(uint8_t byte) override;
+  bool SendText(std::string_view text) override;
+  std::string IdentText() override { return ident; }
+
+  std::deque<std::string> chunks;  // what the caller types, chunk by chunk
+  bool hang_up_at_end = true;       // the caller hangs up once every chunk has been read
+  std::optional<size_t> drop_after_sent;  // the carrier drops once this many bytes are sent
+  int16_t fossil_answer = 0x1954;
+  int open_error = 0;
+  std::string ident = "Fake serial kit 1.0";
+
+  bool carrier = true;
+  std::string pending;  // the chunk being read
+  std::string sent;
+  std::vector<std::string> calls;
+
+ private:
+  bool CanSend();
+};
+
+}  // namespace vellorim::testing
