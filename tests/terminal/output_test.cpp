@@ -1,0 +1,134 @@
+// Output to the caller and the local screen, one operation at a time.
+#include "terminal/output.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "caller/caller_info.h"
+#include "control/call_state.h"
+#include "support/call_harness.h"
+
+namespace vellorim::testing {
+namespace {
+
+const std::string kEsc = "\x1b";
+
+class Output : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    call.Install();
+    Call = CallState{};
+    Call.PortNumber = 1;
+    Caller = CallerInfo{};
+    Terminal = TerminalState{};
+    call.host.screen.SetWindow(1, 23);
+  }
+  void WithColour() {
+    Caller.AnsiColor = true;
+    for (int c = 0; c < 7; ++c) Terminal.ColorSequences[c] = AnsiSequence(static_cast<TextColor>(c));
+  }
+  CallHarness call;
+};
+
+TEST_F(Output, ColourSequenceGoesBeforeEveryTextAndSetsTheLocalColour) {
+  WithColour();
+  SetColor(TextColor::Yellow);
+  SendText("ab");
+  SendText("c");
+  SetColor(TextColor::LightCyan);
+  SendText("");
+  SendLine("d");
+  EXPECT_EQ(call.Sent(), kEsc + "[1;33;40mab" + kEsc + "[1;33;40mc" + kEsc + "[1;36;40m" + kEsc +
+                             "[1;36;40md\r\n");
+  EXPECT_EQ(call.ScreenRow(1), "abcd");
+  EXPECT_EQ(call.host.screen.At(1, 1), (Cell{'a', 14, 0}));
+  EXPECT_EQ(call.host.screen.At(1, 4), (Cell{'d', 11, 0}));
+  EXPECT_EQ(call.host.screen.CursorRow(), 2);
+}
+
+TEST_F(Output, WithoutColourNoSequenceAndEveryColourIsLightGray) {
+  for (TextColor colour : {TextColor::LightBlue, TextColor::LightRed, TextColor::White}) {
+    SetColor(colour);
+    SendText("x");
+  }
+  EXPECT_EQ(call.Sent(), "xxx");
+  for (int column = 1; column <= 3; ++column) EXPECT_EQ(call.host.screen.At(1, column), (Cell{'x', 7, 0}));
+}
+
+TEST_F(Output, LocalModeSendsNothingToTheKit) {
+  WithColour();
+  Call.PortNumber = 0;
+  SetColor(TextColor::White);
+  SendLine("local");
+  ClearScreen();
+  EraseChars(2);
+  EXPECT_TRUE(call.kit.sent.empty());
+  EXPECT_TRUE(call.kit.calls.empty());
+}
+
+TEST_F(Output, PagingComesAtTheLineEndAfterThePageLength) {
+  Call.PortNumber = 0;
+  call.host.keys = {"\r"};  // answers the paging prompt
+  Caller.PageLength = 23;
+  for (int line = 1; line <= 23; ++line) SendNewLine();
+  EXPECT_EQ(Terminal.LineCount, 23);
+  SendNewLine();
+  EXPECT_EQ(Terminal.LineCount, 0);
+}
+
+TEST_F(Output, NoPagingCountWithoutAPageLengthOrInNonstop) {
+  for (int line = 0; line < 100; ++line) SendNewLine();
+  EXPECT_EQ(Terminal.LineCount, 0);
+  Caller.PageLength = 5;
+  Terminal.Nonstop = true;
+  for (int line = 0; line < 100; ++line) SendNewLine();
+  EXPECT_EQ(Terminal.LineCount, 0);
+}
+
+TEST_F(Output, ClearScreenBlanksTheTextWindowOnlyAndEndsOnItsBottomRow) {
+  PcScreen& screen = call.host.screen;
+  for (int row = 1; row <= 25; ++row) screen.WriteAt(row, 1, std::string(80, '#'));
+  Terminal.LineCount = 7;
+  ClearScreen();
+  EXPECT_EQ(call.Sent(), "\f");
+  for (int row = 1; row <= 23; ++row) EXPECT_EQ(screen.RowText(row), std::string(79, ' ') + "#") << row;
+  EXPECT_EQ(screen.RowText(24), std::string(80, '#'));
+  EXPECT_EQ(screen.RowText(25), std::string(80, '#'));
+  EXPECT_EQ(screen.CursorRow(), 23);
+  EXPECT_EQ(screen.CursorColumn(), 80);
+  EXPECT_EQ(Terminal.LineCount, 0);
+  BlankRows(5, 3);
+  EXPECT_EQ(screen.CursorRow(), 23);
+}
+
+TEST_F(Output, EraseCharsSendsBackspaceBlankBackspaceAndErasesAcrossARowStart) {
+  call.host.screen.MoveCursor(3, 79);
+  SendText("abc");
+  EraseChars(2);
+  EXPECT_EQ(call.Sent(), "abc\b \b\b \b");
+  EXPECT_EQ(call.host.screen.At(3, 79).glyph, 'a');
+  EXPECT_EQ(call.host.screen.At(3, 80).glyph, ' ');
+  EXPECT_EQ(call.host.screen.At(4, 1).glyph, ' ');
+  EXPECT_EQ(call.host.screen.CursorRow(), 3);
+  EXPECT_EQ(call.host.screen.CursorColumn(), 80);
+  EraseChars(0);
+  EXPECT_EQ(call.Sent(), "abc\b \b\b \b");
+}
+
+TEST_F(Output, EraseCharsStopsAtTheFirstByteTheCarrierCannotTake) {
+  SendText("abc");
+  call.kit.drop_after_sent = call.Sent().size() + 2;
+  EraseChars(3);
+  EXPECT_EQ(call.Sent(), "abc\b ");
+  EXPECT_EQ(call.ScreenRow(1), "abc");
+}
+
+TEST_F(Output, OperatorLinesReachTheLocalScreenOnly) {
+  WriteLocalLine("for the operator");
+  EXPECT_EQ(call.ScreenRow(1), "for the operator");
+  EXPECT_TRUE(call.Sent().empty());
+}
+
+}  // namespace
+}  // namespace vellorim::testing
