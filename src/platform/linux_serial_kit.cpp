@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/line_modes.h"
 #include "platform/line_resolution.h"
 #include "platform/signals.h"
 #include "platform/tty_modes.h"
@@ -24,76 +25,10 @@ constexpr size_t kOutputBufferSize = 4096;
 constexpr int16_t kFossilReady = 0x1954;
 constexpr auto kCloseDrainLimit = std::chrono::seconds(1);
 
-struct LineSettings {
-  int16_t data_bits, parity, stop_bits;
-  int32_t speed;
-  int16_t flow_control;
-  bool keep_format;  // a FOSSIL request: speed and character format stay as the board set them
-  bool modem_lines;
-};
-
-std::optional<speed_t> SpeedConstant(int32_t speed) {
-  switch (speed) {
-    case 300: return B300;
-    case 600: return B600;
-    case 1200: return B1200;
-    case 1800: return B1800;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    case 460800: return B460800;
-    case 921600: return B921600;
-    default: return std::nullopt;  // 0 or a rate the line has no setting for: keep the line's
-  }
-}
-
-tcflag_t CharacterSize(int16_t data_bits) {
-  switch (data_bits) {
-    case 5: return CS5;
-    case 6: return CS6;
-    case 7: return CS7;
-    default: return CS8;
-  }
-}
-
-void SetCharacterFormat(termios& modes, const LineSettings& settings) {
-  modes.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB);
-  modes.c_cflag |= CharacterSize(settings.data_bits);
-  if (settings.parity == 1) modes.c_cflag |= PARENB | PARODD;
-  if (settings.parity == 2) modes.c_cflag |= PARENB;
-  if (settings.stop_bits == 2) modes.c_cflag |= CSTOPB;
-  if (std::optional<speed_t> speed = SpeedConstant(settings.speed)) {
-    cfsetispeed(&modes, *speed);
-    cfsetospeed(&modes, *speed);
-  }
-}
-
-// Raw bytes both ways: no echo, no line editing, no CR/LF mapping, no signals.
 void SetUpTtyLine(int fd, const LineSettings& settings) {
   std::optional<termios> found = SaveTtyModes(fd);
   if (!found) return;
-  termios modes = *found;
-  modes.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | INPCK);
-  modes.c_oflag &= ~OPOST;
-  modes.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  modes.c_cflag |= CREAD;
-  if (!settings.keep_format) SetCharacterFormat(modes, settings);
-  modes.c_cflag &= ~CRTSCTS;
-  if (settings.flow_control == 1) modes.c_iflag |= IXON | IXOFF;
-  if (settings.flow_control == 2) modes.c_cflag |= CRTSCTS;
-  // With modem lines a drop of DCD hangs the line up, which wakes a wait on it.
-  if (settings.modem_lines) {
-    modes.c_cflag &= ~CLOCAL;
-  } else {
-    modes.c_cflag |= CLOCAL;
-  }
-  modes.c_cc[VMIN] = 1;
-  modes.c_cc[VTIME] = 0;
+  termios modes = LineModes(*found, settings);
   tcsetattr(fd, TCSANOW, &modes);
 }
 

@@ -45,10 +45,13 @@ size_t Utf8Length(unsigned char lead) {
   return 0;
 }
 
-// The character encoded at the front of pending in length bytes, if they are well formed.
-std::optional<char32_t> DecodeUtf8(const std::string& pending, size_t length) {
+// The character encoded at the front of pending in its first bytes (all of them, or the
+// part that has arrived), if they are well formed.
+std::optional<char32_t> DecodeUtf8(const std::string& pending, size_t available) {
+  size_t length = Utf8Length(static_cast<unsigned char>(pending[0]));
+  size_t count = std::min(length, available);
   char32_t c = static_cast<unsigned char>(pending[0]) & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
+  for (size_t i = 1; i < count; ++i) {
     unsigned char byte = static_cast<unsigned char>(pending[i]);
     if ((byte & 0xC0) != 0x80) return std::nullopt;
     c = (c << 6) | (byte & 0x3F);
@@ -102,12 +105,12 @@ std::optional<std::string> KeyDecoder::Next(std::string& pending, bool input_pau
     unsigned char lead = static_cast<unsigned char>(pending[0]);
     size_t length = Utf8Length(lead);
     if (length == 0) return TakeFront(pending, 1);
+    std::optional<char32_t> character = DecodeUtf8(pending, pending.size());
+    if (!character) return TakeFront(pending, 1);  // not UTF-8: the byte as it came
     if (pending.size() < length) {
       if (!input_paused) return std::nullopt;
       return TakeFront(pending, 1);
     }
-    std::optional<char32_t> character = DecodeUtf8(pending, length);
-    if (!character) return TakeFront(pending, 1);  // not UTF-8: the byte as it came
     pending.erase(0, length);
     if (std::optional<uint8_t> byte = Cp437Byte(*character)) return std::string(1, static_cast<char>(*byte));
   }
