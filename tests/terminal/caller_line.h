@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "caller/caller_info.h"
 #include "calendar/chosen_date.h"
+#include "caller/caller_info.h"
 #include "control/call_state.h"
 #include "support/call_harness.h"
 #include "terminal/serial/serial_ops.h"

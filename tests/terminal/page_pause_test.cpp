@@ -25,9 +25,9 @@ struct AnswerCase {
 // Nonstop starts true, so that every answer but N visibly clears it.
 TEST(PagePauseAnswers, EachAnswerIsRecordedEchoedAndErased) {
   const AnswerCase cases[] = {
-      {"N", true, false, "N", 33},  {"n", true, false, "N", 33},   {"S", false, true, "S", 33},
-      {"s", false, true, "S", 33},  {"\r", false, false, "", 32},  {"c", false, false, "C", 33},
-      {"x", false, false, "X", 33}, {"7", false, false, "7", 33},  {"\n", false, false, "\n", 33},
+      {"N", true, false, "N", 33},  {"n", true, false, "N", 33},  {"S", false, true, "S", 33},
+      {"s", false, true, "S", 33},  {"\r", false, false, "", 32}, {"c", false, false, "C", 33},
+      {"x", false, false, "X", 33}, {"7", false, false, "7", 33}, {"\n", false, false, "\n", 33},
   };
   for (const AnswerCase& c : cases) {
     CallerLine line;

@@ -53,18 +53,23 @@ struct EditCase {
   const char* name;
   std::string typed;  // without the Enter
   std::string line;
-  std::string sent;   // without the echo of the Enter
+  std::string sent;  // without the echo of the Enter
   std::string screen;
 };
 
 TEST(ReadLineEditing, BackspaceDelAndOrdinaryKeys) {
   const EditCase cases[] = {
       {"three typed, three erased", "abc\b\b\b", "", "abc" + Erased(3), ""},
-      {"backspace and DEL on an empty line", "\b\x7f" "x\b\x7f\b", "", "x" + Erased(1), ""},
-      {"DEL erases like backspace", "ab\x7f" "c", "ac", "ab" + Erased(1) + "c", "ac"},
+      {"backspace and DEL on an empty line",
+       "\b\x7f"
+       "x\b\x7f\b",
+       "", "x" + Erased(1), ""},
+      {"DEL erases like backspace",
+       "ab\x7f"
+       "c",
+       "ac", "ab" + Erased(1) + "c", "ac"},
       {"case kept", "AbC", "AbC", "AbC", "AbC"},
-      {"line feed and control characters belong to the line", "a\nb\x01", "a\nb\x01", "a\nb\x01",
-       "a\nb\x01"},
+      {"line feed and control characters belong to the line", "a\nb\x01", "a\nb\x01", "a\nb\x01", "a\nb\x01"},
   };
   for (const EditCase& c : cases) {
     CallerLine line;
