@@ -54,15 +54,15 @@ void OpenPort() {
   }
   int16_t fossil = Config.UseFossil ? 1 : 0;
   int32_t speed = Config.UseFossil ? 0 : RoundedToNearest(ReadNumber(Caller.PortSpeed));
-  Call.PortNumber = port;
   int error = SerialOpen(port, irq, Caller.DataBits, Caller.Parity, kOneStopBit, speed, Config.FlowControl, fossil);
   if (fossil == 1 && irq != kFossilReady) {
     Call.StartupFailure = StartupFailureKind::FossilInitFailed;
     Call.PortNumber = 0;
     return;
   }
+  Call.PortNumber = port;
   if (error != 0) {
-    // PortNumber stays for the report, which closes nothing and sets it back to 0.
+    // The port number stays for the report, which sets it back to 0.
     Call.StartupFailure = StartupFailureKind::PortError;
     Call.PortErrorCode = error;
     return;
