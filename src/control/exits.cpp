@@ -1,5 +1,6 @@
 #include "control/exits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
