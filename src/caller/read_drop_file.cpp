@@ -45,10 +45,12 @@ DropFileLines ReadFirstLines(const std::string& file_name) {
 
 int32_t NumberOf(const std::string& line) { return RoundedToNearest(ReadNumber(line)); }
 
+// A 16-bit field: a value it cannot hold ends the call as an overflow rather than wrapping.
 int16_t SmallNumberOf(const std::string& line) {
   int32_t value = NumberOf(line);
-  if (value > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
-  if (value < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
+  if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max()) {
+    throw DoorFailure(failure_code::kOverflow);
+  }
   return static_cast<int16_t>(value);
 }
 

@@ -69,7 +69,9 @@ TEST(TimeLimitCall, EndsTheCallAfterTheDatePrompt) {
   call.host.keys = {"\r"};
   EXPECT_EQ(call.Run(), 0);
   EXPECT_TRUE(Call.TimeExpired);
-  std::string screen = call.ScreenText();
+  std::string screen;  // the text window, above the status bar
+  for (int row = 1; row <= 23; ++row) screen += call.ScreenRow(row) + "\n";
+  screen.erase(screen.find_last_not_of('\n') + 2);
   std::string tail =
       " Enter date in the form MM/DD or press [enter] to quit:\n\n\n"
       " Sorry, Anna - your time has expired for this call.\n\n Returning to main menu.\n";

@@ -125,12 +125,20 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{3, "7", "7 parity 2"}, LineCase{3, "8", "8 parity 0"},
         LineCase{3, "6.6", "7 parity 2"}, LineCase{3, " 7 bits", "7 parity 2"},
         LineCase{3, "7.5", "8 parity 0"}, LineCase{3, "N", "0 parity 0"},
-        LineCase{3, "99999", "32767 parity 0"}, LineCase{3, "-99999", "-32768 parity 0"},
+        LineCase{3, "32767", "32767 parity 0"}, LineCase{3, "-32768", "-32768 parity 0"},
         LineCase{20, "GR", "COLOR"}, LineCase{20, "RIP", "COLOR"}, LineCase{20, "ANSI-GR", "COLOR"},
         LineCase{20, "NORIPS", "COLOR"}, LineCase{20, "gr", "gr"}, LineCase{20, "rip", "rip"},
         LineCase{20, "COLOR", "COLOR"}, LineCase{20, "NG", "NG"}, LineCase{20, "", ""},
         LineCase{21, "23", "23"}, LineCase{21, "2.5", "2"}, LineCase{21, "&H10", "16"},
         LineCase{21, "none", "0"}, LineCase{21, "-1", "-1"}));
+
+TEST(ReadDropFile, DataBitsBeyondAWordEndTheCallAsAnOverflow) {
+  CallHarness call;
+  call.WriteFile("MIRALCON.CFG", "BBSNAME=Test Board\r\n");
+  call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM0:"}, {3, "32768"}}, 52));
+  EXPECT_EQ(call.Run(), 0);
+  EXPECT_EQ(call.ScreenText(), "Error type: 6  has occurred.\n\n Returning to main menu.\n");
+}
 
 TEST(ReadDropFile, ADirectoryInPlaceOfTheFileEndsTheCallWithItsFailureCode) {
   CallHarness call;
