@@ -19,6 +19,7 @@ namespace vellorim::testing {
 namespace {
 
 const std::string kYellow = "\x1b[1;33;40m";
+const std::string kLightCyan = "\x1b[1;36;40m";
 const std::string kGoodbyeBytes = "\r\n" + kYellow + " Returning to main menu.\r\n\r\n";
 
 long long MillisecondsOf(const LocalDateTime& t) {
@@ -323,7 +324,7 @@ TEST_F(WholeCall, FailureWithThePortOpenPausesThenSaysGoodbyeToTheCaller) {
   host.failing_waits = 1;  // the wait for the first key fails
   call.kit.hang_up_at_end = false;
   EXPECT_EQ(RunOn(host), 0);
-  EXPECT_TRUE(EndsWith(call.Sent(), "quit: " + kGoodbyeBytes)) << call.Sent();
+  EXPECT_TRUE(EndsWith(call.Sent(), "quit: " + kLightCyan + kGoodbyeBytes)) << call.Sent();
   EXPECT_TRUE(EndsWith(WindowText(host), kPromptThenFailure + "\n Returning to main menu.\n"))
       << WindowText(host);
   EXPECT_EQ(call.kit.calls.back(), "Close");
