@@ -30,8 +30,7 @@ void CreateEntryTables() {
 void ClearEntryTables() {
   Entries.UserBirthdays.Slots.assign(kUserBirthdaySlots, std::string());
   Entries.UserBirthdays.Count = 0;
-  for (Category category : {Category::Births, Category::Deaths, Category::Celebrations, Category::Religious,
-                            Category::Reminders, Category::Events}) {
+  for (Category category : kEntryCategories) {
     CategoryTable& table = Entries.Table(category);
     table.Slots.assign(kEntrySlots, std::string());
     table.Count = 0;

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vellorim {
@@ -16,6 +17,9 @@ struct CategoryTable {
 };
 
 enum class Category { Births, Deaths, Celebrations, Religious, Reminders, Events };
+inline constexpr std::array<Category, 6> kEntryCategories = {
+    Category::Births, Category::Deaths, Category::Celebrations, Category::Religious, Category::Reminders,
+    Category::Events};
 
 struct EntryTables {
   CategoryTable UserBirthdays;
@@ -33,5 +37,8 @@ void CreateEntryTables();
 void ClearEntryTables();
 // Clears the tables and fills them for Date from the birthday, local and month files.
 void SearchEntries();
+// Each reads one file named by its DOS name, when it is present, into the tables.
+void ReadUserBirthdays(std::string_view dos_name);
+void ReadEntryFile(std::string_view dos_name);
 
 }  // namespace vellorim

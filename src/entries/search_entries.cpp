@@ -1,7 +1,14 @@
+#include "control/door_config.h"
+#include "entries/entry_files.h"
 #include "entries/entry_tables.h"
 
 namespace vellorim {
 
-void SearchEntries() { ClearEntryTables(); }
+void SearchEntries() {
+  ClearEntryTables();
+  ReadUserBirthdays(Config.BirthdayFile);
+  ReadEntryFile(Config.LocalFile);
+  ReadEntryFile(MonthFileName());
+}
 
 }  // namespace vellorim

@@ -19,6 +19,7 @@ class DoorFailure : public std::runtime_error {
 // Failure codes the door knows for the host's own errors.
 namespace failure_code {
 inline constexpr int kIllegalFunctionCall = 5;
+inline constexpr int kOverflow = 6;
 inline constexpr int kOutOfMemory = 7;
 inline constexpr int kSubscriptOutOfRange = 9;
 inline constexpr int kFileNotFound = 53;

@@ -1,10 +1,15 @@
 // The communications port and the local status bar.
 #pragma once
 
+#include <string_view>
+
 namespace vellorim {
 
 // Chooses the line or LocalMode, opens the port, arms CarrierLost and draws the status bar.
 void OpenPort();
+// Clears the local screen, draws the two bottom rows and confines local text to rows 1-23.
 void DrawStatusBar();
+// The program title as the status bar shows it: its first 30 characters.
+std::string_view StatusBarTitle(std::string_view title);
 
 }  // namespace vellorim

@@ -1,0 +1,67 @@
+#include "entries/entry_line.h"
+
+#include "calendar/chosen_date.h"
+#include "control/read_number.h"
+
+namespace vellorim {
+namespace {
+
+constexpr size_t kShortestEntryLine = kEntryTextColumn - 1;
+constexpr int kLastRangeEnd = 1231;
+
+// Columns first to last, counted from 1; the line is long enough for them.
+std::string_view Columns(std::string_view line, size_t first, size_t last) {
+  return line.substr(first - 1, last - first + 1);
+}
+
+bool MonthMatches(std::string_view line) {
+  return line.size() >= 3 && Columns(line, 2, 3) == std::string_view(Date.DateKey).substr(0, 2);
+}
+
+bool DateKeyMatches(std::string_view line) {
+  return line.size() >= 5 && Columns(line, 2, 5) == Date.DateKey;
+}
+
+int32_t FieldValue(std::string_view field) { return RoundedToNearest(ReadNumber(field)); }
+
+bool DateMatches(std::string_view line) {
+  if (line[0] != 'R') return DateKeyMatches(line);
+  if (Columns(line, 4, 5) == "00") return true;  // every day of the month
+  int32_t range_end = FieldValue(Columns(line, 6, 9));
+  if (range_end < 1 || range_end > kLastRangeEnd) return DateKeyMatches(line);
+  if (FieldValue(Columns(line, 2, 5)) > Date.DateNumber) return false;
+  // A range that ends before its date applies on its start date alone.
+  return range_end >= Date.DateNumber || DateKeyMatches(line);
+}
+
+bool DayFlagMatches(std::string_view line) {
+  char flag = DayFlagOf(line);
+  return flag == ' ' || flag == kContinuationFlag || flag == Date.WeekdayDigit;
+}
+
+}  // namespace
+
+char DayFlagOf(std::string_view line) { return line[kEntryTextColumn - 2]; }
+
+bool EntryLineApplies(std::string_view line) {
+  // The month comes first: most lines of a file fail there, before anything else is read.
+  return MonthMatches(line) && line.size() >= kShortestEntryLine && DateMatches(line) && DayFlagMatches(line);
+}
+
+bool BirthdayLineApplies(std::string_view line) {
+  return !line.empty() && line[0] == 'B' && DateKeyMatches(line);
+}
+
+std::optional<Category> CategoryOfLetter(char letter) {
+  switch (letter) {
+    case 'B': return Category::Births;
+    case 'D': return Category::Deaths;
+    case 'H': return Category::Celebrations;
+    case 'I': return Category::Religious;
+    case 'R': return Category::Reminders;
+    case 'S': return Category::Events;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace vellorim

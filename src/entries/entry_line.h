@@ -1,0 +1,27 @@
+// One line of an entry file or of the birthday file, in fixed columns counted from 1:
+// column 1 the type letter, 2-5 the date key MMDD, 6-9 the year (or the range end of a
+// reminder), 10 the day flag, 11 on the text.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "entries/entry_tables.h"
+
+namespace vellorim {
+
+inline constexpr size_t kEntryTextColumn = 11;
+inline constexpr char kContinuationFlag = 'C';
+
+// Whether a line of a month file or the local file applies to Date: month, then date,
+// then day flag. A line accepted through its weekday digit is stored with a blank there.
+bool EntryLineApplies(std::string_view line);
+// Whether a birthday-file line applies to Date: "B" and the date key.
+bool BirthdayLineApplies(std::string_view line);
+
+// The day flag of a line that applies.
+char DayFlagOf(std::string_view line);
+// The table a type letter feeds; none for any other character.
+std::optional<Category> CategoryOfLetter(char letter);
+
+}  // namespace vellorim

@@ -1,0 +1,55 @@
+#include "calendar/chosen_date.h"
+#include "entries/entry_files.h"
+#include "entries/entry_line.h"
+#include "entries/entry_tables.h"
+
+namespace vellorim {
+namespace {
+
+// A full table keeps its 76th slot for the last entry found beyond the 75th.
+void CutBackFullTables() {
+  for (Category category : kEntryCategories) {
+    CategoryTable& table = Entries.Table(category);
+    if (table.Count > kTableBound) table.Count = kTableBound;
+  }
+}
+
+void JoinToLastEntry(CategoryTable& table, std::string_view line) {
+  if (table.Count == 0) table.Count = 1;
+  std::string& entry = table.Slots.at(table.Count - 1);
+  entry += ' ';
+  entry += line.substr(kEntryTextColumn - 1);
+}
+
+void StoreEntry(Category category, std::string_view line) {
+  CategoryTable& table = Entries.Table(category);
+  std::string& slot = table.Slots.at(table.Count);
+  slot.assign(line);
+  if (DayFlagOf(slot) == Date.WeekdayDigit) slot[kEntryTextColumn - 2] = ' ';
+  ++table.Count;
+  Entries.LastEntryCategory = category;
+}
+
+void TakeLine(std::string_view line) {
+  if (DayFlagOf(line) == kContinuationFlag && Entries.LastEntryCategory) {
+    JoinToLastEntry(Entries.Table(*Entries.LastEntryCategory), line);
+    return;
+  }
+  // Before any entry of the run, a continuation line is an entry of its own letter.
+  if (std::optional<Category> category = CategoryOfLetter(line[0])) StoreEntry(*category, line);
+}
+
+}  // namespace
+
+void ReadEntryFile(std::string_view dos_name) {
+  std::optional<TextFileReader> file = OpenEntryFile(dos_name);
+  if (!file) return;
+  std::string_view line;
+  for (;;) {
+    CutBackFullTables();
+    if (!file->NextLine(line)) break;
+    if (EntryLineApplies(line)) TakeLine(line);
+  }
+}
+
+}  // namespace vellorim

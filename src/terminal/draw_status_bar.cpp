@@ -1,0 +1,58 @@
+#include <cstdio>
+#include <string>
+
+#include "caller/caller_info.h"
+#include "control/call_state.h"
+#include "platform/host.h"
+#include "terminal/port.h"
+
+namespace vellorim {
+namespace {
+
+constexpr int kTitleRow = 24;
+constexpr int kCallerRow = 25;
+constexpr int kBarWidth = 78;
+constexpr size_t kTitleWidth = 30;
+constexpr int kTextWindowBottom = 23;
+
+std::string TimeOfDay(const LocalDateTime& now) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", now.hour, now.minute, now.second);
+  return text;
+}
+
+std::string ConnectionItem() {
+  std::string entered = " entered at " + TimeOfDay(TheHost().Now());
+  if (Call.PortNumber > 0) return Caller.PortName + " at " + Caller.ConnectSpeed + entered;
+  return "LOCAL MODE" + entered;
+}
+
+// The level with a blank before it (a minus sign instead when negative) and one after it.
+std::string SecurityItem() {
+  std::string level = std::to_string(Caller.SecurityLevel);
+  if (Caller.SecurityLevel >= 0) level.insert(0, " ");
+  return "Security: " + level + " ";
+}
+
+}  // namespace
+
+std::string_view StatusBarTitle(std::string_view title) { return title.substr(0, kTitleWidth); }
+
+// Every item is written whole in the order below, so a later one overwrites an earlier one
+// where they meet; WriteAt stops each at column 80.
+void DrawStatusBar() {
+  PcScreen& screen = TheHost().Screen();
+  screen.Clear();
+  screen.SetColor(0, 7);
+  screen.WriteAt(kTitleRow, 1, std::string(kBarWidth, ' '));
+  screen.WriteAt(kCallerRow, 1, std::string(kBarWidth, ' '));
+  screen.WriteAt(kTitleRow, 5, StatusBarTitle(kProgramTitle));
+  screen.WriteAt(kTitleRow, 40, ConnectionItem());
+  screen.WriteAt(kCallerRow, 5, Caller.FullName + " authorized until " + Caller.AuthorizedUntil);
+  screen.WriteAt(kCallerRow, 55, SecurityItem());
+  screen.SetColor(7, 0);
+  screen.SetWindow(1, kTextWindowBottom);
+  screen.MoveCursor(1, 1);
+}
+
+}  // namespace vellorim

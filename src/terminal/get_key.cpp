@@ -1,0 +1,27 @@
+#include <optional>
+
+#include "control/call_state.h"
+#include "control/diversions.h"
+#include "platform/host.h"
+#include "terminal/input.h"
+#include "terminal/serial/serial_ops.h"
+
+namespace vellorim {
+
+// Polls the local keyboard and, with a caller connected, the line. While a caller is
+// connected only the caller types: local keys are read and dropped.
+std::string GetKey() {
+  Host& host = TheHost();
+  for (;;) {
+    std::optional<std::string> key = host.ReadKey();
+    if (LocalMode()) {
+      if (key && !key->empty()) return *key;
+      if (host.KeyboardEnded()) throw LocalInputEnded{};
+    } else if (SerialDataReady()) {
+      return std::string(1, static_cast<char>(SerialReadByte()));
+    }
+    host.WaitForInput(-1);
+  }
+}
+
+}  // namespace vellorim

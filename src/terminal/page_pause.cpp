@@ -1,0 +1,40 @@
+#include <string_view>
+
+#include "control/call_state.h"
+#include "platform/host.h"
+#include "terminal/input.h"
+#include "terminal/output.h"
+#include "terminal/serial/serial_ops.h"
+
+namespace vellorim {
+namespace {
+
+constexpr std::string_view kPrompt = " [C]ontinue, [S]top, [N]onstop: ";
+
+std::string UpperCase(std::string key) {
+  for (char& c : key) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return key;
+}
+
+}  // namespace
+
+void PagePause() {
+  SetColor(TextColor::Yellow);
+  SendText(kPrompt);
+  std::string key = UpperCase(GetKey());
+  bool enter = key == "\r";
+  if (!enter) {
+    if (!LocalMode()) SerialSendText(key);
+    TheHost().Screen().Write(key);
+  }
+  Terminal.Nonstop = key == "N";
+  if (key == "S") Terminal.StopListing = true;
+  Terminal.LineCount = 0;
+  // Prompt and echo both go (an extended local key echoes two characters), so the display
+  // goes on at the start of the prompt's line.
+  EraseChars(static_cast<int>(kPrompt.size() + (enter ? 0 : key.size())));
+}
+
+}  // namespace vellorim
