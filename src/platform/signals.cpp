@@ -37,7 +37,7 @@ void InstallSignalHandlers() {
 
 bool EndSignalled() { return end_signalled != 0; }
 
-int SignalWakeFd() { return EndSignalled() ? -1 : wake_pipe[0]; }
+int SignalWakeFd() { return wake_pipe[0]; }
 
 void DrainSignalWake() {
   char buffer[16];

@@ -11,8 +11,9 @@ void InstallSignalHandlers();
 // A SIGHUP, SIGTERM or SIGINT has arrived.
 bool EndSignalled();
 
-// A descriptor that becomes readable when such a signal arrives, so that a blocked poll
-// wakes; -1 once the signal has been seen (the flag stays set). Drain it with DrainSignalWake.
+// A descriptor that becomes readable when such a signal arrives, so that a poll blocked on
+// it wakes, also for a signal that came just before the poll began. The waiter drains it
+// after waking (the flag stays set), so later waits block again.
 int SignalWakeFd();
 void DrainSignalWake();
 
