@@ -10,8 +10,6 @@
 namespace vellorim::testing {
 namespace {
 
-const std::string kClosing = Shown(" ") + kCrLf;  // the line holding one blank, the empty line
-
 class ShowCategoriesTest : public ::testing::Test {
  protected:
   DisplayLine line;

@@ -19,6 +19,8 @@ inline const std::string kCrLf = "\r\n";
 inline std::string Heading(std::string_view text) { return kYellow + std::string(text) + kCrLf; }
 inline std::string Shown(std::string_view text) { return kCyan + std::string(text) + kCrLf; }
 inline std::string Blanks(size_t count) { return std::string(count, ' '); }
+// The end of every display that runs to its end: the line holding one blank, an empty line.
+inline const std::string kClosing = Shown(" ") + kCrLf;
 
 struct DisplayLine : CallerLine {
   DisplayLine() {
