@@ -145,6 +145,22 @@ TEST_F(ShowCategoriesTest, RisingEventsReverseTheEntryFileCategoriesForTheRestOf
                              Shown("    In 1950 Earlier event") + Shown("    In 1990 Later event") + kClosing);
 }
 
+// A full table holds its last entry in slot Count, which is listed like the others.
+TEST_F(ShowCategoriesTest, AFullTableShowsTheEntryInItsLastSlot) {
+  CategoryTable& births = Entries.Births;
+  for (int slot = 0; slot <= kTableBound; ++slot) births.Slots.at(slot) = "B07041900 Born in slot " + std::to_string(slot);
+  births.Count = kTableBound;
+  for (bool reversed : {false, true}) {
+    call.kit.sent.clear();
+    ReverseOrder = reversed;
+    ShowCategories();
+    const std::string first_shown = Shown(reversed ? "    In 1900 Born in slot 75" : "    In 1900 Born in slot 0");
+    const std::string last_shown = Shown(reversed ? "    In 1900 Born in slot 0" : "    In 1900 Born in slot 75");
+    EXPECT_TRUE(call.Sent().starts_with(Heading(" Celebrities born on that date ...") + first_shown)) << reversed;
+    EXPECT_TRUE(call.Sent().ends_with(last_shown + kCrLf + kClosing)) << reversed;
+  }
+}
+
 TEST(OrderDecision, SetsReverseOrderOnlyWhenTheFirstPositiveYearIsBelowTheLast) {
   struct Case {
     const char* name;
