@@ -1,5 +1,6 @@
 #include "control/exits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -13,12 +14,14 @@
 namespace vellorim {
 namespace {
 
-const char* StartupFailureMessage() {
+std::string StartupFailureMessage() {
   switch (Call.StartupFailure) {
     case StartupFailureKind::ConfigMissing: return " Unable to locate configuration file.";
     case StartupFailureKind::ConfigWrongFormat: return " Configuration file in wrong format.";
     case StartupFailureKind::DropFileMissing: return " Unable to locate DOOR.SYS file.";
     case StartupFailureKind::FossilInitFailed: return " Unable to initialize FOSSIL port.";
+    case StartupFailureKind::PortError:
+      return "Error on port " + std::to_string(Call.PortNumber) + " at  " + std::to_string(Call.PortErrorCode);
     default: return "";
   }
 }
@@ -38,8 +41,8 @@ int TenthSecondTick() {
 // Blocks until the tenth-second tick differs from the one given.
 void WaitForTickAfter(int tick) {
   while (TenthSecondTick() == tick) {
-    double seconds = TheHost().Now().SecondsSinceMidnight() * 10;
-    double to_next = (std::floor(seconds + 0.5) + 0.5 - seconds) * 100;  // ms until the tick turns
+    double tenths = TheHost().Now().SecondsSinceMidnight() * 10;
+    double to_next = (std::floor(tenths + 0.5) + 0.5 - tenths) * 100;  // ms until the tick turns
     TheHost().WaitForInput(std::max(1, static_cast<int>(std::ceil(to_next))));
   }
 }
@@ -47,14 +50,10 @@ void WaitForTickAfter(int tick) {
 }  // namespace
 
 void ReportStartupFailure() {
+  std::string message = StartupFailureMessage();
+  Call.PortNumber = 0;  // a port that failed to open is neither written to nor closed
   SendNewLine();
-  if (Call.StartupFailure == StartupFailureKind::PortError) {
-    ShowOperatorMessage("Error on port " + std::to_string(Call.PortNumber) + " at  " +
-                        std::to_string(Call.PortErrorCode));
-    Call.PortNumber = 0;
-  } else {
-    ShowOperatorMessage(StartupFailureMessage());
-  }
+  ShowOperatorMessage(message);
   ReturnToBoard();
 }
 

@@ -87,8 +87,16 @@ int FailureCodeOf(std::exception_ptr failure) {
   }
 }
 
-// The last way out when an exit itself fails: the local screen as ReturnToBoard leaves it.
-void RestoreLocalScreen() {
+// The last way out when an exit itself fails: the port closed and the local screen as
+// ReturnToBoard leaves it. Nothing can be reported any more, so a failure here is dropped.
+void EndAfterFailedExit() {
+  if (Call.PortNumber > 0) {
+    try {
+      SerialClose();
+    } catch (...) {
+    }
+  }
+  Call.PortNumber = 0;
   PcScreen& screen = TheHost().Screen();
   screen.SetWindow(1, PcScreen::kRows);
   screen.SetColor(7, 0);
@@ -109,16 +117,17 @@ int RunDoor() {
     } catch (const CallEnded&) {
       return 0;
     } catch (const CarrierLostSignal&) {
+      // HandleCarrierLoss leaves no port open, so the carrier cannot be lost again.
       step = HandleCarrierLoss;
     } catch (const LocalInputEnded&) {
       if (ending) {
-        RestoreLocalScreen();
+        EndAfterFailedExit();
         return 0;
       }
       step = ReturnToBoard;
     } catch (...) {
       if (ending) {
-        RestoreLocalScreen();
+        EndAfterFailedExit();
         return 0;
       }
       int code = FailureCodeOf(std::current_exception());

@@ -1,0 +1,152 @@
+// Reading both drop-file layouts and normalising what other steps test.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "caller/caller_info.h"
+#include "support/call_harness.h"
+
+namespace vellorim::testing {
+namespace {
+
+CallerInfo ReadFrom(const std::string& name, const std::string& bytes) {
+  CallHarness call;
+  call.Install();
+  call.WriteFile(name, bytes);
+  Caller = CallerInfo{};
+  ReadDropFile(name);
+  return Caller;
+}
+
+TEST(ReadDropFile, EmptyFileOfEitherLayoutGivesEmptyFieldsAndARemoteCall) {
+  for (const char* name : {"DOOR.SYS", "CALLINFO.BBS"}) {
+    SCOPED_TRACE(name);
+    CallerInfo caller = ReadFrom(name, "");
+    EXPECT_EQ(caller.FullName, "");
+    EXPECT_EQ(caller.PageLength, 0);
+    EXPECT_EQ(caller.MinutesRemaining, 0);
+    EXPECT_EQ(caller.Parity, 0);
+    EXPECT_EQ(caller.PortMode, "REMOTE");
+    EXPECT_EQ(caller.PortName, "");
+    EXPECT_EQ(caller.AuthorizedUntil, "");
+  }
+}
+
+TEST(ReadDropFile, DoorSysLayoutOfAFullFile) {
+  // A real DOOR.SYS has 52 lines; line 34 holds nothing this layout reads.
+  CallerInfo caller = ReadFrom("DOOR.SYS", DropFileLines({{1, "COM2:"}, {2, "19200"}, {3, "7"}, {5, "38400"},
+                                                          {10, "Anna Smith"}, {15, "100"}, {19, "45"},
+                                                          {20, "GR"}, {21, "23"}, {34, "01-01-99 10:00"}},
+                                                         52));
+  EXPECT_EQ(caller.PortMode, "REMOTE");
+  EXPECT_EQ(caller.PortName, "COM2");
+  EXPECT_EQ(caller.ConnectSpeed, "19200");
+  EXPECT_EQ(caller.DataBits, 7);
+  EXPECT_EQ(caller.Parity, 2);
+  EXPECT_EQ(caller.PortSpeed, "38400");
+  EXPECT_EQ(caller.FullName, "Anna Smith");
+  EXPECT_EQ(caller.SecurityLevel, 100);
+  EXPECT_EQ(caller.MinutesRemaining, 45);
+  EXPECT_EQ(caller.GraphicsMode, "COLOR");
+  EXPECT_EQ(caller.PageLength, 23);
+  EXPECT_EQ(caller.AuthorizedUntil, "");
+}
+
+TEST(ReadDropFile, CallinfoLayoutKeepsLine34) {
+  CallerInfo caller = ReadFrom("CALLINFO.BBS",
+                               DropFileLines({{1, "Bo Lind"}, {2, "5"}, {4, "20"}, {5, "60"}, {6, "RIP"},
+                                              {23, "24"}, {27, "8"}, {28, "COM0:"}, {29, "COM1:"},
+                                              {31, "2400"}, {34, "12-31-24 23:50"}},
+                                             36));
+  EXPECT_EQ(caller.FullName, "Bo Lind");
+  EXPECT_EQ(caller.ConnectSpeed, "38400");
+  EXPECT_EQ(caller.SecurityLevel, 20);
+  EXPECT_EQ(caller.MinutesRemaining, 60);
+  EXPECT_EQ(caller.GraphicsMode, "COLOR");
+  EXPECT_EQ(caller.PageLength, 24);
+  EXPECT_EQ(caller.DataBits, 8);
+  EXPECT_EQ(caller.Parity, 0);
+  EXPECT_EQ(caller.PortMode, "LOCAL");  // line 28 decides the mode, line 29 gives the name
+  EXPECT_EQ(caller.PortName, "COM1");
+  EXPECT_EQ(caller.PortSpeed, "2400");
+  EXPECT_EQ(caller.AuthorizedUntil, "12-31-24 23:50");
+}
+
+TEST(ReadDropFile, OnlyTheFirst36LinesAndNothingAfterACtrlZAreRead) {
+  std::string lines = DropFileLines({{1, "COM0:"}, {9, "x"}}, 9);
+  CallerInfo caller = ReadFrom("DOOR.SYS", lines + "\x1a" "Anna\r\n");
+  EXPECT_EQ(caller.PortMode, "LOCAL");
+  EXPECT_EQ(caller.FullName, "");
+  // Lone LF line ends, as a file edited on Linux has them.
+  caller = ReadFrom("DOOR.SYS", "COM0:\n3\n7\n\n\n\n\n\n\nAnna Smith\n");
+  EXPECT_EQ(caller.FullName, "Anna Smith");
+  EXPECT_EQ(caller.ConnectSpeed, "9600");
+  EXPECT_EQ(caller.Parity, 2);
+}
+
+// One line of DOOR.SYS and the field it gives after normalisation.
+struct LineCase {
+  int line;
+  std::string text;
+  std::string field;  // the field, as text
+};
+
+std::string FieldOf(const CallerInfo& caller, int line) {
+  switch (line) {
+    case 1: return caller.PortMode + " " + caller.PortName;
+    case 2: return caller.ConnectSpeed;
+    case 3: return std::to_string(caller.DataBits) + " parity " + std::to_string(caller.Parity);
+    case 20: return caller.GraphicsMode;
+    case 21: return std::to_string(caller.PageLength);
+    default: return "";
+  }
+}
+
+class DoorSysLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(DoorSysLine, IsNormalised) {
+  const LineCase& c = GetParam();
+  EXPECT_EQ(FieldOf(ReadFrom("DOOR.SYS", DropFileLines({{c.line, c.text}}, 52)), c.line), c.field)
+      << "line " << c.line << " \"" << c.text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DoorSysLine,
+    ::testing::Values(
+        LineCase{1, "COM0:", "LOCAL COM0"}, LineCase{1, "com0:", "REMOTE com0"},
+        LineCase{1, "COM0", "REMOTE COM0"}, LineCase{1, " COM0:", "REMOTE  COM"},
+        LineCase{1, "COM0: ", "REMOTE COM0"}, LineCase{1, "COM1:", "REMOTE COM1"},
+        LineCase{1, "CO", "REMOTE CO"},
+        LineCase{2, "0", "2400"}, LineCase{2, "1", "300"}, LineCase{2, "2", "1200"},
+        LineCase{2, "3", "9600"}, LineCase{2, "4", "19200"}, LineCase{2, "5", "38400"},
+        LineCase{2, "6", "6"}, LineCase{2, "2400", "2400"}, LineCase{2, " 3", " 3"},
+        LineCase{2, "3 ", "3 "}, LineCase{2, "", ""},
+        LineCase{3, "7", "7 parity 2"}, LineCase{3, "8", "8 parity 0"},
+        LineCase{3, "6.6", "7 parity 2"}, LineCase{3, " 7 bits", "7 parity 2"},
+        LineCase{3, "7.5", "8 parity 0"}, LineCase{3, "N", "0 parity 0"},
+        LineCase{3, "32767", "32767 parity 0"}, LineCase{3, "-32768", "-32768 parity 0"},
+        LineCase{20, "GR", "COLOR"}, LineCase{20, "RIP", "COLOR"}, LineCase{20, "ANSI-GR", "COLOR"},
+        LineCase{20, "NORIPS", "COLOR"}, LineCase{20, "gr", "gr"}, LineCase{20, "rip", "rip"},
+        LineCase{20, "COLOR", "COLOR"}, LineCase{20, "NG", "NG"}, LineCase{20, "", ""},
+        LineCase{21, "23", "23"}, LineCase{21, "2.5", "2"}, LineCase{21, "&H10", "16"},
+        LineCase{21, "none", "0"}, LineCase{21, "-1", "-1"}));
+
+TEST(ReadDropFile, DataBitsBeyondAWordEndTheCallAsAnOverflow) {
+  CallHarness call;
+  call.WriteFile("MIRALCON.CFG", "BBSNAME=Test Board\r\n");
+  call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM0:"}, {3, "32768"}}, 52));
+  EXPECT_EQ(call.Run(), 0);
+  EXPECT_EQ(call.ScreenText(), "Error type: 6  has occurred.\n\n Returning to main menu.\n");
+}
+
+TEST(ReadDropFile, ADirectoryInPlaceOfTheFileEndsTheCallWithItsFailureCode) {
+  CallHarness call;
+  call.WriteFile("MIRALCON.CFG", "BBSNAME=Test Board\r\n");
+  call.MakeDirectory("DOOR.SYS");
+  EXPECT_EQ(call.Run(), 0);
+  EXPECT_EQ(call.ScreenText(), "Error type: 75  has occurred.\n\n Returning to main menu.\n");
+}
+
+}  // namespace
+}  // namespace vellorim::testing
