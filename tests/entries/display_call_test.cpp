@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/call_harness.h"
+#include "terminal/caller_line.h"
 
 namespace vellorim::testing {
 namespace {
@@ -67,8 +68,9 @@ TEST_F(DisplayCall, BannerThenPromptThenEachDateDisplayedUntilAnEmptyAnswer) {
 
 // Each call of the process starts in stored order, whatever the call before found.
 TEST_F(DisplayCall, ReverseOrderEndsWithItsCall) {
-  call.WriteFile("DATA/MIRAL.JUL", CrLfLines({"S07041776 Earlier on the 4th", "S07041976 Later on the 4th",
-                                              "S07051990 First stored on the 5th", "S07051950 Second stored on the 5th"}));
+  call.WriteFile("DATA/MIRAL.JUL",
+                 CrLfLines({"S07041776 Earlier on the 4th", "S07041976 Later on the 4th",
+                            "S07051990 First stored on the 5th", "S07051950 Second stored on the 5th"}));
   const std::string stored = "    In 1990 First stored on the 5th\r\n    In 1950 Second stored on the 5th\r\n";
   const std::string reversed = "    In 1950 Second stored on the 5th\r\n    In 1990 First stored on the 5th\r\n";
   call.kit.chunks = {"7/4\r", "7/5\r", "\r"};
@@ -95,6 +97,41 @@ TEST_F(DisplayCall, CarrierLossDuringADisplayEndsTheCall) {
   EXPECT_EQ(call.Run(), 0);
   EXPECT_EQ(call.Sent(), until_the_drop);
   EXPECT_THAT(WindowText(), HasSubstr(" Carrier lost ... returning to main menu."));
+}
+
+// A caller in colour with a page length of 8 stops a display in the middle of a long entry;
+// the entry ends, the next prompt follows, and the next display runs to its end.
+TEST(DisplayCallInColour, StopInsideALongEntryThenTheNextDate) {
+  CallHarness call;
+  call.WriteFile("MIRALCON.CFG", "BBSNAME=Test Board\r\n");
+  call.host.environment = {{"WCPORTID", "1"}, {"WCIRQID", "4"}};
+  call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM1:"}, {10, "Anna Smith"}, {19, "60"}, {20, "GR"}, {21, "8"}}, 52));
+  call.WriteFile("MIRAL.JUL",
+                 CrLfLines({"B07041872 Calvin Coolidge",
+                            "S07041969 The first words of a long entry that runs on and on past the end of one "
+                            "screen line, then on over a second line of the screen, and at last ends on a third line",
+                            "S07041960 Never shown", "R07040000 Never shown either", "D07051826 Thomas Jefferson"}));
+  call.kit.chunks = {"7/4\r", "s", "7/5\r", "\r"};
+  EXPECT_EQ(call.Run(), 0);
+  const std::string prompt = kYellow + kPrompt;
+  EXPECT_TRUE(call.Sent().starts_with("\f" + kWhite + " Welcome, Anna, to Vellorim\r\n\r\n" + kCyan +
+                                      " Vellorim 1.0 for Linux, by the Vellorim developers, featuring\r\n" + kCyan +
+                                      " Fake serial kit 1.0\r\n\r\n" + prompt));
+  EXPECT_THAT(
+      call.Sent(),
+      HasSubstr("7/4\r\n\r\n" + kYellow + " Searching files ... one moment ... \r\n\r\n\f\r\n" + kYellow +
+                " Displaying entries for July 4th.\r\n\r\n" + kYellow + " Celebrities born on that date ...\r\n" +
+                kCyan + "    In 1872 Calvin Coolidge\r\n\r\n" + kYellow + " Events on this day in history ...\r\n" +
+                kCyan + "    In 1969 The first words of a long entry that runs on and on past the end\r\n" + kCyan +
+                "             of one screen line, then on over a second line of the screen, and\r\n" + kYellow +
+                " [C]ontinue, [S]top, [N]onstop: S" + Erased(33) +  //
+                kCyan + "             at last ends on a third line\r\n" + prompt));
+  EXPECT_THAT(
+      call.Sent(),
+      HasSubstr("7/5\r\n\r\n" + kYellow + " Searching files ... one moment ... \r\n\r\n\f\r\n" + kYellow +
+                " Displaying entries for July 5th.\r\n\r\n" + kYellow + "Notables who died on this date ...\r\n" +
+                kCyan + "    In 1826 Thomas Jefferson\r\n" + kCyan + " \r\n" + kCyan + " \r\n\r\n" + prompt));
+  EXPECT_THAT(call.Sent(), Not(HasSubstr("Never shown")));
 }
 
 }  // namespace

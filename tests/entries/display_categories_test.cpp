@@ -37,8 +37,8 @@ TEST_F(ShowCategoriesTest, OneUserBirthdayThenOtherCelebrities) {
   ShowCategories();
   EXPECT_EQ(call.Sent(), Heading(" Test Board users born on that date ...") + kCrLf + Shown(Blanks(12) + "Anna Smith") +
                              Shown(Blanks(12)) + kCrLf +  //
-                             Heading(" Other celebrities born on that date ...") +
-                             Shown("    In 1920 Someone famous") + kCrLf + kClosing);
+                             Heading(" Other celebrities born on that date ...") + Shown("    In 1920 Someone famous") +
+                             kCrLf + kClosing);
   EXPECT_EQ(call.ScreenRow(1), " Test Board users born on that date ...");
   EXPECT_EQ(call.host.screen.At(1, 2), (Cell{'T', 14, 0}));
   EXPECT_EQ(call.ScreenRow(3), Blanks(12) + "Anna Smith");
@@ -56,8 +56,8 @@ TEST_F(ShowCategoriesTest, ShortEntriesAreShownOnlyForUsers) {
   ShowCategories();
   EXPECT_EQ(call.Sent(), Heading("  users born on that date ...") + kCrLf + Shown(Blanks(12)) +
                              Shown(Blanks(12) + "Al") + Shown(Blanks(12)) + kCrLf +
-                             Heading(" Other celebrities born on that date ...") + Shown("    In 1920 Abcde") +
-                             kCrLf + Shown(" ") + Heading(" And remember ...") + Shown("    Abcde") + kCrLf);
+                             Heading(" Other celebrities born on that date ...") + Shown("    In 1920 Abcde") + kCrLf +
+                             Shown(" ") + Heading(" And remember ...") + Shown("    Abcde") + kCrLf);
 }
 
 TEST_F(ShowCategoriesTest, EveryEntryFileCategoryInOrderWithItsSeparator) {
@@ -130,8 +130,8 @@ TEST_F(ShowCategoriesTest, RisingEventsReverseTheEntryFileCategoriesForTheRestOf
                              Shown("    In 1872 Calvin Coolidge") + kCrLf +
                              Heading(" Events on this day in history ...") + Shown("    In 1976 Third event") +
                              Shown("    In 1826 Second event") + Shown("    In 1776 First event") + Shown(" ") +
-                             Heading(" And remember ...") + Shown("    Second reminder") +
-                             Shown("    First reminder") + kCrLf);
+                             Heading(" And remember ...") + Shown("    Second reminder") + Shown("    First reminder") +
+                             kCrLf);
 
   // The next display's Events fall in year, and its categories are still walked backward.
   call.kit.sent.clear();
@@ -148,7 +148,8 @@ TEST_F(ShowCategoriesTest, RisingEventsReverseTheEntryFileCategoriesForTheRestOf
 // A full table holds its last entry in slot Count, which is listed like the others.
 TEST_F(ShowCategoriesTest, AFullTableShowsTheEntryInItsLastSlot) {
   CategoryTable& births = Entries.Births;
-  for (int slot = 0; slot <= kTableBound; ++slot) births.Slots.at(slot) = "B07041900 Born in slot " + std::to_string(slot);
+  for (int slot = 0; slot <= kTableBound; ++slot)
+    births.Slots.at(slot) = "B07041900 Born in slot " + std::to_string(slot);
   births.Count = kTableBound;
   for (bool reversed : {false, true}) {
     call.kit.sent.clear();
@@ -173,7 +174,8 @@ TEST(OrderDecision, SetsReverseOrderOnlyWhenTheFirstPositiveYearIsBelowTheLast) 
       {"equal years", {"S07041776 One", "S07041776 Two"}, false},
       {"no positive year", {"S07040000 Yearly", "S0704     Blank", "S0704-500 Before"}, false},
       {"rising years", {"S07041776 Earlier", "S07041976 Later"}, true},
-      {"years without a year between", {"S07040000 Yearly", "S07041800 Earlier", "S07041900 Later", "S07040000 Yearly"},
+      {"years without a year between",
+       {"S07040000 Yearly", "S07041800 Earlier", "S07041900 Later", "S07040000 Yearly"},
        true},
       {"a year of 0.6 rounds to 1", {"S07040.6  Nearly one", "S07040002 Two"}, true},
       {"an entry too short to show still counts", {"S07041700 ab", "S07041900 Later shown"}, true},

@@ -51,18 +51,18 @@ TEST_F(RunDisplayTest, ShowsWhatTheThreeFilesHoldForTheDate) {
                                          "H07040000 Independence Day, United States", "S07041776 Declaration",
                                          "S07041776Cof Independence", "B07051801 Not on this date"}));
   Show(7, 4);
-  EXPECT_EQ(call.Sent(), Header("July 4th") +                                                           //
-                             Heading(" Test Board users born on that date ...") + kCrLf +               //
-                             Shown(Blanks(12) + "Anna Smith") + Shown(Blanks(12)) + kCrLf +              //
-                             Heading(" Other celebrities born on that date ...") +                       //
-                             Shown("    In 1872 Calvin Coolidge") + kCrLf +                              //
-                             Heading("Notables who died on this date ...") +                             //
-                             Shown("    In 1826 Thomas Jefferson") + Shown(" ") +                        //
-                             Heading("Celebrations around the world ...") +                              //
-                             Shown("    Yearly, Independence Day, United States") + Shown(" ") +         //
-                             Heading(" Events on this day in history ...") +                             //
-                             Shown("    In 1990 The board went online") +                                //
-                             Shown("    In 1776 Declaration of Independence") + Shown(" ") +             //
+  EXPECT_EQ(call.Sent(), Header("July 4th") +                                                     //
+                             Heading(" Test Board users born on that date ...") + kCrLf +         //
+                             Shown(Blanks(12) + "Anna Smith") + Shown(Blanks(12)) + kCrLf +       //
+                             Heading(" Other celebrities born on that date ...") +                //
+                             Shown("    In 1872 Calvin Coolidge") + kCrLf +                       //
+                             Heading("Notables who died on this date ...") +                      //
+                             Shown("    In 1826 Thomas Jefferson") + Shown(" ") +                 //
+                             Heading("Celebrations around the world ...") +                       //
+                             Shown("    Yearly, Independence Day, United States") + Shown(" ") +  //
+                             Heading(" Events on this day in history ...") +                      //
+                             Shown("    In 1990 The board went online") +                         //
+                             Shown("    In 1776 Declaration of Independence") + Shown(" ") +      //
                              Heading(" And remember ...") + Shown("    Sysop on holiday") + kCrLf);
   EXPECT_FALSE(ReverseOrder);  // 1990 before 1776
   // The search line was wiped by the screen clear, and the display, which begins on the
@@ -126,13 +126,13 @@ TEST_F(RunDisplayTest, ChoicesAtAPromptDoNotCarryOverToTheNextDisplay) {
 // One Events entry leaves the order alone; rising Events turn it for this and every later
 // display, falling Events included.
 TEST_F(RunDisplayTest, RisingEventsReverseThisAndEveryLaterDisplay) {
-  call.WriteFile("MIRAL.JUL", CrLfLines({"B07041801 Born first on the 4th", "B07041802 Born second on the 4th",
-                                         "S07041776 Earliest on the 4th", "S07041826 Middle on the 4th",
-                                         "S07041976 Latest on the 4th",  //
-                                         "S07051990 Later on the 5th", "S07051950 Earlier on the 5th",
-                                         "R07050000 First reminder", "R07050000 Second reminder",
-                                         "B07061801 Born first on the 6th", "B07061802 Born second on the 6th",
-                                         "S07061969 Only event on the 6th"}));
+  call.WriteFile("MIRAL.JUL",
+                 CrLfLines({"B07041801 Born first on the 4th", "B07041802 Born second on the 4th",
+                            "S07041776 Earliest on the 4th", "S07041826 Middle on the 4th",
+                            "S07041976 Latest on the 4th",  //
+                            "S07051990 Later on the 5th", "S07051950 Earlier on the 5th", "R07050000 First reminder",
+                            "R07050000 Second reminder", "B07061801 Born first on the 6th",
+                            "B07061802 Born second on the 6th", "S07061969 Only event on the 6th"}));
   Show(7, 6);
   EXPECT_EQ(Received(), Header("July 6th") + Heading(" Celebrities born on that date ...") +
                             Shown("    In 1801 Born first on the 6th") + Shown("    In 1802 Born second on the 6th") +
