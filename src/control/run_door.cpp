@@ -32,6 +32,7 @@ void ResetRecords() {
   Caller = CallerInfo{};
   Terminal = TerminalState{};
   Date = ChosenDate{};
+  ReverseOrder = false;
   DisarmCarrierLost();
 }
 
