@@ -24,9 +24,7 @@ namespace vellorim {
 
 CallState Call;
 
-namespace {
-
-void ResetRecords() {
+void ResetCallRecords() {
   Call = CallState{};
   Config = DoorConfig{};
   Caller = CallerInfo{};
@@ -35,6 +33,8 @@ void ResetRecords() {
   ReverseOrder = false;
   DisarmCarrierLost();
 }
+
+namespace {
 
 void StartUp() {
   CreateEntryTables();
@@ -105,7 +105,7 @@ void EndAfterFailedExit() {
 }  // namespace
 
 int RunDoor() {
-  ResetRecords();
+  ResetCallRecords();
   std::function<void()> step = [] {
     StartUp();
     RunCallLoop();
