@@ -6,7 +6,6 @@
 
 #include "caller/caller_info.h"
 #include "control/read_number.h"
-#include "platform/dos_names.h"
 #include "platform/host_failure.h"
 #include "platform/text_file.h"
 
@@ -34,9 +33,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kSpeedCod
 using DropFileLines = std::array<std::string, kLinesRead + 1>;  // [0] stays empty
 
 DropFileLines ReadFirstLines(const std::string& file_name) {
-  std::optional<std::string> path = FindDosFile(file_name);
-  if (!path) throw DoorFailure(failure_code::kFileNotFound);
-  TextFileReader file = OpenTextFile(*path);
+  TextFileReader file = OpenDosTextFile(file_name);
   DropFileLines lines;
   std::string_view line;
   for (int number = 1; number <= kLinesRead && file.NextLine(line); ++number) lines[number] = line;

@@ -3,7 +3,6 @@
 #include "control/count_matching_files.h"
 #include "control/door_config.h"
 #include "platform/dos_names.h"
-#include "platform/host_failure.h"
 #include "platform/text_file.h"
 
 namespace vellorim {
@@ -13,14 +12,6 @@ DoorConfig Config;
 namespace {
 
 constexpr char kConfigFile[] = "MIRALCON.CFG";
-
-std::string UpperCased(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return upper;
-}
 
 std::string_view WithoutLeadingBlanks(std::string_view text) {
   size_t first = text.find_first_not_of(' ');
@@ -36,7 +27,7 @@ bool StartsWith(std::string_view text, std::string_view key) { return text.subst
 
 // Applies the four key rules to one line; returns whether the line held a malformed data path.
 bool ApplyConfigLine(std::string_view line) {
-  std::string upper = UpperCased(line);
+  std::string upper = UpperCasedAscii(line);
   if (StartsWith(line, "BBSNAME=") && line.size() > 9) {
     Config.BbsName = std::string(WithoutLeadingBlanks(line.substr(8)));
   }
@@ -61,11 +52,9 @@ bool ApplyConfigLine(std::string_view line) {
 
 ConfigOutcome ReadConfig() {
   if (CountMatchingFiles(kConfigFile) == 0) return ConfigOutcome::ConfigMissing;
-  std::optional<std::string> path = FindDosFile(kConfigFile);
-  if (!path) throw DoorFailure(failure_code::kFileNotFound);
   bool malformed_path = false;
   {
-    TextFileReader file = OpenTextFile(*path);
+    TextFileReader file = OpenDosTextFile(kConfigFile);
     std::string_view line;
     while (file.NextLine(line)) {
       if (ApplyConfigLine(line)) malformed_path = true;

@@ -24,16 +24,17 @@ namespace vellorim {
 
 CallState Call;
 
-namespace {
-
-void ResetRecords() {
+void ResetCallRecords() {
   Call = CallState{};
   Config = DoorConfig{};
   Caller = CallerInfo{};
   Terminal = TerminalState{};
   Date = ChosenDate{};
+  ReverseOrder = false;
   DisarmCarrierLost();
 }
+
+namespace {
 
 void StartUp() {
   CreateEntryTables();
@@ -104,7 +105,7 @@ void EndAfterFailedExit() {
 }  // namespace
 
 int RunDoor() {
-  ResetRecords();
+  ResetCallRecords();
   std::function<void()> step = [] {
     StartUp();
     RunCallLoop();

@@ -1,13 +1,26 @@
-// What the caller sees of the entries: the banner, the display run and the categories.
+// What the caller sees of the entries: the welcome banner, the display run for a date and
+// the categories found for it.
 #pragma once
 
 #include <string_view>
 
 namespace vellorim {
 
+// Set once a display has found its Events in rising year order; from then on the six
+// entry-file categories are listed from their last slot to their first, for the whole call.
+// Start-up clears it.
+extern bool ReverseOrder;
+
 void ShowWelcome();
+// Searches the entry files for Date and shows what applies, under a header naming the date.
 void RunDisplay();
+// The seven categories of Entries, each with its heading and separator; returns early when
+// the caller stops the listing at a paging prompt.
 void ShowCategories();
+// Sets ReverseOrder when the Events entries rise in year from the first slot to the last;
+// never clears it.
+void DecideOrder();
+// Sends one entry line in LightCyan, broken into screen lines at a blank or a tab.
 void SendEntryLine(std::string_view text);
 
 }  // namespace vellorim

@@ -59,6 +59,12 @@ std::string DriveRoot(char letter) {
 
 }  // namespace
 
+std::string UpperCasedAscii(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = UpperAscii(c);
+  return upper;
+}
+
 bool SameDosName(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(),

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/dos_names.h"
+#include "platform/host_failure.h"
+
 namespace vellorim {
 namespace {
 constexpr size_t kChunk = 64 * 1024;
@@ -67,6 +70,12 @@ namespace vellorim {
 
 TextFileReader OpenTextFile(const std::string& native_path) {
   return TextFileReader(TheHost().OpenFile(native_path));
+}
+
+TextFileReader OpenDosTextFile(std::string_view dos_name) {
+  std::optional<std::string> path = FindDosFile(dos_name);
+  if (!path) throw DoorFailure(failure_code::kFileNotFound);
+  return OpenTextFile(*path);
 }
 
 }  // namespace vellorim

@@ -32,4 +32,8 @@ class TextFileReader {
 // Opens the file a native path names, as text.
 TextFileReader OpenTextFile(const std::string& native_path);
 
+// Opens the file a DOS name finds (dos_names.h); failure 53 when nothing matches, as when a
+// file found a moment ago has gone.
+TextFileReader OpenDosTextFile(std::string_view dos_name);
+
 }  // namespace vellorim

@@ -1,6 +1,7 @@
 #include <string_view>
 
 #include "control/call_state.h"
+#include "platform/dos_names.h"
 #include "platform/host.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
@@ -11,19 +12,12 @@ namespace {
 
 constexpr std::string_view kPrompt = " [C]ontinue, [S]top, [N]onstop: ";
 
-std::string UpperCase(std::string key) {
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return key;
-}
-
 }  // namespace
 
 void PagePause() {
   SetColor(TextColor::Yellow);
   SendText(kPrompt);
-  std::string key = UpperCase(GetKey());
+  std::string key = UpperCasedAscii(GetKey());
   bool enter = key == "\r";
   if (!enter) {
     if (!LocalMode()) SerialSendText(key);

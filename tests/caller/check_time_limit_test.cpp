@@ -12,8 +12,6 @@ class TimeLimit : public ::testing::Test {
  protected:
   void SetUp() override {
     call.Install();
-    Call = CallState{};
-    Caller = CallerInfo{};
     call.host.now = LocalDateTime{2024, 12, 31, 23, 50, 0, 0};
   }
   // Sets the clock and checks; gives whether the time has expired.

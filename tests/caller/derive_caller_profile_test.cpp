@@ -18,8 +18,6 @@ class Profile : public ::testing::Test {
  protected:
   void SetUp() override {
     call.Install();
-    Caller = CallerInfo{};
-    Terminal = TerminalState{};
   }
   void At(int hour, int minute, int second = 0) {
     call.host.now = LocalDateTime{2024, 12, 31, hour, minute, second, 0};

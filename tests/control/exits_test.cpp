@@ -30,9 +30,6 @@ class Exits : public ::testing::Test {
  protected:
   void SetUp() override {
     call.Install();
-    Call = CallState{};
-    Caller = CallerInfo{};
-    Terminal = TerminalState{};
     Caller.FullName = "Anna Smith";
     start = call.host.now;
   }

@@ -9,9 +9,6 @@ namespace vellorim::testing {
 
 EntrySearch::EntrySearch() {
   call.Install();
-  Config = DoorConfig{};
-  Date = ChosenDate{};
-  CreateEntryTables();
 }
 
 void EntrySearch::On(int month, int day, int year) {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "control/run_door.h"
+#include "entries/entry_tables.h"
 #include "terminal/serial/serial_kit.h"
 
 namespace vellorim::testing {
@@ -40,6 +41,8 @@ void CallHarness::MakeDirectory(const std::string& path) {
 void CallHarness::Install() {
   InstallHost(host);
   InstallSerialKit(kit);
+  ResetCallRecords();
+  CreateEntryTables();
 }
 
 int CallHarness::Run() {

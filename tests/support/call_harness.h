@@ -32,7 +32,8 @@ class CallHarness {
 
   // Installs the fakes and runs the call to its end; gives the exit code.
   int Run();
-  // Installs the fakes without running a call, for tests of single operations.
+  // Installs the fakes and puts the records back as at the start of a call, for tests of
+  // single operations.
   void Install();
 
   const std::string& Sent() const { return kit.sent; }

@@ -29,7 +29,6 @@ inline std::string Erased(int count) {
 struct CallerLine {
   CallerLine() {
     call.Install();
-    Call = CallState{};
     Call.PortNumber = 1;
     Caller = CallerInfo{};
     Terminal = TerminalState{};

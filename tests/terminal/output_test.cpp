@@ -18,7 +18,6 @@ class Output : public ::testing::Test {
  protected:
   void SetUp() override {
     call.Install();
-    Call = CallState{};
     Call.PortNumber = 1;
     Caller = CallerInfo{};
     Terminal = TerminalState{};

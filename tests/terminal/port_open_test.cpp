@@ -28,10 +28,6 @@ class OpenPortTest : public ::testing::Test {
  protected:
   void SetUp() override {
     call.Install();
-    Call = CallState{};
-    Config = DoorConfig{};
-    Caller = CallerInfo{};
-    DisarmCarrierLost();
     Caller.PortMode = "REMOTE";
     Caller.PortName = "COM1";
     Caller.ConnectSpeed = "38400";

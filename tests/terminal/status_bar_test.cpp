@@ -27,8 +27,6 @@ class StatusBar : public ::testing::Test {
  protected:
   void SetUp() override {
     call.Install();
-    Call = CallState{};
-    Caller = CallerInfo{};
     Caller.PortName = "COM2";
     Caller.ConnectSpeed = "2400";
     Caller.FullName = "Anna Smith";

@@ -1,0 +1,26 @@
+#include "calendar/chosen_date.h"
+#include "entries/display.h"
+#include "entries/entry_tables.h"
+#include "terminal/output.h"
+
+namespace vellorim {
+
+void RunDisplay() {
+  SetColor(TextColor::Yellow);
+  SendLine(" Searching files ... one moment ... ");
+  SendNewLine();
+  SearchEntries();
+  // Every display pages afresh, whatever the caller chose at a prompt of the one before.
+  Terminal.LineCount = 0;
+  Terminal.Nonstop = false;
+  Terminal.StopListing = false;
+  ClearScreen();
+  SendNewLine();
+  SetColor(TextColor::Yellow);
+  SendLine(" Displaying entries for " + Date.DateText + ".");
+  SendNewLine();
+  ShowCategories();
+  Terminal.LineCount = 0;
+}
+
+}  // namespace vellorim

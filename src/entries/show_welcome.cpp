@@ -1,0 +1,30 @@
+#include <string>
+
+#include "caller/caller_info.h"
+#include "control/call_state.h"
+#include "entries/display.h"
+#include "terminal/output.h"
+#include "terminal/serial/serial_ops.h"
+
+namespace vellorim {
+namespace {
+
+// Leads into the serial kit's identification on the line below.
+constexpr char kVersionAndCredits[] = " Vellorim 1.0 for Linux, by the Vellorim developers, featuring";
+
+}  // namespace
+
+void ShowWelcome() {
+  ClearScreen();
+  SetColor(TextColor::White);
+  SendLine(std::string(" Welcome, ") + Caller.FirstName + ", to " + kProgramTitle);
+  SendNewLine();
+  SetColor(TextColor::LightCyan);
+  SendLine(kVersionAndCredits);
+  std::string ident = SerialIdentText();
+  SetColor(TextColor::LightCyan);
+  SendLine(" " + ident.substr(0, ident.find('\0')));
+  SendNewLine();
+}
+
+}  // namespace vellorim

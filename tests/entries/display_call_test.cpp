@@ -1,0 +1,138 @@
+// Whole calls through the banner and display runs, as the caller and the local screen see them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/call_harness.h"
+#include "terminal/caller_line.h"
+
+namespace vellorim::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+const std::string kPrompt = " Enter date in the form MM/DD or press [enter] to quit: ";
+const std::string kBanner =
+    "\f Welcome, , to Vellorim\r\n\r\n Vellorim 1.0 for Linux, by the Vellorim developers, featuring\r\n"
+    " Fake serial kit 1.0\r\n\r\n";
+const std::string kEnding = "\r\n\r\n\r\n Returning to main menu.\r\n\r\n";
+
+std::string Header(const std::string& date_text) {
+  return " Searching files ... one moment ... \r\n\r\n\f\r\n Displaying entries for " + date_text + ".\r\n\r\n";
+}
+
+// A caller on port 1 whose terminal takes no colour and who pages never; the entry files
+// lie in C:\DATA\.
+class DisplayCall : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    call.WriteFile("MIRALCON.CFG", "BBSNAME=Test Board\r\nMIRAL=C:\\DATA\\\r\n");
+    call.host.environment = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_DRIVE_C", call.root}};
+    call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM1:"}, {19, "60"}}, 52));
+  }
+  std::string WindowText() const {
+    std::string text;
+    for (int row = 1; row <= 23; ++row) text += call.ScreenRow(row) + "\n";
+    return text;
+  }
+  CallHarness call;
+};
+
+TEST_F(DisplayCall, BannerThenPromptThenEachDateDisplayedUntilAnEmptyAnswer) {
+  call.WriteFile("DATA/MIRAL.BIR", CrLfLines({"B0704     Anna Smith"}));
+  call.WriteFile("DATA/MIRAL.JUL", CrLfLines({"B07041872 Calvin Coolidge", "S07041776 Declaration of Independence",
+                                              "H07140000 Bastille Day"}));
+  call.kit.chunks = {"7/4\r", "7/14\r", "\r"};
+  EXPECT_EQ(call.Run(), 0);
+  EXPECT_EQ(call.Sent(), kBanner + kPrompt + "7/4\r\n\r\n" + Header("July 4th") +
+                             " Test Board users born on that date ...\r\n\r\n"
+                             "            Anna Smith\r\n            \r\n\r\n"
+                             " Other celebrities born on that date ...\r\n    In 1872 Calvin Coolidge\r\n\r\n"
+                             " Events on this day in history ...\r\n    In 1776 Declaration of Independence\r\n"
+                             " \r\n\r\n" +
+                             kPrompt + "7/14\r\n\r\n" + Header("July 14th") +
+                             "Celebrations around the world ...\r\n    Yearly, Bastille Day\r\n \r\n \r\n\r\n" +
+                             kPrompt + kEnding);
+  EXPECT_EQ(WindowText(), std::string(10, '\n') +
+                              " Displaying entries for July 14th.\n"
+                              "\n"
+                              "Celebrations around the world ...\n"
+                              "    Yearly, Bastille Day\n"
+                              "\n"
+                              "\n"
+                              "\n" +
+                              kPrompt.substr(0, kPrompt.size() - 1) + "\n\n\n Returning to main menu.\n\n\n");
+}
+
+// Each call of the process starts in stored order, whatever the call before found.
+TEST_F(DisplayCall, ReverseOrderEndsWithItsCall) {
+  call.WriteFile("DATA/MIRAL.JUL",
+                 CrLfLines({"S07041776 Earlier on the 4th", "S07041976 Later on the 4th",
+                            "S07051990 First stored on the 5th", "S07051950 Second stored on the 5th"}));
+  const std::string stored = "    In 1990 First stored on the 5th\r\n    In 1950 Second stored on the 5th\r\n";
+  const std::string reversed = "    In 1950 Second stored on the 5th\r\n    In 1990 First stored on the 5th\r\n";
+  call.kit.chunks = {"7/4\r", "7/5\r", "\r"};
+  EXPECT_EQ(call.Run(), 0);
+  EXPECT_THAT(call.Sent(), HasSubstr(reversed));
+
+  CallHarness next;
+  next.WriteFile("MIRALCON.CFG", "BBSNAME=Test Board\r\n");
+  next.WriteFile("DOOR.SYS", DropFileLines({{1, "COM1:"}, {19, "60"}}, 52));
+  next.WriteFile("MIRAL.JUL", CrLfLines({"S07051990 First stored on the 5th", "S07051950 Second stored on the 5th"}));
+  next.host.environment = {{"WCPORTID", "1"}, {"WCIRQID", "4"}};
+  next.kit.chunks = {"7/5\r", "\r"};
+  EXPECT_EQ(next.Run(), 0);
+  EXPECT_THAT(next.Sent(), HasSubstr(Header("July 5th") + " Events on this day in history ...\r\n" + stored));
+  EXPECT_THAT(next.Sent(), Not(HasSubstr(reversed)));
+}
+
+// The caller hangs up while the display is being sent: the call ends there.
+TEST_F(DisplayCall, CarrierLossDuringADisplayEndsTheCall) {
+  call.WriteFile("DATA/MIRAL.JUL", CrLfLines({"S07041776 Declaration of Independence"}));
+  call.kit.chunks = {"7/4\r"};
+  const std::string until_the_drop = kBanner + kPrompt + "7/4\r\n\r\n" + Header("July 4th") + " Events on";
+  call.kit.drop_after_sent = until_the_drop.size();
+  EXPECT_EQ(call.Run(), 0);
+  EXPECT_EQ(call.Sent(), until_the_drop);
+  EXPECT_THAT(WindowText(), HasSubstr(" Carrier lost ... returning to main menu."));
+}
+
+// A caller in colour with a page length of 8 stops a display in the middle of a long entry;
+// the entry ends, the next prompt follows, and the next display runs to its end.
+TEST(DisplayCallInColour, StopInsideALongEntryThenTheNextDate) {
+  CallHarness call;
+  call.WriteFile("MIRALCON.CFG", "BBSNAME=Test Board\r\n");
+  call.host.environment = {{"WCPORTID", "1"}, {"WCIRQID", "4"}};
+  call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM1:"}, {10, "Anna Smith"}, {19, "60"}, {20, "GR"}, {21, "8"}}, 52));
+  call.WriteFile("MIRAL.JUL",
+                 CrLfLines({"B07041872 Calvin Coolidge",
+                            "S07041969 The first words of a long entry that runs on and on past the end of one "
+                            "screen line, then on over a second line of the screen, and at last ends on a third line",
+                            "S07041960 Never shown", "R07040000 Never shown either", "D07051826 Thomas Jefferson"}));
+  call.kit.chunks = {"7/4\r", "s", "7/5\r", "\r"};
+  EXPECT_EQ(call.Run(), 0);
+  const std::string prompt = kYellow + kPrompt;
+  EXPECT_TRUE(call.Sent().starts_with("\f" + kWhite + " Welcome, Anna, to Vellorim\r\n\r\n" + kCyan +
+                                      " Vellorim 1.0 for Linux, by the Vellorim developers, featuring\r\n" + kCyan +
+                                      " Fake serial kit 1.0\r\n\r\n" + prompt));
+  EXPECT_THAT(
+      call.Sent(),
+      HasSubstr("7/4\r\n\r\n" + kYellow + " Searching files ... one moment ... \r\n\r\n\f\r\n" + kYellow +
+                " Displaying entries for July 4th.\r\n\r\n" + kYellow + " Celebrities born on that date ...\r\n" +
+                kCyan + "    In 1872 Calvin Coolidge\r\n\r\n" + kYellow + " Events on this day in history ...\r\n" +
+                kCyan + "    In 1969 The first words of a long entry that runs on and on past the end\r\n" + kCyan +
+                "             of one screen line, then on over a second line of the screen, and\r\n" + kYellow +
+                " [C]ontinue, [S]top, [N]onstop: S" + Erased(33) +  //
+                kCyan + "             at last ends on a third line\r\n" + prompt));
+  EXPECT_THAT(
+      call.Sent(),
+      HasSubstr("7/5\r\n\r\n" + kYellow + " Searching files ... one moment ... \r\n\r\n\f\r\n" + kYellow +
+                " Displaying entries for July 5th.\r\n\r\n" + kYellow + "Notables who died on this date ...\r\n" +
+                kCyan + "    In 1826 Thomas Jefferson\r\n" + kCyan + " \r\n" + kCyan + " \r\n\r\n" + prompt));
+  EXPECT_THAT(call.Sent(), Not(HasSubstr("Never shown")));
+}
+
+}  // namespace
+}  // namespace vellorim::testing

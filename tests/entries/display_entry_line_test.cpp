@@ -1,0 +1,100 @@
+// Breaking an entry line into screen lines: what the caller receives and the local screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "entries/display.h"
+#include "entries/display_line.h"
+
+namespace vellorim::testing {
+namespace {
+
+// A text of `length` letters with the given characters at the given columns (from 1).
+std::string Text(size_t length, std::vector<std::pair<size_t, char>> marks = {}) {
+  std::string text;
+  for (size_t i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
+  for (auto [column, c] : marks) text[column - 1] = c;
+  return text;
+}
+
+struct BreakCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> lines;  // the screen lines the caller receives, in order
+};
+
+TEST(SendEntryLine, BreaksAtTheRightmostBlankOrTabFromColumn79DownTo13) {
+  const std::string t78 = Text(78, {{20, ' '}, {60, ' '}});
+  const std::string t79 = Text(79, {{40, ' '}});
+  const std::string t79_last = Text(79, {{30, ' '}, {79, ' '}});
+  const std::string tab = Text(100, {{20, ' '}, {50, '\t'}});
+  const std::string two_blanks = Text(100, {{20, ' '}, {60, ' '}});
+  const std::string only_front = Text(90, {{1, ' '}, {6, ' '}, {12, ' '}});
+  const std::string long_entry = Text(200, {{40, ' '}, {75, ' '}, {110, ' '}, {140, ' '}, {170, ' '}});
+  const BreakCase cases[] = {
+      {"empty", "", {}},
+      {"one blank", " ", {" "}},
+      {"78 characters", t78, {t78}},
+      {"79 characters, a blank in column 40", t79, {t79.substr(0, 39), Blanks(12) + t79.substr(39)}},
+      {"a blank in column 79", t79_last, {t79_last.substr(0, 78), Blanks(13)}},
+      {"a tab is a break and stays with the rest", tab, {tab.substr(0, 49), Blanks(12) + tab.substr(49)}},
+      {"the rightmost of two blanks", two_blanks, {two_blanks.substr(0, 59), Blanks(12) + two_blanks.substr(59)}},
+      {"90 characters, blanks only in columns 1 to 12", only_front, {only_front}},
+      {"three breaks",
+       long_entry,
+       {long_entry.substr(0, 74), Blanks(12) + long_entry.substr(74, 65), Blanks(12) + long_entry.substr(139)}},
+  };
+  for (const BreakCase& c : cases) {
+    DisplayLine line;
+    SendEntryLine(c.text);
+    std::string expected;
+    for (const std::string& piece : c.lines) expected += Shown(piece);
+    EXPECT_EQ(line.call.Sent(), expected) << c.name;
+  }
+}
+
+// The only break behind 12 blanks stands in column 13: breaking there would send 12 blanks
+// and rebuild the same text, so the text goes out whole.
+TEST(SendEntryLine, OnlyBreakInColumn13EndsWithTheRestAsOneLine) {
+  const std::string behind_letters = Text(83, {{13, ' '}});
+  const std::string behind_blanks = Blanks(13) + Text(70);
+  const std::string tab_behind_blanks = Blanks(12) + "\t" + Text(70);
+  // The break at column 51 leaves 12 blanks, the blank and 70 letters for the next pass.
+  const std::string after_a_break = Text(50) + " " + Text(70);
+  const BreakCase cases[] = {
+      {"behind letters", behind_letters, {behind_letters.substr(0, 12), Blanks(12) + behind_letters.substr(12)}},
+      {"behind 12 blanks", behind_blanks, {behind_blanks}},
+      {"a tab behind 12 blanks", tab_behind_blanks, {tab_behind_blanks}},
+      {"on the second pass", after_a_break, {Text(50), Blanks(13) + Text(70)}},
+  };
+  for (const BreakCase& c : cases) {
+    DisplayLine line;
+    SendEntryLine(c.text);
+    std::string expected;
+    for (const std::string& piece : c.lines) expected += Shown(piece);
+    EXPECT_EQ(line.call.Sent(), expected) << c.name;
+  }
+}
+
+TEST(SendEntryLine, LocalScreenShowsEachPieceOnItsOwnRowInLightCyan) {
+  DisplayLine line;
+  const std::string text = Text(79, {{40, ' '}});
+  SendEntryLine(text);
+  EXPECT_EQ(line.call.ScreenRow(1), text.substr(0, 39));
+  EXPECT_EQ(line.call.ScreenRow(2), Blanks(12) + text.substr(39));
+  EXPECT_EQ(line.call.host.screen.At(1, 1), (Cell{'a', 11, 0}));
+  EXPECT_EQ(line.call.host.screen.At(2, 13), (Cell{' ', 11, 0}));
+  EXPECT_EQ(line.call.host.screen.CursorRow(), 3);
+}
+
+TEST(SendEntryLine, WithoutColourNoSequenceReachesTheCaller) {
+  DisplayLine line;
+  Caller.AnsiColor = false;
+  SendEntryLine("x");
+  EXPECT_EQ(line.call.Sent(), "x\r\n");
+  EXPECT_EQ(line.call.host.screen.At(1, 1), (Cell{'x', 7, 0}));
+}
+
+}  // namespace
+}  // namespace vellorim::testing
