@@ -1,6 +1,7 @@
 // The local console drawn on a real terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 
@@ -18,6 +19,7 @@ class ConsoleOnATerminal : public ::testing::Test {
     dir_.Write("MIRALCON.CFG", "BBSNAME=Test Board\r\n");
     dir_.Write("DOOR.SYS", DoorSys({{1, "COM0:"}, {2, "19200"}, {10, "Anna Smith"}, {15, "50"}, {19, "60"},
                                      {20, "GR"}, {21, "0"}}));
+    dir_.Write("MIRAL.JUL", "S07041776 Declaration of Independence\r\n");
   }
   DoorDirectory dir_;
 };
@@ -33,7 +35,12 @@ TEST_F(ConsoleOnATerminal, ALocalCallShowsTheStatusBarBelowTheText) {
   EXPECT_NE(console.Rows(true)[23].find("47m"), std::string::npos);  // on light grey
 
   console.Type("7/4 Enter");
-  ASSERT_TRUE(console.WaitFor("quit: 7/4"));
+  ASSERT_TRUE(console.WaitFor(" Displaying entries for July 4th."));
+  ASSERT_TRUE(console.WaitFor("quit:"));
+  rows = console.Rows();
+  EXPECT_EQ(std::count(rows.begin(), rows.begin() + 23, "    In 1776 Declaration of Independence"), 1);
+  EXPECT_TRUE(rows[23].starts_with("    Vellorim"));
+  EXPECT_TRUE(rows[24].starts_with("    Anna Smith"));
   console.Type("Enter");
   ASSERT_EQ(console.ExitCode(kQuick), 0);
   rows = console.Rows();

@@ -45,29 +45,42 @@ class DoorOnALine : public ::testing::Test {
 };
 
 TEST_F(DoorOnALine, ACallOnAPseudoTerminalGetsEveryByteUntranslated) {
+  dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
+                                   {15, "50"}, {19, "60"}, {21, "0"}}));  // no colour
+  dir_.Write("MIRAL.JUL", "S07041776 Declaration of Independence\r\nB07041872 Calvin Coolidge\r\n");
+  const std::string prompt = " Enter date in the form MM/DD or press [enter] to quit: ";
   Pty line;
   termios found = line.NearModes();
   Door door(OnPty(line));
-  ASSERT_TRUE(line.ReadUntil(kPrompt));
+  ASSERT_TRUE(line.ReadUntil(prompt));
+  EXPECT_EQ(line.Received(),
+            "\f Welcome, Anna, to Vellorim\r\n\r\n"
+            " Vellorim 1.0 for Linux, by the Vellorim developers, featuring\r\n"
+            " Vellorim serial kit for Linux 1.0 on " + line.name + "\r\n\r\n" + prompt);
   size_t mark = line.Received().size();
 
   // A line feed and an escape sequence in a rejected entry come back as they went: no
   // echo by the line discipline, no CR/LF mapping either way.
   line.Send("ab\n\x1b[2J\r");
-  const std::string rejected = "ab\n\x1b[2J\r\n\r\n" + kWhite + " ab\n\x1b[2J" + kRed + " << NOT A VALID DATE!\r\n\r\n" + kPrompt;
-  ASSERT_TRUE(line.ReadUntil(kPrompt, kQuick, mark));
-  EXPECT_EQ(line.Received().substr(mark), rejected);
+  ASSERT_TRUE(line.ReadUntil(prompt, kQuick, mark));
+  EXPECT_EQ(line.Received().substr(mark), "ab\n\x1b[2J\r\n\r\n ab\n\x1b[2J << NOT A VALID DATE!\r\n\r\n" + prompt);
   mark = line.Received().size();
 
   line.Send("7/4\r");
-  ASSERT_TRUE(line.ReadUntil(kPrompt, kQuick, mark));
-  EXPECT_TRUE(line.Received().substr(mark).starts_with("7/4\r\n\r\n"));
+  ASSERT_TRUE(line.ReadUntil(prompt, kQuick, mark));
+  EXPECT_EQ(line.Received().substr(mark),
+            "7/4\r\n\r\n Searching files ... one moment ... \r\n\r\n"
+            "\f\r\n Displaying entries for July 4th.\r\n\r\n"
+            " Celebrities born on that date ...\r\n    In 1872 Calvin Coolidge\r\n\r\n"
+            " Events on this day in history ...\r\n    In 1776 Declaration of Independence\r\n \r\n\r\n" +
+                prompt);
   mark = line.Received().size();
 
   line.Send("\r");
   EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
-  ASSERT_TRUE(line.ReadUntil(kGoodbye, kQuick, mark));
-  EXPECT_EQ(line.Received().substr(mark), kGoodbye);
+  const std::string goodbye = "\r\n\r\n\r\n Returning to main menu.\r\n\r\n";
+  ASSERT_TRUE(line.ReadUntil(goodbye, kQuick, mark));
+  EXPECT_EQ(line.Received().substr(mark), goodbye);
   ExpectSameModes(line.NearModes(), found);
 }
 
@@ -126,6 +139,25 @@ TEST_F(DoorOnALine, ACallerHangingUpWhileTheDoorIsSendingEndsTheCallAtOnce) {
   while (std::chrono::steady_clock::now() < until) {
     if (write(line.far, typing.data(), typing.size()) < 0) usleep(10000);
   }
+  line.HangUp();
+  EXPECT_EQ(door.ExitWithin(kQuick), 0);
+}
+
+// A display far longer than the line holds (about 120 KB): the caller hangs up while the door is held in
+// the middle of sending it.
+TEST_F(DoorOnALine, ACallerHangingUpDuringALongDisplayEndsTheCallAtOnce) {
+  std::string month;
+  for (char category : std::string("BDHIS")) {
+    for (int year = 1800; year < 1876; ++year) {
+      month += std::string(1, category) + "0704" + std::to_string(year) + " " + std::string(300, 'y') + "\r\n";
+    }
+  }
+  dir_.Write("MIRAL.JUL", month);
+  Pty line;
+  Door door(OnPty(line));
+  ASSERT_TRUE(line.ReadUntil(kPrompt));
+  line.Send("7/4\r");
+  ASSERT_TRUE(line.ReadUntil("Displaying entries for July 4th."));
   line.HangUp();
   EXPECT_EQ(door.ExitWithin(kQuick), 0);
 }
