@@ -143,8 +143,8 @@ TEST_F(DoorOnALine, ACallerHangingUpWhileTheDoorIsSendingEndsTheCallAtOnce) {
   EXPECT_EQ(door.ExitWithin(kQuick), 0);
 }
 
-// A display far longer than the line holds (about 120 KB): the caller hangs up while the door is held in
-// the middle of sending it.
+// A display far longer than the line holds (about 120 KB): the caller hangs up while the
+// door is held in the middle of sending it.
 TEST_F(DoorOnALine, ACallerHangingUpDuringALongDisplayEndsTheCallAtOnce) {
   std::string month;
   for (char category : std::string("BDHIS")) {
