@@ -4,7 +4,7 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 # Debian packages the build and the tests need, with a file each one provides.
 PACKAGES := g++:/usr/bin/g++ cmake:/usr/bin/cmake pkg-config:/usr/bin/pkg-config \
             libncurses-dev:/usr/include/term.h libgtest-dev:/usr/include/gtest/gtest.h \
-            libgmock-dev:/usr/include/gmock/gmock.h
+            libgmock-dev:/usr/include/gmock/gmock.h faketime:/usr/bin/faketime tmux:/usr/bin/tmux
 
 .PHONY: build test demo deps clean
 

@@ -1,15 +1,94 @@
 #include "platform/linux_host.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
 #include "platform/linux_files.h"
+#include "platform/signals.h"
+#include "platform/terminfo.h"
 
 namespace vellorim {
+namespace {
+
+// While output streams the local screen is redrawn at most this often.
+constexpr auto kStreamingDrawInterval = std::chrono::milliseconds(40);
+
+bool IsControllingTerminal(int fd) {
+  pid_t session = tcgetsid(fd);
+  return session != -1 && session == getsid(0);
+}
+
+// The same file, the same device, or both the controlling terminal.
+bool SameLine(int a, int b) {
+  if (a == b) return true;
+  struct stat first {}, second {};
+  if (fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
+  if (first.st_dev == second.st_dev && first.st_ino == second.st_ino) return true;
+  if (S_ISCHR(first.st_mode) && S_ISCHR(second.st_mode) && first.st_rdev == second.st_rdev) return true;
+  return IsControllingTerminal(a) && IsControllingTerminal(b);
+}
+
+bool IsLine(int fd, const std::vector<int>& line_fds) {
+  return std::any_of(line_fds.begin(), line_fds.end(), [fd](int line_fd) { return SameLine(fd, line_fd); });
+}
+
+bool IsOpenFd(int fd) { return fcntl(fd, F_GETFD) != -1; }
+
+}  // namespace
+
+LinuxHost::LinuxHost(LinuxSerialKit& kit) : kit_(kit) {
+  kit_.OnFlushed([this] { DrawWhileStreaming(); });
+}
+
+LinuxHost::~LinuxHost() {
+  kit_.OnFlushed(nullptr);
+  Finish();
+}
+
+void LinuxHost::AttachConsole() {
+  if (attached_) return;
+  attached_ = true;
+  std::vector<int> line = kit_.LineFds();
+  auto controlling_terminal = [&] {
+    if (terminal_fd_ < 0) terminal_fd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    return terminal_fd_ >= 0 && !IsLine(terminal_fd_, line) ? terminal_fd_ : -1;
+  };
+  int screen_fd = isatty(STDOUT_FILENO) && !IsLine(STDOUT_FILENO, line) ? STDOUT_FILENO : controlling_terminal();
+  int keyboard_fd = IsOpenFd(STDIN_FILENO) && !IsLine(STDIN_FILENO, line) ? STDIN_FILENO : controlling_terminal();
+  int description_fd = screen_fd >= 0 ? screen_fd : (isatty(keyboard_fd) ? keyboard_fd : -1);
+  bool described = description_fd >= 0 && terminfo::Load(description_fd);
+  if (described && screen_fd >= 0) renderer_ = ConsoleRenderer::ForTerminal(screen_fd);
+  if (keyboard_fd >= 0) {
+    std::vector<KeySequence> keys = described ? TerminfoKeySequences() : std::vector<KeySequence>{};
+    keyboard_ = std::make_unique<LocalKeyboard>(keyboard_fd, KeyDecoder(std::move(keys)));
+  }
+}
+
+void LinuxHost::Draw() {
+  if (!renderer_) return;
+  renderer_->Draw(screen_);
+  last_draw_ = std::chrono::steady_clock::now();
+}
+
+void LinuxHost::DrawWhileStreaming() {
+  if (attached_ && std::chrono::steady_clock::now() - last_draw_ >= kStreamingDrawInterval) Draw();
+}
+
+void LinuxHost::Finish() {
+  AttachConsole();
+  if (renderer_) renderer_->Finish(screen_);
+  renderer_.reset();
+  keyboard_->Restore();
+  if (terminal_fd_ >= 0) close(terminal_fd_);
+  terminal_fd_ = -1;
+}
 
 std::vector<std::string> LinuxHost::ListDirectory(const std::string& directory) {
   return linux_files::ListDirectory(directory);
@@ -33,19 +112,28 @@ std::optional<std::string> LinuxHost::GetEnv(const std::string& name) {
 }
 
 std::optional<std::string> LinuxHost::ReadKey() {
-  if (keyboard_ended_) return std::nullopt;
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  if (poll(&input, 1, 0) <= 0) return std::nullopt;
-  char byte = 0;
-  ssize_t n = read(STDIN_FILENO, &byte, 1);
-  if (n == 1) return std::string(1, byte);
-  if (n == 0 || errno != EINTR) keyboard_ended_ = true;
-  return std::nullopt;
+  AttachConsole();
+  if (EndSignalled()) return std::nullopt;
+  return keyboard_->ReadKey();
+}
+
+bool LinuxHost::KeyboardEnded() {
+  AttachConsole();
+  return EndSignalled() || keyboard_->Ended();
 }
 
 void LinuxHost::WaitForInput(int timeout_ms) {
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  poll(&input, keyboard_ended_ ? 0 : 1, timeout_ms);
+  kit_.Flush();
+  AttachConsole();
+  Draw();
+  if (kit_.InputWaiting() || keyboard_->KeyWaiting()) return;
+  pollfd fds[3] = {{keyboard_->Fd(), POLLIN, 0}, {kit_.InputFd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+  bool watching = std::any_of(std::begin(fds), std::end(fds), [](const pollfd& p) { return p.fd >= 0; });
+  int limit = keyboard_->WaitLimitMs();
+  if (limit >= 0 && (timeout_ms < 0 || limit < timeout_ms)) timeout_ms = limit;
+  if (!watching && timeout_ms < 0) return;  // nothing could end the wait
+  poll(fds, 3, timeout_ms);
+  DrainSignalWake();
 }
 
 }  // namespace vellorim

@@ -1,25 +1,57 @@
-// The host on Linux: files, clock and environment of the process; the local screen model;
-// standard input as the local keyboard.
+// The host on Linux: files, clock and environment of the process; the local screen model,
+// drawn on the operator's terminal; the operator's keyboard; waits that block in poll on
+// the keyboard and the caller's line together.
+//
+// Which terminal: the screen is standard output when it is a terminal and not the caller's
+// line, else the controlling terminal when it is not the line, else none (the model only).
+// The keyboard is standard input unless that is the line, else the controlling terminal
+// when it is not the line, else none. Both are chosen at their first use, once the serial
+// kit has opened the line or the call has turned out local.
 #pragma once
 
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "platform/console_renderer.h"
 #include "platform/host.h"
+#include "platform/linux_serial_kit.h"
+#include "platform/local_keyboard.h"
 
 namespace vellorim {
 
 class LinuxHost : public Host {
  public:
+  explicit LinuxHost(LinuxSerialKit& kit);
+  LinuxHost(const LinuxHost&) = delete;
+  LinuxHost& operator=(const LinuxHost&) = delete;
+  ~LinuxHost() override;
+
   std::vector<std::string> ListDirectory(const std::string& directory) override;
   std::unique_ptr<InputFile> OpenFile(const std::string& path) override;
   LocalDateTime Now() override;
   std::optional<std::string> GetEnv(const std::string& name) override;
   PcScreen& Screen() override { return screen_; }
   std::optional<std::string> ReadKey() override;
-  bool KeyboardEnded() override { return keyboard_ended_; }
+  bool KeyboardEnded() override;
   void WaitForInput(int timeout_ms) override;
 
+  // Draws the final screen, which stays on the terminal, and gives the keyboard's terminal
+  // its modes back.
+  void Finish();
+
  private:
+  void AttachConsole();
+  void Draw();
+  void DrawWhileStreaming();
+
+  LinuxSerialKit& kit_;
   PcScreen screen_;
-  bool keyboard_ended_ = false;
+  bool attached_ = false;
+  int terminal_fd_ = -1;  // the controlling terminal, when opened for screen or keyboard
+  std::optional<ConsoleRenderer> renderer_;
+  std::unique_ptr<LocalKeyboard> keyboard_ = std::make_unique<LocalKeyboard>();
+  std::chrono::steady_clock::time_point last_draw_{};
 };
 
 }  // namespace vellorim

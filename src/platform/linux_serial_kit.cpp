@@ -1,7 +1,217 @@
 #include "platform/linux_serial_kit.h"
 
-namespace vellorim {
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
-int LinuxSerialKit::Open(int16_t, int16_t&, int16_t, int16_t, int16_t, int32_t, int16_t, int16_t) { return 0; }
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/line_modes.h"
+#include "platform/line_resolution.h"
+#include "platform/signals.h"
+#include "platform/tty_modes.h"
+
+namespace vellorim {
+namespace {
+
+constexpr char kKitName[] = "Vellorim serial kit for Linux 1.0";
+constexpr size_t kOutputBufferSize = 4096;
+constexpr int16_t kFossilReady = 0x1954;
+constexpr auto kCloseDrainLimit = std::chrono::seconds(1);
+
+void SetUpTtyLine(int fd, const LineSettings& settings) {
+  std::optional<termios> found = SaveTtyModes(fd);
+  if (!found) return;
+  termios modes = LineModes(*found, settings);
+  tcsetattr(fd, TCSANOW, &modes);
+}
+
+bool SameFile(int a, int b) {
+  struct stat first {}, second {};
+  if (fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+std::optional<std::string> ProcessEnv(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+bool IsOpenFd(int fd) { return fcntl(fd, F_GETFL) != -1; }
+
+}  // namespace
+
+int LinuxSerialKit::Open(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits,
+                         int32_t speed, int16_t flow_control, int16_t fossil) {
+  Close();
+  LineChoice line = ResolveLine(port, fossil != 0, ProcessEnv);
+  int error = 0;
+  switch (line.kind) {
+    case LineChoice::Kind::None: return 0;
+    case LineChoice::Kind::NoSuchPort: error = ENODEV; break;
+    case LineChoice::Kind::Stdio:
+      if (!IsOpenFd(STDIN_FILENO) || !IsOpenFd(STDOUT_FILENO)) error = EBADF;
+      in_ = STDIN_FILENO;
+      out_ = STDOUT_FILENO;
+      line_name_ = "standard input/output";
+      break;
+    case LineChoice::Kind::Device:
+      in_ = out_ = open(line.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+      if (in_ < 0) error = errno;
+      own_fd_ = in_ >= 0;
+      line_name_ = line.device;
+      break;
+  }
+  if (error != 0) {
+    if (own_fd_) close(in_);
+    in_ = out_ = -1;
+    own_fd_ = false;
+    return fossil != 0 ? 0 : error;  // a FOSSIL that cannot serve the port simply does not answer
+  }
+  int modem_bits = 0;
+  modem_lines_ = ioctl(in_, TIOCMGET, &modem_bits) == 0;
+  LineSettings settings{data_bits, parity, stop_bits, speed, flow_control, fossil != 0, modem_lines_};
+  SetUpTtyLine(in_, settings);
+  if (out_ != in_ && !SameFile(in_, out_)) SetUpTtyLine(out_, settings);
+  open_ = true;
+  lost_ = false;
+  if (fossil != 0) irq = kFossilReady;
+  return 0;
+}
+
+void LinuxSerialKit::Close() {
+  if (!open_) return;
+  Flush();
+  DrainLine();
+  RestoreTtyModes(in_);
+  if (out_ != in_) RestoreTtyModes(out_);
+  if (own_fd_) close(in_);
+  open_ = lost_ = own_fd_ = modem_lines_ = false;
+  in_ = out_ = -1;
+  received_.clear();
+  read_pos_ = 0;
+  output_.clear();
+}
+
+// Lets a tty send what it still holds before its modes (and perhaps its speed) change back.
+void LinuxSerialKit::DrainLine() {
+  auto deadline = std::chrono::steady_clock::now() + kCloseDrainLimit;
+  int queued = 0;
+  while (!lost_ && !EndSignalled() && ioctl(out_, TIOCOUTQ, &queued) == 0 && queued > 0 &&
+         std::chrono::steady_clock::now() < deadline) {
+    poll(nullptr, 0, 10);
+  }
+}
+
+std::vector<int> LinuxSerialKit::LineFds() const {
+  if (!open_) return {};
+  return {in_, out_};
+}
+
+bool LinuxSerialKit::CarrierDetected() {
+  if (!open_) return false;
+  if (EndSignalled()) lost_ = true;
+  int modem_bits = 0;
+  if (!lost_ && modem_lines_ && (ioctl(in_, TIOCMGET, &modem_bits) != 0 || (modem_bits & TIOCM_CAR) == 0)) {
+    lost_ = true;
+  }
+  return !lost_;
+}
+
+// Takes what the line has received so far, without waiting.
+void LinuxSerialKit::Receive() {
+  pollfd input{in_, POLLIN, 0};
+  if (poll(&input, 1, 0) <= 0) return;
+  if ((input.revents & POLLIN) == 0) {
+    if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) lost_ = true;
+    return;
+  }
+  char buffer[4096];
+  ssize_t n = read(in_, buffer, sizeof buffer);
+  if (n > 0) {
+    if (read_pos_ == received_.size()) {
+      received_.clear();
+      read_pos_ = 0;
+    }
+    received_.append(buffer, static_cast<size_t>(n));
+  } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+    lost_ = true;  // end of input or a dead line: the caller is gone
+  }
+}
+
+bool LinuxSerialKit::DataReady() {
+  if (!open_ || lost_) return false;
+  if (!InputWaiting()) Receive();
+  return InputWaiting();
+}
+
+uint8_t LinuxSerialKit::ReadByte() {
+  if (!InputWaiting()) return 0;
+  return static_cast<uint8_t>(received_[read_pos_++]);
+}
+
+void LinuxSerialKit::FlushInput() {
+  received_.clear();
+  read_pos_ = 0;
+  if (!open_ || lost_) return;
+  tcflush(in_, TCIFLUSH);
+  // A socket or pipe has no input queue to flush: drop what has arrived by now.
+  for (int round = 0; round < 16 && !lost_; ++round) {
+    Receive();
+    if (!InputWaiting()) break;
+    received_.clear();
+    read_pos_ = 0;
+  }
+}
+
+bool LinuxSerialKit::WriteByte(uint8_t byte) {
+  char text = static_cast<char>(byte);
+  return SendText(std::string_view(&text, 1));
+}
+
+bool LinuxSerialKit::SendText(std::string_view text) {
+  if (!CarrierDetected()) return false;
+  output_.append(text);
+  if (output_.size() >= kOutputBufferSize) Flush();
+  return !lost_;
+}
+
+void LinuxSerialKit::Flush() {
+  while (open_ && !lost_ && !output_.empty()) {
+    if (EndSignalled()) {
+      lost_ = true;
+      break;
+    }
+    ssize_t n = write(out_, output_.data(), output_.size());
+    if (n > 0) {
+      output_.erase(0, static_cast<size_t>(n));
+    } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      WaitUntilWritable();
+    } else {
+      lost_ = true;  // EPIPE, EIO, ECONNRESET: the other side is gone
+    }
+  }
+  if (lost_) output_.clear();
+  if (on_flushed_) on_flushed_();
+}
+
+// Blocks while flow control or a full line holds the output back; a hang-up or an ending
+// signal ends the wait.
+void LinuxSerialKit::WaitUntilWritable() {
+  pollfd fds[2] = {{out_, POLLOUT, 0}, {SignalWakeFd(), POLLIN, 0}};
+  if (poll(fds, 2, -1) > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) lost_ = true;
+}
+
+std::string LinuxSerialKit::IdentText() {
+  if (!open_) return std::string(kKitName) + ", no line open";
+  return std::string(kKitName) + " on " + line_name_;
+}
 
 }  // namespace vellorim

@@ -1,0 +1,16 @@
+// The terminal modes the door found, kept so that every way out puts them back: the owner
+// restores them when it is done, and an exit handler restores whatever is still changed.
+#pragma once
+
+#include <termios.h>
+
+#include <optional>
+
+namespace vellorim {
+
+// Records the modes of the terminal on fd and gives them; nothing when fd is no terminal.
+std::optional<termios> SaveTtyModes(int fd);
+// Puts back the recorded modes of fd (once; later calls do nothing).
+void RestoreTtyModes(int fd);
+
+}  // namespace vellorim

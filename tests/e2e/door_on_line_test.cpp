@@ -1,0 +1,249 @@
+// The door as a board starts it, on a pseudo-terminal line, on a socket, and locally.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "e2e/door_process.h"
+
+namespace vellorim::e2e {
+namespace {
+
+const std::string kYellow = "\x1b[1;33;40m";
+const std::string kCyan = "\x1b[1;36;40m";
+const std::string kWhite = "\x1b[1;37;40m";
+const std::string kRed = "\x1b[1;31;40m";
+const std::string kPrompt = kYellow + " Enter date in the form MM/DD or press [enter] to quit: " + kCyan;
+const std::string kGoodbye = "\r\n\r\n\r\n" + kYellow + " Returning to main menu.\r\n\r\n";
+
+// Generous limits: a door that hangs fails the test here instead of stalling it.
+constexpr milliseconds kQuick(1000);
+constexpr milliseconds kWithGoodbyePause(4000);
+
+void ExpectSameModes(const termios& actual, const termios& expected) {
+  EXPECT_EQ(actual.c_iflag, expected.c_iflag);
+  EXPECT_EQ(actual.c_oflag, expected.c_oflag);
+  EXPECT_EQ(actual.c_lflag, expected.c_lflag);
+  EXPECT_EQ(actual.c_cflag, expected.c_cflag);
+  EXPECT_EQ(0, std::memcmp(actual.c_cc, expected.c_cc, NCCS));
+}
+
+class DoorOnALine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.Write("MIRALCON.CFG", "BBSNAME=Test Board\r\n");
+    dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
+                                     {15, "50"}, {19, "60"}, {20, "GR"}, {21, "0"}}));
+  }
+  Launch OnPty(const Pty& line) const {
+    return Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}, -1, -1, {}};
+  }
+  DoorDirectory dir_;
+};
+
+TEST_F(DoorOnALine, ACallOnAPseudoTerminalGetsEveryByteUntranslated) {
+  dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
+                                   {15, "50"}, {19, "60"}, {21, "0"}}));  // no colour
+  dir_.Write("MIRAL.JUL", "S07041776 Declaration of Independence\r\nB07041872 Calvin Coolidge\r\n");
+  const std::string prompt = " Enter date in the form MM/DD or press [enter] to quit: ";
+  Pty line;
+  termios found = line.NearModes();
+  Door door(OnPty(line));
+  ASSERT_TRUE(line.ReadUntil(prompt));
+  EXPECT_EQ(line.Received(),
+            "\f Welcome, Anna, to Vellorim\r\n\r\n"
+            " Vellorim 1.0 for Linux, by the Vellorim developers, featuring\r\n"
+            " Vellorim serial kit for Linux 1.0 on " + line.name + "\r\n\r\n" + prompt);
+  size_t mark = line.Received().size();
+
+  // A line feed and an escape sequence in a rejected entry come back as they went: no
+  // echo by the line discipline, no CR/LF mapping either way.
+  line.Send("ab\n\x1b[2J\r");
+  ASSERT_TRUE(line.ReadUntil(prompt, kQuick, mark));
+  EXPECT_EQ(line.Received().substr(mark), "ab\n\x1b[2J\r\n\r\n ab\n\x1b[2J << NOT A VALID DATE!\r\n\r\n" + prompt);
+  mark = line.Received().size();
+
+  line.Send("7/4\r");
+  ASSERT_TRUE(line.ReadUntil(prompt, kQuick, mark));
+  EXPECT_EQ(line.Received().substr(mark),
+            "7/4\r\n\r\n Searching files ... one moment ... \r\n\r\n"
+            "\f\r\n Displaying entries for July 4th.\r\n\r\n"
+            " Celebrities born on that date ...\r\n    In 1872 Calvin Coolidge\r\n\r\n"
+            " Events on this day in history ...\r\n    In 1776 Declaration of Independence\r\n \r\n\r\n" +
+                prompt);
+  mark = line.Received().size();
+
+  line.Send("\r");
+  EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
+  const std::string goodbye = "\r\n\r\n\r\n Returning to main menu.\r\n\r\n";
+  ASSERT_TRUE(line.ReadUntil(goodbye, kQuick, mark));
+  EXPECT_EQ(line.Received().substr(mark), goodbye);
+  ExpectSameModes(line.NearModes(), found);
+}
+
+TEST_F(DoorOnALine, AFossilCallOnASocketAsStandardInputAndOutput) {
+  dir_.Write("MIRALCON.CFG", "BBSNAME=Test Board\r\nFOSSIL=YES\r\n");
+  SocketLine line;
+  Door door(Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, line.door, line.door, {}});
+  ASSERT_TRUE(line.ReadUntil(kPrompt));
+  size_t mark = line.received.size();
+  line.Send("7/4\r");
+  ASSERT_TRUE(line.ReadUntil(kPrompt, kQuick, mark));
+  EXPECT_TRUE(line.received.substr(mark).starts_with("7/4\r\n\r\n"));
+  mark = line.received.size();
+  line.Send("\r");
+  EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
+  line.ReadUntil(kGoodbye, kQuick, mark);
+  EXPECT_EQ(line.received.substr(mark), kGoodbye);
+}
+
+TEST_F(DoorOnALine, AFossilThatCannotServeThePortEndsTheCallAtOnce) {
+  dir_.Write("MIRALCON.CFG", "FOSSIL=YES\r\n");
+  Door door(Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "0"}, {"VELLORIM_COM1", "/nonexistent/line"}}, -1, -1, {}});
+  EXPECT_EQ(door.ExitWithin(kQuick), 0);
+}
+
+TEST_F(DoorOnALine, ACallerHangingUpAtThePromptEndsTheCallAtOnce) {
+  {
+    SCOPED_TRACE("pseudo-terminal");
+    Pty line;
+    Door door(OnPty(line));
+    ASSERT_TRUE(line.ReadUntil(kPrompt));
+    line.HangUp();
+    EXPECT_EQ(door.ExitWithin(kQuick), 0);
+  }
+  {
+    SCOPED_TRACE("socket");
+    dir_.Write("MIRALCON.CFG", "FOSSIL=YES\r\n");
+    SocketLine line;
+    Door door(Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, line.door, line.door, {}});
+    ASSERT_TRUE(line.ReadUntil(kPrompt));
+    close(line.caller);
+    line.caller = -1;
+    EXPECT_EQ(door.ExitWithin(kQuick), 0);
+  }
+}
+
+// The caller types far more than it reads, so the door's echo fills the line and the door
+// is held in the middle of sending when the caller hangs up.
+TEST_F(DoorOnALine, ACallerHangingUpWhileTheDoorIsSendingEndsTheCallAtOnce) {
+  Pty line;
+  Door door(OnPty(line));
+  ASSERT_TRUE(line.ReadUntil(kPrompt));
+  fcntl(line.far, F_SETFL, O_NONBLOCK);
+  const std::string typing(4096, 'x');
+  auto until = std::chrono::steady_clock::now() + milliseconds(300);
+  while (std::chrono::steady_clock::now() < until) {
+    if (write(line.far, typing.data(), typing.size()) < 0) usleep(10000);
+  }
+  line.HangUp();
+  EXPECT_EQ(door.ExitWithin(kQuick), 0);
+}
+
+// A display far longer than the line holds (about 120 KB): the caller hangs up while the
+// door is held in the middle of sending it.
+TEST_F(DoorOnALine, ACallerHangingUpDuringALongDisplayEndsTheCallAtOnce) {
+  std::string month;
+  for (char category : std::string("BDHIS")) {
+    for (int year = 1800; year < 1876; ++year) {
+      month += std::string(1, category) + "0704" + std::to_string(year) + " " + std::string(300, 'y') + "\r\n";
+    }
+  }
+  dir_.Write("MIRAL.JUL", month);
+  Pty line;
+  Door door(OnPty(line));
+  ASSERT_TRUE(line.ReadUntil(kPrompt));
+  line.Send("7/4\r");
+  ASSERT_TRUE(line.ReadUntil("Displaying entries for July 4th."));
+  line.HangUp();
+  EXPECT_EQ(door.ExitWithin(kQuick), 0);
+}
+
+struct SignalCase {
+  const char* what;
+  int signal_number;
+  bool remote;
+};
+
+class DoorEndedBySignal : public DoorOnALine, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(DoorEndedBySignal, EndsTheCallAndGivesBackTheTerminalModes) {
+  const SignalCase& c = GetParam();
+  if (!c.remote) dir_.Write("DOOR.SYS", DoorSys({{1, "COM0:"}, {10, "Anna Smith"}, {20, "GR"}}));
+  Pty console;  // the operator's terminal: the door's standard input and output
+  console.KeepReading();
+  Pty line;
+  termios console_found = console.NearModes();
+  termios line_found = line.NearModes();
+  Launch launch = OnPty(line);
+  launch.stdin_fd = launch.stdout_fd = console.near;
+  launch.env.emplace_back("TERM", "xterm");
+  Door door(launch);
+  if (c.remote) {
+    ASSERT_TRUE(line.ReadUntil(kPrompt));
+  } else {
+    ASSERT_TRUE(console.ReadUntil("Enter date in the form MM/DD"));
+  }
+  EXPECT_EQ(console.NearModes().c_lflag & (ECHO | ICANON), 0u);  // the keyboard is read raw meanwhile
+  size_t mark = console.Received().size();
+  door.Signal(c.signal_number);
+  EXPECT_EQ(door.ExitWithin(kQuick), 0);
+  ExpectSameModes(console.NearModes(), console_found);
+  ExpectSameModes(line.NearModes(), line_found);
+  EXPECT_TRUE(console.ReadUntil("Returning to main menu.", kQuick, mark));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, DoorEndedBySignal,
+                         ::testing::Values(SignalCase{"SigtermRemote", SIGTERM, true},
+                                           SignalCase{"SighupRemote", SIGHUP, true},
+                                           SignalCase{"SigtermLocal", SIGTERM, false},
+                                           SignalCase{"SighupLocal", SIGHUP, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A pipe on standard input scripts a local call; with no terminal nothing is drawn.
+TEST_F(DoorOnALine, ALocalCallScriptedThroughAPipe) {
+  dir_.Write("DOOR.SYS", DoorSys({{1, "COM0:"}, {10, "Anna Smith"}, {20, "GR"}}));
+  for (const char* script : {"7/4\r\r", "7/4\r", "", "\x1b[A7/4\r2/30\r\r"}) {
+    SCOPED_TRACE(::testing::Message() << "script of " << std::strlen(script) << " bytes");
+    int keys[2], screen[2];
+    ASSERT_EQ(pipe(keys), 0);
+    ASSERT_EQ(pipe(screen), 0);
+    ASSERT_EQ(write(keys[1], script, std::strlen(script)), static_cast<ssize_t>(std::strlen(script)));
+    close(keys[1]);
+    Door door(Launch{dir_.path, {}, keys[0], screen[1], {}});
+    close(keys[0]);
+    close(screen[1]);
+    EXPECT_EQ(door.ExitWithin(kQuick), 0);
+    char byte;
+    EXPECT_EQ(read(screen[0], &byte, 1), 0);  // standard output saw nothing
+    close(screen[0]);
+  }
+}
+
+// The year comes from the system clock, so faketime decides whether 2/29 is a date.
+TEST_F(DoorOnALine, TheSystemYearDecidesTheLeapDay) {
+  struct Case {
+    const char* now;
+    bool accepted;
+  };
+  for (const Case& c : {Case{"@2024-03-01 10:00:00", true}, Case{"@2023-03-01 10:00:00", false}}) {
+    SCOPED_TRACE(c.now);
+    Pty line;
+    Launch launch = OnPty(line);
+    launch.prefix = {"faketime", "-f", c.now};
+    Door door(launch);
+    ASSERT_TRUE(line.ReadUntil(kPrompt));
+    size_t mark = line.Received().size();
+    line.Send("2/29\r");
+    ASSERT_TRUE(line.ReadUntil(kPrompt, kQuick, mark));
+    EXPECT_EQ(line.Received().find("NOT A VALID DATE", mark) == std::string::npos, c.accepted);
+    line.HangUp();
+    EXPECT_EQ(door.ExitWithin(kQuick), 0);
+  }
+}
+
+}  // namespace
+}  // namespace vellorim::e2e

@@ -1,0 +1,207 @@
+#include "e2e/door_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace vellorim::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int MillisecondsLeft(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Appends what fd delivers within the limit; false when it ended or failed.
+bool ReadSome(int fd, std::string& into, int limit_ms) {
+  pollfd input{fd, POLLIN, 0};
+  if (poll(&input, 1, limit_ms) <= 0) return true;
+  char buffer[4096];
+  ssize_t n = read(fd, buffer, sizeof buffer);
+  if (n <= 0) return false;
+  into.append(buffer, static_cast<size_t>(n));
+  return true;
+}
+
+}  // namespace
+
+std::string DoorBinary() {
+  const char* build = std::getenv("VELLORIM_BUILD_DIR");
+  return std::string(build ? build : "build") + "/vellorim";
+}
+
+DoorDirectory::DoorDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vellorim-e2e-XXXXXX").string();
+  path = mkdtemp(pattern.data());
+}
+
+DoorDirectory::~DoorDirectory() { std::filesystem::remove_all(path); }
+
+void DoorDirectory::Write(const std::string& name, std::string_view bytes) const {
+  std::ofstream(std::filesystem::path(path) / name, std::ios::binary) << bytes;
+}
+
+std::string DoorSys(const std::map<int, std::string>& lines) {
+  std::string file;
+  for (int number = 1; number <= 52; ++number) {
+    auto it = lines.find(number);
+    file += (it == lines.end() ? "" : it->second) + "\r\n";
+  }
+  return file;
+}
+
+Pty::Pty() {
+  far = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  grantpt(far);
+  unlockpt(far);
+  name = ptsname(far);
+  near = open(name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+}
+
+Pty::~Pty() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  if (reader_.joinable()) reader_.join();
+  if (far >= 0) close(far);
+  close(near);
+}
+
+void Pty::Send(std::string_view bytes) const {
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    ssize_t n = write(far, bytes.data() + sent, bytes.size() - sent);
+    if (n <= 0) return;
+    sent += static_cast<size_t>(n);
+  }
+}
+
+void Pty::ReadFor(milliseconds limit) {
+  std::string chunk;
+  ReadSome(far, chunk, static_cast<int>(limit.count()));
+  std::lock_guard lock(mutex_);
+  received_ += chunk;
+}
+
+bool Pty::ReadUntil(std::string_view text, milliseconds limit, size_t from) {
+  auto deadline = Clock::now() + limit;
+  for (;;) {
+    if (Received().find(text, from) != std::string::npos) return true;
+    if (Clock::now() >= deadline) return false;
+    if (reader_.joinable()) {
+      std::this_thread::sleep_for(milliseconds(10));
+    } else {
+      ReadFor(milliseconds(MillisecondsLeft(deadline)));
+    }
+  }
+}
+
+void Pty::KeepReading() {
+  reader_ = std::thread([this] {
+    for (;;) {
+      {
+        std::lock_guard lock(mutex_);
+        if (stop_) return;
+      }
+      ReadFor(milliseconds(20));
+    }
+  });
+}
+
+std::string Pty::Received() {
+  std::lock_guard lock(mutex_);
+  return received_;
+}
+
+void Pty::HangUp() {
+  close(far);
+  far = -1;
+}
+
+termios Pty::NearModes() const {
+  termios modes{};
+  tcgetattr(near, &modes);
+  return modes;
+}
+
+SocketLine::SocketLine() {
+  int ends[2];
+  socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends);
+  door = ends[0];
+  caller = ends[1];
+}
+
+SocketLine::~SocketLine() {
+  close(door);
+  if (caller >= 0) close(caller);
+}
+
+void SocketLine::Send(std::string_view bytes) const { send(caller, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+
+bool SocketLine::ReadUntil(std::string_view text, milliseconds limit, size_t from) {
+  auto deadline = Clock::now() + limit;
+  while (received.find(text, from) == std::string::npos) {
+    if (Clock::now() >= deadline || !ReadSome(caller, received, MillisecondsLeft(deadline))) {
+      return received.find(text, from) != std::string::npos;
+    }
+  }
+  return true;
+}
+
+Door::Door(const Launch& launch) {
+  std::vector<std::string> argv = launch.prefix;
+  argv.push_back(DoorBinary());
+  pid_ = fork();
+  if (pid_ != 0) return;
+  setsid();
+  int null = open("/dev/null", O_RDWR);
+  dup2(launch.stdin_fd >= 0 ? launch.stdin_fd : null, STDIN_FILENO);
+  dup2(launch.stdout_fd >= 0 ? launch.stdout_fd : null, STDOUT_FILENO);
+  for (const char* name : {"VELLORIM_COM1", "VELLORIM_COM2", "VELLORIM_COM3", "VELLORIM_COM4", "WCPORTID",
+                           "WCIRQID", "COMBASE"}) {
+    unsetenv(name);
+  }
+  for (const auto& [name, value] : launch.env) setenv(name.c_str(), value.c_str(), 1);
+  if (chdir(launch.directory.c_str()) != 0) _exit(126);
+  std::vector<char*> args;
+  for (std::string& arg : argv) args.push_back(arg.data());
+  args.push_back(nullptr);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
+Door::~Door() {
+  if (pid_ > 0 && !reaped_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+std::optional<int> Door::ExitWithin(milliseconds limit) {
+  if (!reaped_) {
+    int ended = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+    pollfd exit_event{ended, POLLIN, 0};
+    poll(&exit_event, 1, static_cast<int>(limit.count()));
+    close(ended);
+    pid_t done = waitpid(pid_, &status_, WNOHANG);
+    if (done != pid_) return std::nullopt;
+    reaped_ = true;
+  }
+  return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+}
+
+void Door::Signal(int signal_number) const { kill(pid_, signal_number); }
+
+}  // namespace vellorim::e2e

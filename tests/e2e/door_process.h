@@ -1,0 +1,105 @@
+// Starts build/vellorim as a board does: in a door directory, with the caller's line as a
+// pseudo-terminal, a socket or its standard input and output, and reads what it sends.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace vellorim::e2e {
+
+using std::chrono::milliseconds;
+
+std::string DoorBinary();
+
+// A temporary door directory: MIRALCON.CFG, the drop file, the entry files.
+class DoorDirectory {
+ public:
+  DoorDirectory();
+  ~DoorDirectory();
+  void Write(const std::string& name, std::string_view bytes) const;
+  std::string path;
+};
+
+// A DOOR.SYS of 52 CR LF lines, empty except those given (numbered from 1).
+std::string DoorSys(const std::map<int, std::string>& lines);
+
+// A pseudo-terminal: the test holds the far side (the caller's modem, or the operator's
+// terminal emulator) and keeps the near side open, as a board holds its line.
+class Pty {
+ public:
+  Pty();
+  ~Pty();
+  Pty(const Pty&) = delete;
+  Pty& operator=(const Pty&) = delete;
+
+  void Send(std::string_view bytes) const;
+  // Reads until what arrived so far contains text after position from; false at the limit.
+  bool ReadUntil(std::string_view text, milliseconds limit = milliseconds(3000), size_t from = 0);
+  // Reads in a thread of its own, so a door drawing on this terminal never blocks.
+  void KeepReading();
+  std::string Received();
+  void HangUp();
+  termios NearModes() const;
+
+  int far = -1;
+  int near = -1;
+  std::string name;
+
+ private:
+  void ReadFor(milliseconds limit);
+  std::mutex mutex_;
+  std::string received_;
+  std::thread reader_;
+  bool stop_ = false;
+};
+
+// The other end of a socket pair whose first end is the door's standard input and output.
+struct SocketLine {
+  SocketLine();
+  ~SocketLine();
+  void Send(std::string_view bytes) const;
+  // Reads until what arrived so far contains text after position from; false at the limit.
+  bool ReadUntil(std::string_view text, milliseconds limit = milliseconds(3000), size_t from = 0);
+  int door = -1;
+  int caller = -1;
+  std::string received;
+};
+
+struct Launch {
+  std::string directory;
+  std::vector<std::pair<std::string, std::string>> env;
+  int stdin_fd = -1;   // -1: /dev/null
+  int stdout_fd = -1;  // -1: /dev/null
+  std::vector<std::string> prefix;  // a program that runs the door, such as faketime
+};
+
+// The door in a session of its own (no controlling terminal unless given one).
+class Door {
+ public:
+  explicit Door(const Launch& launch);
+  ~Door();
+  Door(const Door&) = delete;
+  Door& operator=(const Door&) = delete;
+
+  // The exit code once the door has ended within the limit; -1 when it ended by a signal;
+  // nothing while it still runs.
+  std::optional<int> ExitWithin(milliseconds limit);
+  void Signal(int signal_number) const;
+
+ private:
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  int status_ = 0;
+};
+
+}  // namespace vellorim::e2e

@@ -1,0 +1,96 @@
+#include "e2e/tmux_console.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace vellorim::e2e {
+namespace {
+
+std::string Run(const std::string& command) {
+  std::string output;
+  if (std::FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    pclose(pipe);
+  }
+  return output;
+}
+
+template <typename Check>
+bool WaitUntil(Check check, std::chrono::milliseconds limit) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!check()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+}  // namespace
+
+TmuxConsole::TmuxConsole(const std::string& directory, const std::vector<std::string>& env,
+                         const std::string& program) {
+  static int sessions = 0;
+  server_ = "vellorim-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
+  exit_file_ = directory + "/.exit-" + server_;
+  std::string settings;
+  for (const std::string& setting : env) settings += " -e '" + setting + "'";
+  // The shell keeps the pane open and quiet once the program has ended.
+  std::string command = "\"" + program + "\"; echo $? > \"" + exit_file_ + "\"; exec sleep 600";
+  Tmux("new-session -d -x 80 -y 25 -c '" + directory + "'" + settings + " '" + command + "'" +
+       " \\; set-option -g status off");
+}
+
+TmuxConsole::~TmuxConsole() {
+  Tmux("kill-server");
+  unlink(exit_file_.c_str());
+}
+
+std::string TmuxConsole::Tmux(const std::string& arguments) const {
+  return Run("tmux -L " + server_ + " -f /dev/null " + arguments + " 2>/dev/null");
+}
+
+std::vector<std::string> TmuxConsole::Rows(bool with_attributes) const {
+  std::istringstream text(Tmux(std::string("capture-pane -p") + (with_attributes ? " -e" : "")));
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(text, row);) {
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    rows.push_back(row);
+  }
+  rows.resize(25);
+  return rows;
+}
+
+bool TmuxConsole::WaitFor(const std::string& text, std::chrono::milliseconds limit) const {
+  return WaitUntil([&] {
+    for (const std::string& row : Rows()) {
+      if (row.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }, limit);
+}
+
+void TmuxConsole::Type(const std::string& tmux_keys) const { Tmux("send-keys " + tmux_keys); }
+
+std::string TmuxConsole::Format(const std::string& format) const {
+  std::string value = Tmux("display-message -p '" + format + "'");
+  while (!value.empty() && value.back() == '\n') value.pop_back();
+  return value;
+}
+
+std::optional<int> TmuxConsole::ExitCode(std::chrono::milliseconds limit) const {
+  std::string status;
+  bool ended = WaitUntil([&] {
+    std::ifstream(exit_file_) >> status;
+    return !status.empty();
+  }, limit);
+  if (!ended) return std::nullopt;
+  return std::stoi(status);
+}
+
+}  // namespace vellorim::e2e

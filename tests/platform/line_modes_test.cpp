@@ -1,0 +1,56 @@
+#include "platform/line_modes.h"
+
+#include <gtest/gtest.h>
+
+namespace vellorim {
+namespace {
+
+// A line as a board may leave it: cooked, echoing, mapping CR to LF, 8N1 at 9600.
+termios CookedLine() {
+  termios modes{};
+  modes.c_iflag = ICRNL | IXON | BRKINT | ISTRIP;
+  modes.c_oflag = OPOST | ONLCR;
+  modes.c_lflag = ECHO | ICANON | ISIG | IEXTEN | ECHOE;
+  modes.c_cflag = CS8 | CREAD | CLOCAL | CRTSCTS;
+  cfsetispeed(&modes, B9600);
+  cfsetospeed(&modes, B9600);
+  return modes;
+}
+
+TEST(LineModes, RawWithTheFormatSpeedAndFlowControlAskedFor) {
+  struct Case {
+    const char* what;
+    LineSettings settings;
+    tcflag_t cflag;  // of CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS | CLOCAL
+    tcflag_t iflag;  // of IXON | IXOFF
+    speed_t speed;
+  };
+  const Case cases[] = {
+      {"8N1 at 19200", {8, 0, 0, 19200, 0}, CS8 | CLOCAL, 0, B19200},
+      {"7E1 at 2400", {7, 2, 0, 2400, 0}, CS7 | PARENB | CLOCAL, 0, B2400},
+      {"odd parity, two stop bits", {8, 1, 2, 9600, 0}, CS8 | PARENB | PARODD | CSTOPB | CLOCAL, 0, B9600},
+      {"odd data bits count as 8", {0, 0, 0, 9600, 0}, CS8 | CLOCAL, 0, B9600},
+      {"XON/XOFF", {8, 0, 0, 38400, 1}, CS8 | CLOCAL, IXON | IXOFF, B38400},
+      {"RTS/CTS", {8, 0, 0, 38400, 2}, CS8 | CRTSCTS | CLOCAL, 0, B38400},
+      {"speed 0 keeps the line's", {8, 0, 0, 0, 0}, CS8 | CLOCAL, 0, B9600},
+      {"a rate without a setting keeps the line's", {8, 0, 0, 14400, 0}, CS8 | CLOCAL, 0, B9600},
+      {"a FOSSIL request keeps speed and format", {7, 2, 2, 2400, 2, true}, CS8 | CRTSCTS | CLOCAL, 0, B9600},
+      {"modem lines: DCD counts", {8, 0, 0, 9600, 0, false, true}, CS8, 0, B9600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    termios modes = LineModes(CookedLine(), c.settings);
+    EXPECT_EQ(modes.c_cflag & (CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS | CLOCAL), c.cflag);
+    EXPECT_EQ(modes.c_iflag, c.iflag);
+    EXPECT_EQ(modes.c_oflag & OPOST, 0u);
+    EXPECT_EQ(modes.c_lflag & (ECHO | ICANON | ISIG | IEXTEN | ECHONL), 0u);
+    EXPECT_NE(modes.c_cflag & CREAD, 0u);
+    EXPECT_EQ(cfgetospeed(&modes), c.speed);
+    EXPECT_EQ(cfgetispeed(&modes), c.speed);
+    EXPECT_EQ(modes.c_cc[VMIN], 1);
+    EXPECT_EQ(modes.c_cc[VTIME], 0);
+  }
+}
+
+}  // namespace
+}  // namespace vellorim
