@@ -43,7 +43,7 @@ void WaitForTickAfter(int tick) {
   while (TenthSecondTick() == tick) {
     double tenths = TheHost().Now().SecondsSinceMidnight() * 10;
     double to_next = (std::floor(tenths + 0.5) + 0.5 - tenths) * 100;  // ms until the tick turns
-    TheHost().WaitForInput(std::max(1, static_cast<int>(std::ceil(to_next))));
+    TheHost().WaitForLocalKey(std::max(1, static_cast<int>(std::ceil(to_next))));
   }
 }
 

@@ -53,6 +53,9 @@ class Host {
   // milliseconds have passed (-1: no limit). Pending output is flushed and the local
   // screen drawn first.
   virtual void WaitForInput(int timeout_ms) = 0;
+  // The same for a pause that only a local key cuts short: bytes from the caller neither end
+  // nor shorten it.
+  virtual void WaitForLocalKey(int timeout_ms) = 0;
 };
 
 // The host in use; InstallHost must run before RunDoor.

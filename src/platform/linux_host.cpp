@@ -122,12 +122,17 @@ bool LinuxHost::KeyboardEnded() {
   return EndSignalled() || keyboard_->Ended();
 }
 
-void LinuxHost::WaitForInput(int timeout_ms) {
+void LinuxHost::WaitForInput(int timeout_ms) { Wait(timeout_ms, true); }
+
+void LinuxHost::WaitForLocalKey(int timeout_ms) { Wait(timeout_ms, false); }
+
+void LinuxHost::Wait(int timeout_ms, bool watch_line) {
   kit_.Flush();
   AttachConsole();
   Draw();
-  if (kit_.InputWaiting() || keyboard_->KeyWaiting()) return;
-  pollfd fds[3] = {{keyboard_->Fd(), POLLIN, 0}, {kit_.InputFd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+  if ((watch_line && kit_.InputWaiting()) || keyboard_->KeyWaiting()) return;
+  pollfd fds[3] = {{keyboard_->Fd(), POLLIN, 0}, {watch_line ? kit_.InputFd() : -1, POLLIN, 0},
+                   {SignalWakeFd(), POLLIN, 0}};
   bool watching = std::any_of(std::begin(fds), std::end(fds), [](const pollfd& p) { return p.fd >= 0; });
   int limit = keyboard_->WaitLimitMs();
   if (limit >= 0 && (timeout_ms < 0 || limit < timeout_ms)) timeout_ms = limit;

@@ -35,6 +35,7 @@ class LinuxHost : public Host {
   std::optional<std::string> ReadKey() override;
   bool KeyboardEnded() override;
   void WaitForInput(int timeout_ms) override;
+  void WaitForLocalKey(int timeout_ms) override;
 
   // Draws the final screen, which stays on the terminal, and gives the keyboard's terminal
   // its modes back.
@@ -44,6 +45,7 @@ class LinuxHost : public Host {
   void AttachConsole();
   void Draw();
   void DrawWhileStreaming();
+  void Wait(int timeout_ms, bool watch_line);
 
   LinuxSerialKit& kit_;
   PcScreen screen_;

@@ -21,6 +21,7 @@ class FakeHost : public Host {
   std::optional<std::string> ReadKey() override;
   bool KeyboardEnded() override { return keys.empty() && keyboard_ends; }
   void WaitForInput(int timeout_ms) override;
+  void WaitForLocalKey(int timeout_ms) override { WaitForInput(timeout_ms); }
 
   void Advance(int milliseconds);
 
