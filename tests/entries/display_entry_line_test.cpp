@@ -24,6 +24,15 @@ struct BreakCase {
   std::vector<std::string> lines;  // the screen lines the caller receives, in order
 };
 
+// The caller receives the text as these screen lines, each in light cyan.
+void ExpectPieces(const BreakCase& c) {
+  DisplayLine line;
+  SendEntryLine(c.text);
+  std::string expected;
+  for (const std::string& piece : c.lines) expected += Shown(piece);
+  EXPECT_EQ(line.call.Sent(), expected) << c.name;
+}
+
 TEST(SendEntryLine, BreaksAtTheRightmostBlankOrTabFromColumn79DownTo13) {
   const std::string t78 = Text(78, {{20, ' '}, {60, ' '}});
   const std::string t79 = Text(79, {{40, ' '}});
@@ -45,13 +54,7 @@ TEST(SendEntryLine, BreaksAtTheRightmostBlankOrTabFromColumn79DownTo13) {
        long_entry,
        {long_entry.substr(0, 74), Blanks(12) + long_entry.substr(74, 65), Blanks(12) + long_entry.substr(139)}},
   };
-  for (const BreakCase& c : cases) {
-    DisplayLine line;
-    SendEntryLine(c.text);
-    std::string expected;
-    for (const std::string& piece : c.lines) expected += Shown(piece);
-    EXPECT_EQ(line.call.Sent(), expected) << c.name;
-  }
+  for (const BreakCase& c : cases) ExpectPieces(c);
 }
 
 // The only break behind 12 blanks stands in column 13: breaking there would send 12 blanks
@@ -68,13 +71,7 @@ TEST(SendEntryLine, OnlyBreakInColumn13EndsWithTheRestAsOneLine) {
       {"a tab behind 12 blanks", tab_behind_blanks, {tab_behind_blanks}},
       {"on the second pass", after_a_break, {Text(50), Blanks(13) + Text(70)}},
   };
-  for (const BreakCase& c : cases) {
-    DisplayLine line;
-    SendEntryLine(c.text);
-    std::string expected;
-    for (const std::string& piece : c.lines) expected += Shown(piece);
-    EXPECT_EQ(line.call.Sent(), expected) << c.name;
-  }
+  for (const BreakCase& c : cases) ExpectPieces(c);
 }
 
 TEST(SendEntryLine, LocalScreenShowsEachPieceOnItsOwnRowInLightCyan) {
