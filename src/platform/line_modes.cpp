@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "platform/tty_modes.h"
+
 namespace vellorim {
 namespace {
 
@@ -49,9 +51,9 @@ void SetCharacterFormat(termios& modes, const LineSettings& settings) {
 }  // namespace
 
 termios LineModes(termios modes, const LineSettings& settings) {
-  modes.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | INPCK);
+  modes = RawInputModes(modes);
+  modes.c_iflag &= ~(IXOFF | IXANY | INPCK);
   modes.c_oflag &= ~OPOST;
-  modes.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   modes.c_cflag |= CREAD;
   if (!settings.keep_format) SetCharacterFormat(modes, settings);
   modes.c_cflag &= ~CRTSCTS;
@@ -62,8 +64,6 @@ termios LineModes(termios modes, const LineSettings& settings) {
   } else {
     modes.c_cflag |= CLOCAL;
   }
-  modes.c_cc[VMIN] = 1;
-  modes.c_cc[VTIME] = 0;
   return modes;
 }
 

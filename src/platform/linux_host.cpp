@@ -7,10 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
 
 #include "platform/linux_files.h"
+#include "platform/linux_process.h"
 #include "platform/signals.h"
 #include "platform/terminfo.h"
 
@@ -25,21 +25,21 @@ bool IsControllingTerminal(int fd) {
   return session != -1 && session == getsid(0);
 }
 
-// The same file, the same device, or both the controlling terminal.
-bool SameLine(int a, int b) {
-  if (a == b) return true;
+bool SameDevice(int a, int b) {
   struct stat first {}, second {};
   if (fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
-  if (first.st_dev == second.st_dev && first.st_ino == second.st_ino) return true;
-  if (S_ISCHR(first.st_mode) && S_ISCHR(second.st_mode) && first.st_rdev == second.st_rdev) return true;
+  return S_ISCHR(first.st_mode) && S_ISCHR(second.st_mode) && first.st_rdev == second.st_rdev;
+}
+
+// The same file, the same device, or both the controlling terminal.
+bool SameLine(int a, int b) {
+  if (a == b || SameOpenFile(a, b) || SameDevice(a, b)) return true;
   return IsControllingTerminal(a) && IsControllingTerminal(b);
 }
 
 bool IsLine(int fd, const std::vector<int>& line_fds) {
   return std::any_of(line_fds.begin(), line_fds.end(), [fd](int line_fd) { return SameLine(fd, line_fd); });
 }
-
-bool IsOpenFd(int fd) { return fcntl(fd, F_GETFD) != -1; }
 
 }  // namespace
 
@@ -61,7 +61,7 @@ void LinuxHost::AttachConsole() {
     return terminal_fd_ >= 0 && !IsLine(terminal_fd_, line) ? terminal_fd_ : -1;
   };
   int screen_fd = isatty(STDOUT_FILENO) && !IsLine(STDOUT_FILENO, line) ? STDOUT_FILENO : controlling_terminal();
-  int keyboard_fd = IsOpenFd(STDIN_FILENO) && !IsLine(STDIN_FILENO, line) ? STDIN_FILENO : controlling_terminal();
+  int keyboard_fd = IsOpenDescriptor(STDIN_FILENO) && !IsLine(STDIN_FILENO, line) ? STDIN_FILENO : controlling_terminal();
   int description_fd = screen_fd >= 0 ? screen_fd : (isatty(keyboard_fd) ? keyboard_fd : -1);
   bool described = description_fd >= 0 && terminfo::Load(description_fd);
   if (described && screen_fd >= 0) renderer_ = ConsoleRenderer::ForTerminal(screen_fd);
@@ -105,11 +105,7 @@ LocalDateTime LinuxHost::Now() {
                        local.tm_min,         local.tm_sec,     static_cast<int>(now.tv_nsec)};
 }
 
-std::optional<std::string> LinuxHost::GetEnv(const std::string& name) {
-  const char* value = std::getenv(name.c_str());
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
+std::optional<std::string> LinuxHost::GetEnv(const std::string& name) { return EnvironmentValue(name); }
 
 std::optional<std::string> LinuxHost::ReadKey() {
   AttachConsole();

@@ -3,17 +3,16 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <optional>
 
 #include "platform/line_modes.h"
 #include "platform/line_resolution.h"
+#include "platform/linux_process.h"
 #include "platform/signals.h"
 #include "platform/tty_modes.h"
 
@@ -32,32 +31,18 @@ void SetUpTtyLine(int fd, const LineSettings& settings) {
   tcsetattr(fd, TCSANOW, &modes);
 }
 
-bool SameFile(int a, int b) {
-  struct stat first {}, second {};
-  if (fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
-  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-std::optional<std::string> ProcessEnv(const std::string& name) {
-  const char* value = std::getenv(name.c_str());
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
-
-bool IsOpenFd(int fd) { return fcntl(fd, F_GETFL) != -1; }
-
 }  // namespace
 
 int LinuxSerialKit::Open(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits,
                          int32_t speed, int16_t flow_control, int16_t fossil) {
   Close();
-  LineChoice line = ResolveLine(port, fossil != 0, ProcessEnv);
+  LineChoice line = ResolveLine(port, fossil != 0, EnvironmentValue);
   int error = 0;
   switch (line.kind) {
     case LineChoice::Kind::None: return 0;
     case LineChoice::Kind::NoSuchPort: error = ENODEV; break;
     case LineChoice::Kind::Stdio:
-      if (!IsOpenFd(STDIN_FILENO) || !IsOpenFd(STDOUT_FILENO)) error = EBADF;
+      if (!IsOpenDescriptor(STDIN_FILENO) || !IsOpenDescriptor(STDOUT_FILENO)) error = EBADF;
       in_ = STDIN_FILENO;
       out_ = STDOUT_FILENO;
       line_name_ = "standard input/output";
@@ -79,7 +64,7 @@ int LinuxSerialKit::Open(int16_t port, int16_t& irq, int16_t data_bits, int16_t 
   modem_lines_ = ioctl(in_, TIOCMGET, &modem_bits) == 0;
   LineSettings settings{data_bits, parity, stop_bits, speed, flow_control, fossil != 0, modem_lines_};
   SetUpTtyLine(in_, settings);
-  if (out_ != in_ && !SameFile(in_, out_)) SetUpTtyLine(out_, settings);
+  if (out_ != in_ && !SameOpenFile(in_, out_)) SetUpTtyLine(out_, settings);
   open_ = true;
   lost_ = false;
   if (fossil != 0) irq = kFossilReady;

@@ -15,21 +15,14 @@ namespace {
 // How long the rest of a key's sequence may take to follow its first bytes.
 constexpr auto kSequenceDelay = std::chrono::milliseconds(50);
 
-void SetRawInput(int fd, termios modes) {
-  modes.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  modes.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  modes.c_cc[VMIN] = 1;
-  modes.c_cc[VTIME] = 0;
-  tcsetattr(fd, TCSANOW, &modes);
-}
-
 }  // namespace
 
 LocalKeyboard::LocalKeyboard(int fd, KeyDecoder decoder) : fd_(fd), at_end_(fd < 0) {
   if (std::optional<termios> found = SaveTtyModes(fd)) {
     terminal_ = true;
     decoder_.emplace(std::move(decoder));
-    SetRawInput(fd, *found);
+    termios raw = RawInputModes(*found);
+    tcsetattr(fd, TCSANOW, &raw);
   }
 }
 

@@ -28,6 +28,14 @@ std::optional<termios> SaveTtyModes(int fd) {
   return modes;
 }
 
+termios RawInputModes(termios modes) {
+  modes.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  modes.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
 void RestoreTtyModes(int fd) {
   auto& saved = Saved();
   for (auto it = saved.begin(); it != saved.end(); ++it) {

@@ -13,4 +13,8 @@ std::optional<termios> SaveTtyModes(int fd);
 // Puts back the recorded modes of fd (once; later calls do nothing).
 void RestoreTtyModes(int fd);
 
+// The modes with input raw: no echo, no line editing, no signal keys, no CR/LF mapping,
+// no XON/XOFF on input, and a read returning each byte as it comes.
+termios RawInputModes(termios modes);
+
 }  // namespace vellorim
