@@ -2,6 +2,7 @@
 
 #include "calendar/chosen_date.h"
 #include "control/read_number.h"
+#include "entries/entry_columns.h"
 
 namespace vellorim {
 namespace {
@@ -9,27 +10,22 @@ namespace {
 constexpr size_t kShortestEntryLine = kEntryTextColumn - 1;
 constexpr int kLastRangeEnd = 1231;
 
-// Columns first to last, counted from 1; the line is long enough for them.
-std::string_view Columns(std::string_view line, size_t first, size_t last) {
-  return line.substr(first - 1, last - first + 1);
-}
-
 bool MonthMatches(std::string_view line) {
-  return line.size() >= 3 && Columns(line, 2, 3) == std::string_view(Date.DateKey).substr(0, 2);
+  return line.size() >= 3 && ColumnsOf(line, 2, 3) == std::string_view(Date.DateKey).substr(0, 2);
 }
 
 bool DateKeyMatches(std::string_view line) {
-  return line.size() >= 5 && Columns(line, 2, 5) == Date.DateKey;
+  return line.size() >= 5 && ColumnsOf(line, 2, 5) == Date.DateKey;
 }
 
 int32_t FieldValue(std::string_view field) { return RoundedToNearest(ReadNumber(field)); }
 
 bool DateMatches(std::string_view line) {
   if (line[0] != 'R') return DateKeyMatches(line);
-  if (Columns(line, 4, 5) == "00") return true;  // every day of the month
-  int32_t range_end = FieldValue(Columns(line, 6, 9));
+  if (ColumnsOf(line, 4, 5) == "00") return true;  // every day of the month
+  int32_t range_end = FieldValue(ColumnsOf(line, 6, 9));
   if (range_end < 1 || range_end > kLastRangeEnd) return DateKeyMatches(line);
-  if (FieldValue(Columns(line, 2, 5)) > Date.DateNumber) return false;
+  if (FieldValue(ColumnsOf(line, 2, 5)) > Date.DateNumber) return false;
   // A range that ends before its date applies on its start date alone.
   return range_end >= Date.DateNumber || DateKeyMatches(line);
 }

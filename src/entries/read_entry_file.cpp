@@ -1,4 +1,5 @@
 #include "calendar/chosen_date.h"
+#include "entries/entry_columns.h"
 #include "entries/entry_files.h"
 #include "entries/entry_line.h"
 #include "entries/entry_tables.h"
@@ -18,7 +19,7 @@ void JoinToLastEntry(CategoryTable& table, std::string_view line) {
   if (table.Count == 0) table.Count = 1;
   std::string& entry = table.Slots.at(table.Count - 1);
   entry += ' ';
-  entry += line.substr(kEntryTextColumn - 1);
+  entry += FromColumn(line, kEntryTextColumn);
 }
 
 void StoreEntry(Category category, std::string_view line) {
