@@ -13,7 +13,9 @@ constexpr size_t kFirstBreakColumn = 13;
 constexpr std::string_view kIndentBlanks = "            ";
 constexpr size_t kIndent = kIndentBlanks.size();
 
-bool IsBreak(char c) { return c == ' ' || c == '\t'; }
+constexpr std::string_view kBreaks = " \t";  // a blank or a tab
+
+bool IsBreak(char c) { return kBreaks.find(c) != std::string_view::npos; }
 
 void SendPiece(size_t indent, std::string_view text) {
   SetColor(TextColor::LightCyan);
@@ -35,11 +37,16 @@ void SendEntryLine(std::string_view text) {
     // Columns from 13 on lie in `rest`, as indent is never more than 12.
     size_t column = kLastBreakColumn;
     while (column >= kFirstBreakColumn && !IsBreak(rest[column - 1 - indent])) --column;
-    // Without a break, or with the only one in column 13 behind 12 blanks (where breaking
-    // would rebuild the same text for ever), the text goes out whole.
-    if (column < kFirstBreakColumn || (column == kFirstBreakColumn && indent == kIndent)) break;
-    SendPiece(indent, rest.substr(0, column - 1 - indent));
-    rest.remove_prefix(column - 1 - indent);
+    if (column < kFirstBreakColumn) break;  // no break: the text goes out whole
+    size_t piece = column - 1 - indent;
+    // The only break in column 13 behind 12 blanks: breaking there would rebuild the same
+    // text for ever, so the word behind it goes out whole on its own line.
+    if (column == kFirstBreakColumn && indent == kIndent) {
+      piece = rest.find_first_of(kBreaks, 1);
+      if (piece == std::string_view::npos) break;
+    }
+    SendPiece(indent, rest.substr(0, piece));
+    rest.remove_prefix(piece);
     indent = kIndent;
   }
   if (indent + rest.size() > 0) SendPiece(indent, rest);

@@ -58,7 +58,7 @@ TEST(SendEntryLine, BreaksAtTheRightmostBlankOrTabFromColumn79DownTo13) {
 }
 
 // The only break behind 12 blanks stands in column 13: breaking there would send 12 blanks
-// and rebuild the same text, so the text goes out whole.
+// and rebuild the same text, so the word behind it goes out whole; here nothing follows it.
 TEST(SendEntryLine, OnlyBreakInColumn13EndsWithTheRestAsOneLine) {
   const std::string behind_letters = Text(83, {{13, ' '}});
   const std::string behind_blanks = Blanks(13) + Text(70);
@@ -70,6 +70,26 @@ TEST(SendEntryLine, OnlyBreakInColumn13EndsWithTheRestAsOneLine) {
       {"behind 12 blanks", behind_blanks, {behind_blanks}},
       {"a tab behind 12 blanks", tab_behind_blanks, {tab_behind_blanks}},
       {"on the second pass", after_a_break, {Text(50), Blanks(13) + Text(70)}},
+  };
+  for (const BreakCase& c : cases) ExpectPieces(c);
+}
+
+// A word of 66 or more characters behind the break leaves no other break in columns 13 to
+// 79: it goes out whole on its own line, and the rest of the entry is broken at its blanks.
+TEST(SendEntryLine, ALongWordGoesOutWholeOnItsOwnLineAndBreakingGoesOn) {
+  const std::string address = Text(50) + " " + Text(70) + " " + Text(30) + " " + Text(40);
+  const std::string user = Blanks(12) + " " + Text(66) + "\t" + Text(20) + " " + Text(60);
+  const std::string two_words = Text(20) + " " + Text(90) + " " + Text(80) + " end";
+  const BreakCase cases[] = {
+      {"a long word in the second piece",
+       address,
+       {Text(50), Blanks(13) + Text(70), Blanks(13) + Text(30), Blanks(13) + Text(40)}},
+      {"a long word behind 12 blanks, a tab after it",
+       user,
+       {Blanks(13) + Text(66), Blanks(12) + "\t" + Text(20), Blanks(13) + Text(60)}},
+      {"two long words in a row",
+       two_words,
+       {Text(20), Blanks(13) + Text(90), Blanks(13) + Text(80), Blanks(13) + "end"}},
   };
   for (const BreakCase& c : cases) ExpectPieces(c);
 }
