@@ -8,60 +8,128 @@
 
 namespace vellorim {
 namespace {
-constexpr size_t kChunk = 64 * 1024;
+
+constexpr size_t kBlock = 128 * 1024;  // one read
+// Reads into a destination aligned to a cache line copy several times faster on some machines.
+constexpr size_t kAlignment = 64;
+// In front of each block: the unfinished line of the block before and the byte before it.
+constexpr size_t kCarryRoom = kLineBound + kAlignment;
+constexpr size_t kStorage = kAlignment + kCarryRoom + kBlock + kScanOverread;
 constexpr char kCtrlZ = 26;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// A mark's characters lie within this many bytes of its line's start.
+constexpr size_t kMarkReach = 16;
+
+bool HoldsMark(std::string_view line, const LineMark& mark) {
+  return line.substr(std::min(line.size(), mark.column - 1)).starts_with(mark.text);
+}
+
 }  // namespace
 
 TextFileReader::TextFileReader(std::unique_ptr<InputFile> file)
-    : file_(std::move(file)), buffer_(kChunk) {}
+    : file_(std::move(file)), storage_(std::make_unique<char[]>(kStorage)) {
+  void* aligned = storage_.get();
+  size_t space = kStorage;
+  buffer_ = static_cast<char*>(std::align(kAlignment, kCarryRoom + kBlock + kScanOverread, aligned, space));
+  begin_ = end_ = kCarryRoom;
+  buffer_[begin_ - 1] = '\n';  // the file's first byte starts a line
+  SkipByteOrderMark();
+}
 
+// Reads on behind what is not yet handed out; once a block is full, its unfinished end moves
+// in front of the next block. False when nothing more came.
 bool TextFileReader::Refill() {
   if (at_end_) return false;
-  if (begin_ > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
-    end_ -= begin_;
-    begin_ = 0;
+  if (end_ == kCarryRoom + kBlock) {
+    size_t kept = end_ - begin_ + 1;
+    std::memmove(buffer_ + kCarryRoom - kept, buffer_ + begin_ - 1, kept);
+    begin_ = kCarryRoom - kept + 1;
+    end_ = kCarryRoom;
   }
-  if (buffer_.size() - end_ < kChunk) buffer_.resize(buffer_.size() + kChunk);
-  size_t n = file_->Read(buffer_.data() + end_, buffer_.size() - end_);
-  if (n == 0) {
-    at_end_ = true;
-    return false;
-  }
+  size_t count = file_->Read(buffer_ + end_, kCarryRoom + kBlock - end_);
+  bytes_read_ += count;
+  if (bytes_read_ > kMostTextFileBytes) throw DoorFailure(failure_code::kDeviceIoError);
   // A Ctrl-Z ends the file: what follows it is never seen.
-  char* first = buffer_.data() + end_;
-  char* stop = std::find(first, first + n, kCtrlZ);
-  end_ += static_cast<size_t>(stop - first);
-  if (stop != first + n) at_end_ = true;
-  return true;
+  const char* stop = static_cast<const char*>(std::memchr(buffer_ + end_, kCtrlZ, count));
+  if (count == 0 || stop != nullptr) {
+    at_end_ = true;
+    if (stop != nullptr) count = static_cast<size_t>(stop - (buffer_ + end_));
+  }
+  end_ += count;
+  // Behind the last byte, line ends: no mark reaches past the file's end.
+  if (at_end_) std::memset(buffer_ + end_, '\n', kScanOverread);
+  return count > 0;
+}
+
+void TextFileReader::SkipByteOrderMark() {
+  while (end_ - begin_ < kByteOrderMark.size() && Refill()) {
+  }
+  if (std::string_view(buffer_ + begin_, end_ - begin_).starts_with(kByteOrderMark)) {
+    begin_ += kByteOrderMark.size();
+    buffer_[begin_ - 1] = '\n';
+  }
+}
+
+// A line starts after an LF, and after a CR that no LF follows. The position holds a byte.
+bool TextFileReader::LineStartsAt(size_t position) const {
+  char before = buffer_[position - 1];
+  return before == '\n' || (before == '\r' && buffer_[position] != '\n');
+}
+
+// Moves on to just past the next line end, or to the end of what was read.
+void TextFileReader::PassLineEnd() {
+  const char* line_end = FindLineEnd(buffer_ + begin_, buffer_ + end_);
+  begin_ = line_end ? static_cast<size_t>(line_end - buffer_) + 1 : end_;
+}
+
+// Hands out the line that starts at begin_, reading on until its end or kLineBound.
+bool TextFileReader::TakeLine(std::string_view& line) {
+  size_t scanned = 0;  // the line's first bytes, known to hold no line end
+  for (;;) {
+    const char* start = buffer_ + begin_;
+    size_t available = end_ - begin_;
+    if (const char* line_end = FindLineEnd(start + scanned, start + std::min(available, kLineBound))) {
+      line = std::string_view(start, static_cast<size_t>(line_end - start));
+      begin_ += line.size() + 1;
+      return true;
+    }
+    if (available >= kLineBound || at_end_) {
+      line = std::string_view(start, std::min(available, kLineBound));
+      begin_ += line.size();
+      return true;
+    }
+    scanned = available;
+    Refill();
+  }
 }
 
 bool TextFileReader::NextLine(std::string_view& line) {
-  if (skip_line_feed_) {
-    if (begin_ == end_) Refill();
-    if (begin_ < end_ && buffer_[begin_] == '\n') ++begin_;
-    skip_line_feed_ = false;
-  }
-  size_t scanned = begin_;
   for (;;) {
-    const char* base = buffer_.data();
-    const char* hit = std::find_if(base + scanned, base + end_,
-                                   [](char c) { return c == '\r' || c == '\n'; });
-    size_t position = static_cast<size_t>(hit - base);
-    if (position < end_) {
-      line = std::string_view(base + begin_, position - begin_);
-      skip_line_feed_ = *hit == '\r';
-      begin_ = position + 1;
-      return true;
-    }
-    scanned = end_ - begin_;
-    if (!Refill()) break;
+    if (begin_ == end_ && !Refill()) return false;
+    if (LineStartsAt(begin_)) return TakeLine(line);
+    PassLineEnd();
   }
-  if (begin_ == end_) return false;
-  // A last line without a line end is still a line.
-  line = std::string_view(buffer_.data() + begin_, end_ - begin_);
-  begin_ = end_;
-  return true;
+}
+
+bool TextFileReader::NextLine(std::string_view& line, const LineMarks& marks) {
+  for (;;) {
+    // Positions are looked at while their marks' characters have been read.
+    size_t stop = at_end_ ? end_ : std::max(begin_, end_ - kMarkReach);
+    const char* found = FindMarked(buffer_ + begin_, buffer_ + stop, marks);
+    if (found == nullptr) {
+      begin_ = stop;
+      if (!Refill() && begin_ == end_) return false;
+      continue;
+    }
+    begin_ = static_cast<size_t>(found - buffer_);
+    if (!LineStartsAt(begin_)) {
+      ++begin_;
+      continue;
+    }
+    // The marked characters may lie beyond a line end that comes before them.
+    TakeLine(line);
+    if (HoldsMark(line, marks[0]) || HoldsMark(line, marks[1])) return true;
+  }
 }
 
 }  // namespace vellorim

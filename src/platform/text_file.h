@@ -1,15 +1,25 @@
-// Reading a DOS text file line by line: a line ends at CR LF, a lone CR or a lone LF;
-// a Ctrl-Z ends the file; every other byte, NUL included, is kept as it stands.
+// Reading a DOS text file line by line: a line ends at CR LF, a lone CR or a lone LF; a
+// Ctrl-Z ends the file; a UTF-8 byte-order mark at its start is skipped; every other byte,
+// NUL included, is kept as it stands. The file is read once, in large blocks, and each line
+// is handed out where it lies in the block, never copied.
+//
+// Memory stays the same whatever a file holds: a line longer than kLineBound is read as its
+// first kLineBound characters and the rest up to its line end is passed over, and a file that
+// goes on past kMostTextFileBytes (a device that never ends) fails as an I/O error.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "platform/byte_scan.h"
 #include "platform/host.h"
 
 namespace vellorim {
+
+inline constexpr size_t kLineBound = 64 * 1024;
+inline constexpr uint64_t kMostTextFileBytes = uint64_t{1} << 30;
 
 class TextFileReader {
  public:
@@ -17,16 +27,24 @@ class TextFileReader {
 
   // The next line without its line end, valid until the next call; false at the end.
   bool NextLine(std::string_view& line);
+  // The same for the next line that holds either mark; the lines before it are passed over
+  // without being looked at one by one.
+  bool NextLine(std::string_view& line, const LineMarks& marks);
 
  private:
   bool Refill();
+  void SkipByteOrderMark();
+  bool LineStartsAt(size_t position) const;
+  void PassLineEnd();
+  bool TakeLine(std::string_view& line);
 
   std::unique_ptr<InputFile> file_;
-  std::vector<char> buffer_;
-  size_t begin_ = 0;  // first byte not yet handed out
-  size_t end_ = 0;    // one past the last byte read
+  std::unique_ptr<char[]> storage_;
+  char* buffer_;      // storage_ aligned for fast reads
+  size_t begin_;      // where the next line start is looked for; the byte before it is kept
+  size_t end_;        // one past the last byte read
+  uint64_t bytes_read_ = 0;
   bool at_end_ = false;
-  bool skip_line_feed_ = false;  // the previous line ended with CR
 };
 
 // Opens the file a native path names, as text.

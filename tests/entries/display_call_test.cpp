@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/call_harness.h"
@@ -39,6 +40,17 @@ class DisplayCall : public ::testing::Test {
   }
   CallHarness call;
 };
+
+// An entry file that never ends (a link to /dev/zero) is read up to the bound of a text file
+// and ends the call as an I/O error; the caller goes back to the board.
+TEST_F(DisplayCall, AnEntryFileThatNeverEndsEndsTheCallAsAnIoError) {
+  call.MakeDirectory("DATA");
+  std::filesystem::create_symlink("/dev/zero", call.root + "/DATA/MIRAL.JUL");
+  call.kit.chunks = {"7/4\r", "\r"};
+  EXPECT_EQ(call.Run(), 0);
+  EXPECT_EQ(call.Sent(), kBanner + kPrompt + "7/4\r\n\r\n Searching files ... one moment ... \r\n\r\n\r\n Returning to main menu.\r\n\r\n");
+  EXPECT_THAT(WindowText(), HasSubstr("\nError type: 57  has occurred.\n")) << WindowText();
+}
 
 TEST_F(DisplayCall, BannerThenPromptThenEachDateDisplayedUntilAnEmptyAnswer) {
   call.WriteFile("DATA/MIRAL.BIR", CrLfLines({"B0704     Anna Smith"}));

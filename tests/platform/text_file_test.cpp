@@ -2,48 +2,188 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/host_failure.h"
 #include "support/call_harness.h"
 
 namespace vellorim::testing {
 namespace {
 
-std::vector<std::string> LinesOf(const std::string& bytes) {
-  CallHarness call;
-  call.Install();
-  call.WriteFile("FILE.TXT", bytes);
-  TextFileReader reader = OpenTextFile("FILE.TXT");
-  std::vector<std::string> lines;
+using Lines = std::vector<std::string>;
+
+// A file whose reads give at most `piece` bytes each, as a pipe may; 0: as much as is asked.
+class PiecesFile : public InputFile {
+ public:
+  PiecesFile(std::string bytes, size_t piece) : bytes_(std::move(bytes)), piece_(piece) {}
+  size_t Read(char* buffer, size_t size) override {
+    size_t count = std::min({size, bytes_.size() - position_, piece_ ? piece_ : size});
+    std::memcpy(buffer, bytes_.data() + position_, count);
+    position_ += count;
+    return count;
+  }
+
+ private:
+  std::string bytes_;
+  size_t piece_;
+  size_t position_ = 0;
+};
+
+// A device that never ends: NUL bytes for ever.
+class EndlessFile : public InputFile {
+ public:
+  size_t Read(char* buffer, size_t size) override {
+    std::memset(buffer, 0, size);
+    return size;
+  }
+};
+
+Lines LinesOf(const std::string& bytes, size_t piece = 0) {
+  TextFileReader reader(std::make_unique<PiecesFile>(bytes, piece));
+  Lines lines;
   std::string_view line;
   while (reader.NextLine(line)) lines.emplace_back(line);
   return lines;
 }
 
-using Lines = std::vector<std::string>;
-
-TEST(TextFile, LineEndsOfDosAndLinuxAndLoneCarriageReturns) {
-  EXPECT_EQ(LinesOf("a\r\nb\r\n"), (Lines{"a", "b"}));
-  EXPECT_EQ(LinesOf("a\nb\n"), (Lines{"a", "b"}));
-  EXPECT_EQ(LinesOf("a\rb\r"), (Lines{"a", "b"}));
-  EXPECT_EQ(LinesOf("a\r\n\r\nb"), (Lines{"a", "", "b"}));
-  EXPECT_EQ(LinesOf("a\n\rb"), (Lines{"a", "", "b"}));
-  EXPECT_EQ(LinesOf(""), Lines{});
-  EXPECT_EQ(LinesOf("last"), (Lines{"last"}));
+Lines MarkedLinesOf(const std::string& bytes, const LineMarks& marks, size_t piece = 0) {
+  TextFileReader reader(std::make_unique<PiecesFile>(bytes, piece));
+  Lines lines;
+  std::string_view line;
+  while (reader.NextLine(line, marks)) lines.emplace_back(line);
+  return lines;
 }
 
-TEST(TextFile, CtrlZEndsTheFileAndOtherBytesStay) {
-  EXPECT_EQ(LinesOf("a\r\nb\x1a" "c\r\nd\r\n"), (Lines{"a", "b"}));
-  EXPECT_EQ(LinesOf("\x1a" "a"), Lines{});
-  EXPECT_EQ(LinesOf(std::string("n\0l\xff\x01\r\n", 7)), (Lines{std::string("n\0l\xff\x01", 5)}));
+bool HoldsMark(const std::string& line, const LineMark& mark) {
+  return line.size() >= mark.column - 1 + mark.text.size() && line.compare(mark.column - 1, mark.text.size(), mark.text) == 0;
 }
 
-TEST(TextFile, LinesLongerThanTheBufferAndCrLfAcrossItsEdge) {
-  std::string long_line(1'000'000, 'x');
-  EXPECT_EQ(LinesOf(long_line + "\r\nshort"), (Lines{long_line, "short"}));
-  std::string edge(64 * 1024 - 1, 'y');
-  EXPECT_EQ(LinesOf(edge + "\r\nz\r\n"), (Lines{edge, "z"}));
+struct LinesCase {
+  const char* what;
+  std::string bytes;
+  Lines lines;
+};
+
+const std::string kBlank64KiB(kLineBound, ' ');
+
+const LinesCase kLineCases[] = {
+    {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+    {"lone LF", "a\nb\n", {"a", "b"}},
+    {"lone CR", "a\rb\r", {"a", "b"}},
+    {"empty lines between CR LF", "a\r\n\r\nb", {"a", "", "b"}},
+    {"LF then CR", "a\n\rb", {"a", "", "b"}},
+    {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
+    {"empty file", "", {}},
+    {"no final line end", "first\r\nlast", {"first", "last"}},
+    {"Ctrl-Z ends the file", "a\r\nb\x1a" "c\r\nd\r\n", {"a", "b"}},
+    {"Ctrl-Z first", "\x1a" "a", {}},
+    {"Ctrl-Z after CR", "a\r\x1a\nb", {"a"}},
+    {"other bytes stay", std::string("n\0l\xff\x01\r\n", 7), {std::string("n\0l\xff\x01", 5)}},
+    {"byte-order mark skipped", "\xEF\xBB\xBF" "a\r\nb", {"a", "b"}},
+    {"byte-order mark alone", "\xEF\xBB\xBF", {}},
+    {"byte-order mark before a line end", "\xEF\xBB\xBF\r\nb", {"", "b"}},
+    {"half a byte-order mark stays", "\xEF\xBB", {"\xEF\xBB"}},
+    {"byte-order mark later stays", "a\r\n\xEF\xBB\xBF" "b", {"a", "\xEF\xBB\xBF" "b"}},
+    {"line of the bound kept", kBlank64KiB + "\r\nz", {kBlank64KiB, "z"}},
+    {"longer line cut at the bound", kBlank64KiB + "rest\r\nz", {kBlank64KiB, "z"}},
+    {"cut just before its CR LF", kBlank64KiB + "x\r\nz", {kBlank64KiB, "z"}},
+    {"cut line without a line end", kBlank64KiB + "rest", {kBlank64KiB}},
+};
+
+TEST(TextFile, GivesTheLinesOfEveryLineEndHoweverTheReadsAreCut) {
+  for (const LinesCase& c : kLineCases) {
+    for (size_t piece : {0, 1, 2, 3, 7}) EXPECT_EQ(LinesOf(c.bytes, piece), c.lines) << c.what << ", reads of " << piece;
+  }
+}
+
+TEST(TextFile, ReadsARealFileAcrossItsBlocks) {
+  CallHarness call;
+  call.Install();
+  // The CR LF after the second line straddles the first block's end, 128 KiB in.
+  const std::string first(65535, 'a');
+  const std::string second(131071 - 65540, 'b');
+  const std::string third(100'000, 'c');
+  call.WriteFile("FILE.TXT", "\xEF\xBB\xBF" + first + "\r\n" + second + "\r\n" + third + "\n" + third + "\r\nz");
+  TextFileReader reader = OpenTextFile("FILE.TXT");
+  Lines lines;
+  std::string_view line;
+  while (reader.NextLine(line)) lines.emplace_back(line);
+  EXPECT_EQ(lines, (Lines{first, second, third.substr(0, kLineBound), third.substr(0, kLineBound), "z"}));
+}
+
+TEST(TextFile, ATenMegabyteLineIsReadToTheBoundAndTheNextLineFollows) {
+  std::string bytes = "B07041900 " + std::string(10'000'000, 'x') + "\r\nB07041900 After\r\n";
+  EXPECT_EQ(LinesOf(bytes), (Lines{bytes.substr(0, kLineBound), "B07041900 After"}));
+}
+
+// A device that never ends fails as an I/O error once the bound of a text file is read.
+TEST(TextFile, AFileThatNeverEndsFailsAsAnIoError) {
+  TextFileReader reader(std::make_unique<EndlessFile>());
+  std::string_view line;
+  ASSERT_TRUE(reader.NextLine(line));
+  EXPECT_EQ(line, std::string(kLineBound, '\0'));
+  try {
+    reader.NextLine(line);
+    ADD_FAILURE() << "the reading ended";
+  } catch (const DoorFailure& failure) {
+    EXPECT_EQ(failure.Code(), failure_code::kDeviceIoError);
+  }
+}
+
+// Text of many short lines with every line end, marks at and beside line starts, a few
+// overlong lines and a Ctrl-Z near the end.
+std::string MixedText(unsigned seed) {
+  std::mt19937 random(seed);
+  const std::string_view ends[] = {"\r\n", "\r", "\n", "\r\n"};
+  const std::string_view line_alphabet = "R04 xR0\r\n4";
+  const std::string_view long_line_alphabet = "R04 x";
+  std::string text = seed % 2 ? "\xEF\xBB\xBF" : "";
+  while (text.size() < 1'000'000) {
+    bool long_line = random() % 5000 == 0;
+    std::string_view alphabet = long_line ? long_line_alphabet : line_alphabet;
+    size_t length = long_line ? kLineBound + random() % 9000 - 4000 : random() % 12;
+    for (size_t i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+    text += ends[random() % 4];
+  }
+  text += "R\x1a" "R0404\r\n";
+  return text;
+}
+
+// The marked reading gives exactly the lines that hold a mark, in order, whatever lies
+// between them and wherever the blocks end.
+TEST(TextFile, MarkedReadingGivesTheLinesThatHoldAMark) {
+  const LineMarks marks = {LineMark{4, "04"}, LineMark{1, "R"}};
+  for (unsigned seed : {1u, 2u, 3u}) {
+    std::string text = MixedText(seed);
+    Lines expected;
+    for (const std::string& line : LinesOf(text)) {
+      if (HoldsMark(line, marks[0]) || HoldsMark(line, marks[1])) expected.push_back(line);
+    }
+    ASSERT_GT(expected.size(), 1000u);
+    for (size_t piece : {0, 4093, 65536}) {
+      EXPECT_EQ(MarkedLinesOf(text, marks, piece), expected) << "seed " << seed << ", reads of " << piece;
+    }
+  }
+}
+
+TEST(TextFile, MarkedReadingOfShortAndEdgeCases) {
+  const LineMarks day = {LineMark{4, "04"}, LineMark{4, "04"}};
+  const LinesCase cases[] = {
+      {"a mark in the first line", "B0704 x\r\nB0705 y", {"B0704 x"}},
+      {"after a byte-order mark", "\xEF\xBB\xBF" "B0704", {"B0704"}},
+      {"a mark cut by the file's end", "B0705\r\nB070", {}},
+      {"a mark across a line end", "B07\r\n04", {}},
+      {"a mark past a CR LF", "x\r\nB0704\rB0704\nB0704", {"B0704", "B0704", "B0704"}},
+      {"a mark inside a line", "xxxx04 and B0704", {}},
+      {"a mark behind a Ctrl-Z", "B0704\x1a\r\nB0704", {"B0704"}},
+  };
+  for (const LinesCase& c : cases) {
+    for (size_t piece : {0, 1, 5}) EXPECT_EQ(MarkedLinesOf(c.bytes, day, piece), c.lines) << c.what << ", reads of " << piece;
+  }
 }
 
 }  // namespace
