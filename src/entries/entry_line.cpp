@@ -44,6 +44,15 @@ bool EntryLineApplies(std::string_view line) {
   return MonthMatches(line) && line.size() >= kShortestEntryLine && DateMatches(line) && DayFlagMatches(line);
 }
 
+LineMarks EntryLineMarks() {
+  return {LineMark{4, std::string_view(Date.DateKey).substr(2, 2)}, LineMark{1, "R"}};
+}
+
+LineMarks BirthdayLineMarks() {
+  LineMark day{4, std::string_view(Date.DateKey).substr(2, 2)};
+  return {day, day};
+}
+
 bool BirthdayLineApplies(std::string_view line) {
   return !line.empty() && line[0] == 'B' && DateKeyMatches(line);
 }

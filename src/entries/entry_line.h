@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "entries/entry_tables.h"
+#include "platform/byte_scan.h"
 
 namespace vellorim {
 
@@ -18,6 +19,13 @@ inline constexpr char kContinuationFlag = 'C';
 bool EntryLineApplies(std::string_view line);
 // Whether a birthday-file line applies to Date: "B" and the date key.
 bool BirthdayLineApplies(std::string_view line);
+
+// Marks that every line applying to Date holds, so that a file is searched for them instead
+// of being judged line by line. An entry line holds Date's day in columns 4-5, or is a
+// reminder (R in column 1), which may apply on the days of a range.
+LineMarks EntryLineMarks();
+// A birthday line holds Date's day in columns 4-5.
+LineMarks BirthdayLineMarks();
 
 // The day flag of a line that applies.
 char DayFlagOf(std::string_view line);

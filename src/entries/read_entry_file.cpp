@@ -7,14 +7,6 @@
 namespace vellorim {
 namespace {
 
-// A full table keeps its 76th slot for the last entry found beyond the 75th.
-void CutBackFullTables() {
-  for (Category category : kEntryCategories) {
-    CategoryTable& table = Entries.Table(category);
-    if (table.Count > kTableBound) table.Count = kTableBound;
-  }
-}
-
 void JoinToLastEntry(CategoryTable& table, std::string_view line) {
   if (table.Count == 0) table.Count = 1;
   std::string& entry = table.Slots.at(table.Count - 1);
@@ -27,7 +19,9 @@ void StoreEntry(Category category, std::string_view line) {
   std::string& slot = table.Slots.at(table.Count);
   slot.assign(line);
   if (DayFlagOf(slot) == Date.WeekdayDigit) slot[kEntryTextColumn - 2] = ' ';
-  ++table.Count;
+  // A full table keeps its 76th slot for the last entry found beyond the 75th: Count is set
+  // back before the next line is looked at.
+  if (++table.Count > kTableBound) table.Count = kTableBound;
   Entries.LastEntryCategory = category;
 }
 
@@ -45,10 +39,9 @@ void TakeLine(std::string_view line) {
 void ReadEntryFile(std::string_view dos_name) {
   std::optional<TextFileReader> file = OpenEntryFile(dos_name);
   if (!file) return;
+  const LineMarks marks = EntryLineMarks();
   std::string_view line;
-  for (;;) {
-    CutBackFullTables();
-    if (!file->NextLine(line)) break;
+  while (file->NextLine(line, marks)) {
     if (EntryLineApplies(line)) TakeLine(line);
   }
 }

@@ -11,8 +11,9 @@ void ReadUserBirthdays(std::string_view dos_name) {
   std::optional<TextFileReader> file = OpenEntryFile(dos_name);
   if (!file) return;
   CategoryTable& users = Entries.UserBirthdays;
+  const LineMarks marks = BirthdayLineMarks();
   std::string_view line;
-  while (users.Count < kMostUsers && file->NextLine(line)) {
+  while (users.Count < kMostUsers && file->NextLine(line, marks)) {
     if (!BirthdayLineApplies(line)) continue;
     users.Slots.at(users.Count).assign(line);
     ++users.Count;
