@@ -1,7 +1,6 @@
 #include "entries/entry_files.h"
 
 #include "calendar/chosen_date.h"
-#include "control/count_matching_files.h"
 #include "control/door_config.h"
 #include "platform/dos_names.h"
 
@@ -11,9 +10,11 @@ std::string MonthFileName() {
   return UpperCasedAscii(Config.MonthFilePrefix + Date.MonthName.substr(0, 3));
 }
 
+// The presence test and the opening share one lookup: the name found is the file opened.
 std::optional<TextFileReader> OpenEntryFile(std::string_view dos_name) {
-  if (CountMatchingFiles(dos_name) == 0) return std::nullopt;
-  return OpenDosTextFile(dos_name);
+  std::optional<std::string> path = FindDosFile(dos_name);
+  if (!path) return std::nullopt;
+  return OpenTextFile(*path);
 }
 
 }  // namespace vellorim

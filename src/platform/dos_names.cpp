@@ -7,6 +7,12 @@
 namespace vellorim {
 namespace {
 
+SharedListings* shared_listings = nullptr;
+
+std::vector<std::string> ListingOf(const std::string& directory) {
+  return shared_listings ? shared_listings->Of(directory) : TheHost().ListDirectory(directory);
+}
+
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 // One part of an 8.3 name: '?' takes any one character or none at the end of the part,
@@ -38,7 +44,7 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
 }
 
 std::optional<std::string> FindInDirectory(const std::string& directory, std::string_view name) {
-  std::vector<std::string> names = TheHost().ListDirectory(directory);
+  std::vector<std::string> names = ListingOf(directory);
   if (std::find(names.begin(), names.end(), name) != names.end()) {
     return JoinPath(directory, std::string(name));
   }
@@ -113,9 +119,19 @@ std::optional<std::string> FindDosFile(std::string_view dos_path) {
   return FindInDirectory(location->directory, location->last_component);
 }
 
+SharedListings::SharedListings() : outer_(shared_listings) { shared_listings = this; }
+
+SharedListings::~SharedListings() { shared_listings = outer_; }
+
+const std::vector<std::string>& SharedListings::Of(const std::string& directory) {
+  auto found = listings_.find(directory);
+  if (found == listings_.end()) found = listings_.emplace(directory, TheHost().ListDirectory(directory)).first;
+  return found->second;
+}
+
 std::vector<std::string> MatchingNames(const std::string& directory, std::string_view pattern) {
   std::vector<std::string> matches;
-  for (std::string& name : TheHost().ListDirectory(directory)) {
+  for (std::string& name : ListingOf(directory)) {
     if (MatchesDosPattern(name, pattern)) matches.push_back(std::move(name));
   }
   std::sort(matches.begin(), matches.end());

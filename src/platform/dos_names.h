@@ -2,6 +2,7 @@
 // component by component against the directories, ignoring the case of ASCII letters.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,23 @@ std::optional<NativeLocation> LocateDosPath(std::string_view dos_path);
 // The native path of the directory entry a DOS path names: the exact-case name when it
 // exists, else the first match in byte order. Empty when nothing matches.
 std::optional<std::string> FindDosFile(std::string_view dos_path);
+
+// While one lives, each directory is listed once and every lookup sees that listing: the
+// three entry files of one search are found in one listing of the data directory.
+class SharedListings {
+ public:
+  SharedListings();
+  ~SharedListings();
+  SharedListings(const SharedListings&) = delete;
+  SharedListings& operator=(const SharedListings&) = delete;
+
+  // The names in a directory (native path), listed at the first look.
+  const std::vector<std::string>& Of(const std::string& directory);
+
+ private:
+  SharedListings* outer_;
+  std::map<std::string, std::vector<std::string>> listings_;
+};
 
 // All entries of a directory whose names match a pattern, in byte order.
 std::vector<std::string> MatchingNames(const std::string& directory, std::string_view pattern);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,26 @@ TEST(SearchEntries, LocalEntriesComeFirstAndBothFilesCount) {
   search.On(7, 4);
   EXPECT_EQ(Found(), (Texts{"Births: B07041900 Same", "Births: B07041800 Month first", "Births: B07041900 Same",
                             "Events: S07041776 Local event"}));
+}
+
+// The presence test and the opening of each file share one lookup, and the three files of a
+// search share one listing of each directory on the data path.
+TEST(SearchEntries, ListsEachDirectoryOncePerSearch) {
+  EntrySearch search;
+  search.call.host.environment["VELLORIM_DRIVE_C"] = search.call.root;
+  Config.DataPath = "C:\\SRV\\DATA\\";
+  Config.BirthdayFile = Config.DataPath + "MIRAL.BIR";
+  Config.LocalFile = Config.DataPath + "MIRAL.LCL";
+  Config.MonthFilePrefix = Config.DataPath + "MIRAL.";
+  for (const char* name : {"srv/data/miral.bir", "srv/data/MIRAL.LCL", "srv/data/Miral.Jul"}) {
+    search.call.WriteFile(name, CrLfLines({"B07041900 Found"}));
+  }
+  search.On(7, 4);
+  EXPECT_EQ(Found(), (Texts{"Users: B07041900 Found", "Births: B07041900 Found", "Births: B07041900 Found"}));
+  const std::string root = search.call.root;
+  EXPECT_EQ(search.call.host.listings, (std::map<std::string, int>{{root, 1}, {root + "/srv", 1}, {root + "/srv/data", 1}}));
+  search.On(7, 5);
+  EXPECT_EQ(search.call.host.listings[root + "/srv/data"], 2);
 }
 
 TEST(SearchEntries, LineOfAnotherMonthIsUsedOnlyFromTheLocalFile) {

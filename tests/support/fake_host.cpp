@@ -17,6 +17,7 @@ std::string Rooted(const std::string& root, const std::string& path) {
 }  // namespace
 
 std::vector<std::string> FakeHost::ListDirectory(const std::string& directory) {
+  ++listings[directory];
   return linux_files::ListDirectory(Rooted(root, directory));
 }
 

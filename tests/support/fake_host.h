@@ -31,6 +31,7 @@ class FakeHost : public Host {
   std::deque<std::string> keys;  // local keys, one each
   bool keyboard_ends = true;     // once the keys are used up the local input has ended
   int wait_count = 0;
+  std::map<std::string, int> listings;  // how often each directory was listed
   // Makes the open_failure_at-th OpenFile (counted from 1) fail with this code.
   int open_failure_at = 0;
   int open_failure_code = 57;
