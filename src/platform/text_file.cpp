@@ -27,7 +27,7 @@ bool HoldsMark(std::string_view line, const LineMark& mark) {
 }  // namespace
 
 TextFileReader::TextFileReader(std::unique_ptr<InputFile> file)
-    : file_(std::move(file)), storage_(std::make_unique<char[]>(kStorage)) {
+    : file_(std::move(file)), storage_(std::make_unique_for_overwrite<char[]>(kStorage)) {
   void* aligned = storage_.get();
   size_t space = kStorage;
   buffer_ = static_cast<char*>(std::align(kAlignment, kCarryRoom + kBlock + kScanOverread, aligned, space));
@@ -56,8 +56,8 @@ bool TextFileReader::Refill() {
     if (stop != nullptr) count = static_cast<size_t>(stop - (buffer_ + end_));
   }
   end_ += count;
-  // Behind the last byte, line ends: no mark reaches past the file's end.
-  if (at_end_) std::memset(buffer_ + end_, '\n', kScanOverread);
+  // Line ends behind the last byte read: what the scans read past it holds no mark.
+  std::memset(buffer_ + end_, '\n', kScanOverread);
   return count > 0;
 }
 
