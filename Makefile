@@ -1,4 +1,4 @@
-# make build | make test | make demo
+# make build | make test | make demo | make bench
 BUILD_DIR := build
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 # Debian packages the build and the tests need, with a file each one provides.
@@ -6,7 +6,10 @@ PACKAGES := g++:/usr/bin/g++ cmake:/usr/bin/cmake pkg-config:/usr/bin/pkg-config
             libncurses-dev:/usr/include/term.h libgtest-dev:/usr/include/gtest/gtest.h \
             libgmock-dev:/usr/include/gmock/gmock.h faketime:/usr/bin/faketime tmux:/usr/bin/tmux
 
-.PHONY: build test demo deps clean
+# The benchmarks also compare with BSD calendar and count writes with strace.
+BENCH_PACKAGES := calendar:/usr/bin/calendar strace:/usr/bin/strace
+
+.PHONY: build test demo bench deps clean
 
 deps:
 	@missing=""; for entry in $(PACKAGES); do \
@@ -28,6 +31,11 @@ build: deps
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: PACKAGES += $(BENCH_PACKAGES)
+bench: build
+	@$(BUILD_DIR)/search_entries_bench
+	@$(BUILD_DIR)/door_bench
 
 clean:
 	rm -rf $(BUILD_DIR)

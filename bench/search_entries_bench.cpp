@@ -1,66 +1,68 @@
-// Times SearchEntries over generated entry files of realistic and of large size.
-// Built and run by hand (see search_entries_bench.sh); never part of `make test`.
+// Times SearchEntries alone, in-process, over a generated month file and the same bytes read
+// plainly in blocks: how close the search comes to a sequential read. Run by `make bench`:
 //
-//   bench/search_entries_bench.sh [LINES_PER_DAY] [SEARCHES]
+//   build/search_entries_bench [LINES] [SEARCHES]
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
+#include <limits>
+#include <memory>
 
 #include "calendar/chosen_date.h"
-#include "control/door_config.h"
+#include "data.h"
 #include "entries/entry_tables.h"
 #include "platform/linux_host.h"
+#include "platform/linux_serial_kit.h"
 
 namespace {
 
-// A month file with lines_per_day lines for every day of the month, letters and flags mixed.
-void WriteMonthFile(const std::string& path, int month, int lines_per_day) {
-  std::ofstream out(path, std::ios::binary);
-  const char letters[] = "BDHIRS";
-  const char flags[] = "   1234567C";
-  char line[160];
-  for (int day = 1; day <= 31; ++day) {
-    for (int n = 0; n < lines_per_day; ++n) {
-      std::snprintf(line, sizeof line, "%c%02d%02d%04d%cAn entry of about the usual length, number %d of day %d, "
-                    "with some words after it.\r\n",
-                    letters[n % 6], month, day, 1800 + n % 200, flags[n % 11], n, day);
-      out << line;
-    }
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The file read to its end in 128 KiB blocks into an aligned buffer, nothing else done.
+double PlainRead(const char* path) {
+  constexpr size_t kBlock = 128 * 1024;
+  std::unique_ptr<char[]> storage(new char[kBlock + 64]);
+  char* buffer = storage.get() + (64 - reinterpret_cast<uintptr_t>(storage.get()) % 64);
+  Clock::time_point start = Clock::now();
+  int fd = open(path, O_RDONLY);
+  while (read(fd, buffer, kBlock) > 0) {
   }
+  close(fd);
+  return SecondsSince(start);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int lines_per_day = argc > 1 ? std::atoi(argv[1]) : 100;
-  int searches = argc > 2 ? std::atoi(argv[2]) : 200;
-  char pattern[] = "/tmp/vellorim-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return 1;
-  std::string dir = pattern;
-  WriteMonthFile(dir + "/MIRAL.JUL", 7, lines_per_day);
-  WriteMonthFile(dir + "/MIRAL.LCL", 7, lines_per_day / 10 + 1);
-  WriteMonthFile(dir + "/MIRAL.BIR", 7, lines_per_day / 10 + 1);
-  if (chdir(dir.c_str()) != 0) return 1;
+  int lines = argc > 1 ? std::atoi(argv[1]) : 1'000'000;
+  int searches = argc > 2 ? std::atoi(argv[2]) : 31;
+  vellorim::bench::ScratchDirectory scratch;
+  double megabytes = vellorim::bench::WriteMonthFile(scratch.path + "/MIRAL.JUL", lines) / 1e6;
+  if (chdir(scratch.path.c_str()) != 0) return 1;
 
-  vellorim::LinuxHost host;
+  vellorim::LinuxSerialKit kit;
+  vellorim::LinuxHost host(kit);
   vellorim::InstallHost(host);
   vellorim::CreateEntryTables();
   vellorim::Date.Year = 2024;
-  auto start = std::chrono::steady_clock::now();
+  double search = std::numeric_limits<double>::max();
+  double read = std::numeric_limits<double>::max();
   for (int i = 0; i < searches; ++i) {
     vellorim::DescribeDate(7, 1 + i % 31);
+    Clock::time_point start = Clock::now();
     vellorim::SearchEntries();
+    search = std::min(search, SecondsSince(start));
+    read = std::min(read, PlainRead("MIRAL.JUL"));
   }
-  std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-  auto bytes = std::filesystem::file_size(dir + "/MIRAL.JUL") + std::filesystem::file_size(dir + "/MIRAL.LCL") +
-               std::filesystem::file_size(dir + "/MIRAL.BIR");
-  std::printf("%d lines per day (%.1f MB read per search): %.3f ms per search, %.0f MB/s\n", lines_per_day,
-              bytes / 1e6, elapsed.count() / searches, bytes / 1e6 * searches / (elapsed.count() / 1000));
-  std::filesystem::remove_all(dir);
+  std::printf("SearchEntries on a %.1f MB month file: %.1f ms (%.2f GB/s); a plain read of it: %.1f ms (%.2f GB/s); "
+              "ratio %.2f; fastest of %d\n",
+              megabytes, search * 1e3, megabytes / 1e3 / search, read * 1e3, megabytes / 1e3 / read, search / read,
+              searches);
   return 0;
 }

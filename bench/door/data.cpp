@@ -1,0 +1,97 @@
+#include "data.h"
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace vellorim::bench {
+namespace {
+
+constexpr int kDays = 31;
+constexpr size_t kTextLength = 53;  // with the ten columns in front and CR LF, 65 bytes
+
+std::string DoorSys(const std::map<int, std::string>& lines) {
+  std::string file;
+  for (int number = 1; number <= 52; ++number) {
+    auto it = lines.find(number);
+    file += (it == lines.end() ? "" : it->second) + "\r\n";
+  }
+  return file;
+}
+
+std::string EntryLine(char letter, int day, int year, char flag, const std::string& text) {
+  char head[16];
+  std::snprintf(head, sizeof head, "%c07%02d%04d%c", letter, day, year % 10000, flag);
+  return head + text + "\r\n";
+}
+
+}  // namespace
+
+ScratchDirectory::ScratchDirectory() {
+  std::string pattern = "/tmp/vellorim-bench-XXXXXX";
+  path = mkdtemp(pattern.data());
+}
+
+ScratchDirectory::~ScratchDirectory() { std::filesystem::remove_all(path); }
+
+std::string ScratchDirectory::Make(const std::string& name) const {
+  std::string made = path + "/" + name;
+  std::filesystem::create_directories(made);
+  return made;
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void WriteDoorFiles(const std::string& directory, Line line) {
+  WriteFile(directory + "/MIRALCON.CFG", line == Line::Fossil ? "BBSNAME=Bench\r\nFOSSIL=YES\r\n" : "BBSNAME=Bench\r\n");
+  WriteFile(directory + "/DOOR.SYS", DoorSys({{1, line == Line::Local ? "COM0:" : "COM1:"}, {2, "19200"}, {3, "8"},
+                                              {5, "19200"}, {10, "Bench Caller"}, {15, "50"}, {19, "60"},
+                                              {20, "GR"}, {21, "0"}}));
+}
+
+uint64_t WriteMonthFile(const std::string& path, int lines) {
+  const char letters[] = "BDHIRS";
+  std::ofstream out(path, std::ios::binary);
+  uint64_t size = 0;
+  for (int n = 0; n < lines; ++n) {
+    // One line in ten carries a weekday digit, one in a hundred continues the entry before.
+    char flag = n % 100 == 99 ? 'C' : n % 10 == 9 ? static_cast<char>('1' + n / 10 % 7) : ' ';
+    std::string text = "Entry " + std::to_string(n) + " of day " + std::to_string(n % kDays + 1) +
+                       ", a line of about the usual length for an entry file";
+    text.resize(kTextLength, '.');
+    std::string line = EntryLine(letters[n % 6], n % kDays + 1, 1800 + n % 200, flag, text);
+    out << line;
+    size += line.size();
+  }
+  return size;
+}
+
+void WriteCalendarFile(const std::string& entry_file, const std::string& path) {
+  std::ifstream in(entry_file, std::ios::binary);
+  std::ofstream out(path, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out << line.substr(1, 2) << '/' << line.substr(3, 2) << '\t' << line.substr(5, 4) << ' ' << line.substr(10)
+        << '\n';
+  }
+}
+
+void WriteDisplayFile(const std::string& path, int lines) {
+  // Six headings, four separators, the blank line before the reminders and the closing one.
+  int entries = lines - 12;
+  const char letters[] = "BDHISR";
+  std::string file;
+  for (int n = 0; n < entries; ++n) {
+    char letter = letters[n * 6 / entries];
+    file += EntryLine(letter, 4, letter == 'R' ? 0 : 1800 + n, ' ', "An entry that fits on one screen line");
+  }
+  WriteFile(path, file);
+}
+
+}  // namespace vellorim::bench

@@ -1,0 +1,44 @@
+// The benchmarks' data, generated afresh in a scratch directory: door directories holding
+// MIRALCON.CFG, a drop file and entry files, and the same entries in the BSD calendar format.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vellorim::bench {
+
+// A directory under /tmp, removed with everything in it.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  // A subdirectory made for a purpose; gives its path.
+  std::string Make(const std::string& name) const;
+  std::string path;
+};
+
+void WriteFile(const std::string& path, std::string_view bytes);
+
+// How a door directory's caller comes in.
+enum class Line { Local, Uart, Fossil };
+
+// MIRALCON.CFG and DOOR.SYS for a caller whose terminal takes colour and never pages.
+void WriteDoorFiles(const std::string& directory, Line line);
+
+// Entry lines of July, the same number for each of its 31 days, of about 65 bytes each: the
+// six type letters in turn, most without a day flag, some with a weekday digit or a C.
+// Gives the file's size.
+uint64_t WriteMonthFile(const std::string& path, int lines);
+
+// The lines of an entry file as BSD calendar lines ("07/04<TAB>1900 text").
+void WriteCalendarFile(const std::string& entry_file, const std::string& path);
+
+// A month file whose July 4th shows `lines` screen lines: entries in five categories and
+// reminders, none longer than a screen line.
+void WriteDisplayFile(const std::string& path, int lines);
+
+}  // namespace vellorim::bench

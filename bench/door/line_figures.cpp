@@ -1,0 +1,127 @@
+// Calls that talk to a caller: the writes that a display costs, and the CPU a door uses while
+// it waits at the date prompt.
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data.h"
+#include "figures.h"
+#include "process.h"
+
+namespace vellorim::bench {
+namespace {
+
+constexpr char kPrompt[] = "or press [enter] to quit: ";
+constexpr double kReplyLimit = 20;  // seconds
+
+struct Writes {
+  int count = 0;
+  long bytes = 0;
+};
+
+// The writes to the line in a strace log, from the read of `from` on the line to the next
+// read on it. The line is the descriptor the door opened `line_name` as.
+Writes WritesAfter(const std::string& log, const std::string& line_name, const std::string& from) {
+  std::ifstream in(log);
+  std::string line;
+  Writes writes;
+  std::string fd;
+  bool counting = false;
+  const std::regex opened("openat\\(AT_FDCWD, \"" + line_name + "\".*\\) = (\\d+)$");
+  const std::regex call(R"((read|write)\((\d+), (.*)\) +=  *(\d+)$)");
+  std::smatch found;
+  while (std::getline(in, line)) {
+    if (std::regex_search(line, found, opened)) fd = found[1];
+    if (!std::regex_search(line, found, call) || found[2] != fd) continue;
+    if (found[1] == "read") {
+      if (counting) break;
+      counting = found[3].str().starts_with(from);
+    } else if (counting) {
+      ++writes.count;
+      writes.bytes += std::stol(found[4]);
+    }
+  }
+  return writes;
+}
+
+int LinesIn(const std::string& text) {
+  int lines = 0;
+  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+  return lines;
+}
+
+}  // namespace
+
+Figures LineWriteFigures(const Setup& setup) {
+  std::string directory = setup.scratch + "/display";
+  std::filesystem::create_directory(directory);
+  WriteDoorFiles(directory, Line::Uart);
+  WriteDisplayFile(directory + "/MIRAL.JUL", 400);
+  std::string log = setup.scratch + "/display.strace";
+  Pty line;
+  pid_t door = Start({{"strace", "-f", "-qq", "-s", "16", "-e", "trace=openat,read,write", "-o", log, setup.door},
+                      directory,
+                      {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}},
+                     -1, -1);
+  std::vector<Pty*> lines = {&line};
+  bool answered = ReadUntilAll(lines, kPrompt, {0}, kReplyLimit) == 1;
+  size_t display_start = line.received.size();
+  line.Send("7/4\r");
+  answered = answered && ReadUntilAll(lines, kPrompt, {display_start}, kReplyLimit) == 1;
+  std::string display = line.received.substr(display_start);
+  line.Send("\r");
+  ReadUntilAll(lines, "Returning to main menu.", {display_start}, kReplyLimit);
+  Ended ended = Reap(door);
+  Writes writes = WritesAfter(log, line.name, "\"7/4\\r\"");
+  // The waits: the output stops for the search, and again at the next prompt.
+  int allowed = static_cast<int>(std::ceil(writes.bytes / 4096.0)) + 2;
+  std::string measured = std::to_string(writes.count) + " writes of " + std::to_string(writes.bytes) + " bytes for " +
+                         std::to_string(LinesIn(display)) + " lines";
+  bool fine = answered && WIFEXITED(ended.status) && writes.count > 0;
+  return {{"writes to the line, a display of 400 lines", fine ? measured : "the call failed",
+           "at most " + std::to_string(allowed) + " (one per 4 KB, one per wait)", fine && writes.count <= allowed}};
+}
+
+Figures IdleFigures(const Setup& setup, double seconds) {
+  std::string remote = setup.scratch + "/idle-remote";
+  std::filesystem::create_directory(remote);
+  WriteDoorFiles(remote, Line::Uart);
+  Pty console;
+  winsize size{25, 80, 0, 0};
+  ioctl(console.near, TIOCSWINSZ, &size);
+  Pty line;
+  pid_t local = Start({{setup.door}, setup.small, {{"TERM", "xterm"}}}, console.near, console.near);
+  pid_t caller = Start({{setup.door}, remote, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}},
+                       -1, -1);
+  std::vector<Pty*> ptys = {&console, &line};
+  bool waiting = ReadUntilAll(ptys, "MM/DD", {0, 0}, kReplyLimit) == 2;
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the prompt drawn, the door asleep
+  double local_before = CpuSeconds(local), caller_before = CpuSeconds(caller);
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  console.Drain();
+  line.Drain();
+  double local_cpu = CpuSeconds(local) - local_before, caller_cpu = CpuSeconds(caller) - caller_before;
+  console.Send("\r");
+  line.Send("\r");
+  ReadUntilAll(ptys, "main menu", {0, 0}, kReplyLimit);
+  Reap(local);
+  Reap(caller);
+  std::string over = " over " + Format("%.0f s", seconds);
+  return {
+      {"CPU idle at the date prompt, local on a terminal", Format("%.2f s", local_cpu) + over, "0.00 s",
+       waiting && local_cpu < 0.005},
+      {"CPU idle at the date prompt, caller on a line", Format("%.2f s", caller_cpu) + over, "0.00 s",
+       waiting && caller_cpu < 0.005},
+  };
+}
+
+}  // namespace vellorim::bench

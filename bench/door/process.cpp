@@ -1,0 +1,141 @@
+#include "process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace vellorim::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+pid_t Start(const Command& command, int stdin_fd, int stdout_fd) {
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  setsid();
+  int null = open("/dev/null", O_RDWR);
+  dup2(stdin_fd >= 0 ? stdin_fd : null, STDIN_FILENO);
+  dup2(stdout_fd >= 0 ? stdout_fd : null, STDOUT_FILENO);
+  dup2(null, STDERR_FILENO);
+  if (null > STDERR_FILENO) close(null);
+  for (const auto& [name, value] : command.env) setenv(name.c_str(), value.c_str(), 1);
+  if (chdir(command.directory.c_str()) != 0) _exit(126);
+  std::vector<char*> args;
+  for (const std::string& arg : command.argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
+Ended Reap(pid_t pid) {
+  Ended ended;
+  rusage usage{};
+  wait4(pid, &ended.status, 0, &usage);
+  ended.peak_kib = usage.ru_maxrss;
+  return ended;
+}
+
+Ended RunToEnd(const Command& command, const std::string& input_file) {
+  int input = input_file.empty() ? -1 : open(input_file.c_str(), O_RDONLY | O_CLOEXEC);
+  int output[2];
+  if (pipe2(output, O_CLOEXEC) != 0) std::abort();
+  Clock::time_point start = Clock::now();
+  pid_t pid = Start(command, input, output[1]);
+  close(output[1]);
+  if (input >= 0) close(input);
+  char buffer[65536];
+  while (read(output[0], buffer, sizeof buffer) > 0) {
+  }
+  close(output[0]);
+  Ended ended = Reap(pid);
+  ended.seconds = SecondsSince(start);
+  return ended;
+}
+
+double CpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The fields after the command name, which is in parentheses and may hold blanks.
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int number = 3; fields >> field && number <= 15; ++number) {
+    if (number >= 14) ticks += std::stod(field);  // utime, stime
+  }
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+long PssKib(pid_t pid) {
+  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  std::string line;
+  while (std::getline(rollup, line)) {
+    if (line.starts_with("Pss:")) return std::stol(line.substr(4));
+  }
+  return 0;
+}
+
+Pty::Pty() {
+  far = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  grantpt(far);
+  unlockpt(far);
+  name = ptsname(far);
+  near = open(name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  fcntl(far, F_SETFL, O_NONBLOCK);
+}
+
+Pty::~Pty() {
+  close(far);
+  close(near);
+}
+
+void Pty::Send(std::string_view bytes) const {
+  while (!bytes.empty()) {
+    ssize_t n = write(far, bytes.data(), bytes.size());
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+bool Pty::Drain() {
+  char buffer[16384];
+  for (;;) {
+    ssize_t n = read(far, buffer, sizeof buffer);
+    if (n > 0) {
+      received.append(buffer, static_cast<size_t>(n));
+      continue;
+    }
+    return n < 0 && errno == EAGAIN;
+  }
+}
+
+size_t ReadUntilAll(std::vector<Pty*>& ptys, std::string_view text, const std::vector<size_t>& from,
+                    double limit_seconds) {
+  Clock::time_point start = Clock::now();
+  for (;;) {
+    size_t count = 0;
+    for (size_t i = 0; i < ptys.size(); ++i) count += ptys[i]->received.find(text, from[i]) != std::string::npos;
+    if (count == ptys.size() || SecondsSince(start) > limit_seconds) return count;
+    std::vector<pollfd> waiting;
+    for (Pty* pty : ptys) waiting.push_back({pty->far, POLLIN, 0});
+    poll(waiting.data(), waiting.size(), 100);
+    for (size_t i = 0; i < ptys.size(); ++i) {
+      if (waiting[i].revents != 0) ptys[i]->Drain();
+    }
+  }
+}
+
+}  // namespace vellorim::bench
