@@ -1,8 +1,11 @@
 #include "platform/byte_scan.h"
 
 #include <bit>
-#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vellorim {
 namespace {
@@ -20,11 +23,22 @@ Bytes Load(const char* p) {
 
 Bytes Splat(char c) { return Bytes{} + static_cast<unsigned char>(c); }
 
+// Bit i set for each set byte i of a mask.
+unsigned BitsOf(Mask mask) {
+#if defined(__SSE2__)
+  return static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(mask)));
+#else
+  unsigned bits = 0;
+  for (size_t i = 0; i < kWidth; ++i) bits |= static_cast<unsigned>(mask[i] != 0) << i;
+  return bits;
+#endif
+}
+
 // Scans [from, stop) a vector at a time for the first position `found` marks.
 template <class Found>
 const char* FindFirst(const char* from, const char* stop, Found found) {
   for (const char* p = from; p < stop; p += kWidth) {
-    unsigned bits = static_cast<unsigned>(__builtin_ia32_pmovmskb128(reinterpret_cast<char __attribute__((vector_size(16)))>(found(p))));
+    unsigned bits = BitsOf(found(p));
     if (bits == 0) continue;
     const char* first = p + std::countr_zero(bits);
     return first < stop ? first : nullptr;
@@ -33,10 +47,33 @@ const char* FindFirst(const char* from, const char* stop, Found found) {
 }
 
 // One character of a mark, compared at every position of a vector.
-struct ByteTest {
+struct CharTest {
   size_t offset;
   Bytes value;
 };
+
+// The tests of a mark of `Length` characters.
+template <size_t Length>
+std::array<CharTest, Length> TestsOf(const LineMark& mark) {
+  std::array<CharTest, Length> tests;
+  for (size_t i = 0; i < Length; ++i) tests[i] = {mark.column - 1 + i, Splat(mark.text[i])};
+  return tests;
+}
+
+template <size_t Length>
+Mask Holds(const char* p, const std::array<CharTest, Length>& tests) {
+  Mask all = Load(p + tests[0].offset) == tests[0].value;
+  if constexpr (Length == 2) all &= Load(p + tests[1].offset) == tests[1].value;
+  return all;
+}
+
+// The scan for marks of known lengths, so that each character costs one comparison.
+template <size_t FirstLength, size_t SecondLength>
+const char* FindEither(const char* from, const char* stop, const LineMarks& marks) {
+  const std::array<CharTest, FirstLength> first = TestsOf<FirstLength>(marks[0]);
+  const std::array<CharTest, SecondLength> second = TestsOf<SecondLength>(marks[1]);
+  return FindFirst(from, stop, [&](const char* p) { return Holds(p, first) | Holds(p, second); });
+}
 
 }  // namespace
 
@@ -50,17 +87,12 @@ const char* FindLineEnd(const char* from, const char* stop) {
 }
 
 const char* FindMarked(const char* from, const char* stop, const LineMarks& marks) {
-  // Each mark as the test of its first and its last character, the same one for a single one.
-  ByteTest tests[4];
-  for (size_t m = 0; m < marks.size(); ++m) {
-    const LineMark& mark = marks[m];
-    tests[2 * m] = {mark.column - 1, Splat(mark.text.front())};
-    tests[2 * m + 1] = {mark.column + mark.text.size() - 2, Splat(mark.text.back())};
+  bool first_single = marks[0].text.size() == 1;
+  bool second_single = marks[1].text.size() == 1;
+  if (first_single) {
+    return second_single ? FindEither<1, 1>(from, stop, marks) : FindEither<1, 2>(from, stop, marks);
   }
-  auto holds = [](const char* p, const ByteTest& test) { return Load(p + test.offset) == test.value; };
-  return FindFirst(from, stop, [&](const char* p) {
-    return (holds(p, tests[0]) & holds(p, tests[1])) | (holds(p, tests[2]) & holds(p, tests[3]));
-  });
+  return second_single ? FindEither<2, 1>(from, stop, marks) : FindEither<2, 2>(from, stop, marks);
 }
 
 }  // namespace vellorim
