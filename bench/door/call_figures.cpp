@@ -1,5 +1,7 @@
 // Whole local calls run to their end: speed against other programs on the same file, start-up,
 // and peak resident size.
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -113,7 +115,7 @@ Figures MemoryFigures(const Setup& setup) {
   std::filesystem::create_directory(endless);
   WriteDoorFiles(endless, Line::Local);
   std::filesystem::create_symlink("/dev/zero", endless + "/MIRAL.JUL");
-  Ended endless_call = RunToEnd({{setup.door}, endless}, keys);
+  Ended endless_call = RunToEnd({{setup.door}, endless, {}, 1L << 30}, keys);
   bool ended_well = WIFEXITED(endless_call.status) && WEXITSTATUS(endless_call.status) == 0;
   const long bound = 4 * 1024;
   return {

@@ -55,16 +55,16 @@ void WriteDoorFiles(const std::string& directory, Line line) {
 }
 
 uint64_t WriteMonthFile(const std::string& path, int lines) {
-  const char letters[] = "BDHIRS";
+  const char letters[] = "BDHIS";
   std::ofstream out(path, std::ios::binary);
   uint64_t size = 0;
   for (int n = 0; n < lines; ++n) {
-    // One line in ten carries a weekday digit, one in a hundred continues the entry before.
+    char letter = n % 100 == 50 ? 'R' : letters[n % 5];
     char flag = n % 100 == 99 ? 'C' : n % 10 == 9 ? static_cast<char>('1' + n / 10 % 7) : ' ';
     std::string text = "Entry " + std::to_string(n) + " of day " + std::to_string(n % kDays + 1) +
                        ", a line of about the usual length for an entry file";
     text.resize(kTextLength, '.');
-    std::string line = EntryLine(letters[n % 6], n % kDays + 1, 1800 + n % 200, flag, text);
+    std::string line = EntryLine(letter, n % kDays + 1, 1800 + n % 200, flag, text);
     out << line;
     size += line.size();
   }

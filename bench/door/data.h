@@ -29,9 +29,10 @@ enum class Line { Local, Uart, Fossil };
 // MIRALCON.CFG and DOOR.SYS for a caller whose terminal takes colour and never pages.
 void WriteDoorFiles(const std::string& directory, Line line);
 
-// Entry lines of July, the same number for each of its 31 days, of about 65 bytes each: the
-// six type letters in turn, most without a day flag, some with a weekday digit or a C.
-// Gives the file's size.
+// Entry lines of July, the same number for each of its 31 days, of 65 bytes each: births,
+// deaths, celebrations, religious occasions and events in turn, as a month file imported
+// from calendar data holds them, one line in a hundred a reminder; most without a day flag,
+// one in ten with a weekday digit, one in a hundred a continuation. Gives the file's size.
 uint64_t WriteMonthFile(const std::string& path, int lines);
 
 // The lines of an entry file as BSD calendar lines ("07/04<TAB>1900 text").

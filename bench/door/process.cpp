@@ -32,6 +32,8 @@ pid_t Start(const Command& command, int stdin_fd, int stdout_fd) {
   dup2(stdout_fd >= 0 ? stdout_fd : null, STDOUT_FILENO);
   dup2(null, STDERR_FILENO);
   if (null > STDERR_FILENO) close(null);
+  rlimit limit{command.address_space, command.address_space};
+  setrlimit(RLIMIT_AS, &limit);
   for (const auto& [name, value] : command.env) setenv(name.c_str(), value.c_str(), 1);
   if (chdir(command.directory.c_str()) != 0) _exit(126);
   std::vector<char*> args;

@@ -2,6 +2,7 @@
 // terminal to draw on), with the environment and standard input and output given.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <string>
@@ -15,6 +16,8 @@ struct Command {
   std::vector<std::string> argv;
   std::string directory = ".";
   std::vector<std::pair<std::string, std::string>> env = {};
+  // Bytes of address space the program may take, so that a runaway cannot take the machine.
+  rlim_t address_space = RLIM_INFINITY;
 };
 
 // Starts a program; -1 for a descriptor means /dev/null.
