@@ -14,6 +14,7 @@
 
 #include "calendar/chosen_date.h"
 #include "data.h"
+#include "e2e/door_process.h"
 #include "entries/entry_tables.h"
 #include "platform/linux_host.h"
 #include "platform/linux_serial_kit.h"
@@ -42,7 +43,7 @@ double PlainRead(const char* path) {
 int main(int argc, char** argv) {
   int lines = argc > 1 ? std::atoi(argv[1]) : 1'000'000;
   int searches = argc > 2 ? std::atoi(argv[2]) : 31;
-  vellorim::bench::ScratchDirectory scratch;
+  vellorim::e2e::DoorDirectory scratch;
   double megabytes = vellorim::bench::WriteMonthFile(scratch.path + "/MIRAL.JUL", lines) / 1e6;
   if (chdir(scratch.path.c_str()) != 0) return 1;
 

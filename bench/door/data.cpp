@@ -1,26 +1,16 @@
 #include "data.h"
 
-#include <stdlib.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
+
+#include "e2e/door_process.h"
 
 namespace vellorim::bench {
 namespace {
 
 constexpr int kDays = 31;
 constexpr size_t kTextLength = 53;  // with the ten columns in front and CR LF, 65 bytes
-
-std::string DoorSys(const std::map<int, std::string>& lines) {
-  std::string file;
-  for (int number = 1; number <= 52; ++number) {
-    auto it = lines.find(number);
-    file += (it == lines.end() ? "" : it->second) + "\r\n";
-  }
-  return file;
-}
 
 std::string EntryLine(char letter, int day, int year, char flag, const std::string& text) {
   char head[16];
@@ -30,26 +20,13 @@ std::string EntryLine(char letter, int day, int year, char flag, const std::stri
 
 }  // namespace
 
-ScratchDirectory::ScratchDirectory() {
-  std::string pattern = "/tmp/vellorim-bench-XXXXXX";
-  path = mkdtemp(pattern.data());
-}
-
-ScratchDirectory::~ScratchDirectory() { std::filesystem::remove_all(path); }
-
-std::string ScratchDirectory::Make(const std::string& name) const {
-  std::string made = path + "/" + name;
-  std::filesystem::create_directories(made);
-  return made;
-}
-
 void WriteFile(const std::string& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
 void WriteDoorFiles(const std::string& directory, Line line) {
   WriteFile(directory + "/MIRALCON.CFG", line == Line::Fossil ? "BBSNAME=Bench\r\nFOSSIL=YES\r\n" : "BBSNAME=Bench\r\n");
-  WriteFile(directory + "/DOOR.SYS", DoorSys({{1, line == Line::Local ? "COM0:" : "COM1:"}, {2, "19200"}, {3, "8"},
+  WriteFile(directory + "/DOOR.SYS", e2e::DoorSys({{1, line == Line::Local ? "COM0:" : "COM1:"}, {2, "19200"}, {3, "8"},
                                               {5, "19200"}, {10, "Bench Caller"}, {15, "50"}, {19, "60"},
                                               {20, "GR"}, {21, "0"}}));
 }

@@ -1,5 +1,6 @@
-// The benchmarks' data, generated afresh in a scratch directory: door directories holding
-// MIRALCON.CFG, a drop file and entry files, and the same entries in the BSD calendar format.
+// The benchmarks' data, generated afresh in a scratch directory (an e2e::DoorDirectory): door
+// directories holding MIRALCON.CFG, a drop file and entry files, and the same entries in the
+// BSD calendar format.
 #pragma once
 
 #include <cstdint>
@@ -7,19 +8,6 @@
 #include <string_view>
 
 namespace vellorim::bench {
-
-// A directory under /tmp, removed with everything in it.
-class ScratchDirectory {
- public:
-  ScratchDirectory();
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  // A subdirectory made for a purpose; gives its path.
-  std::string Make(const std::string& name) const;
-  std::string path;
-};
 
 void WriteFile(const std::string& path, std::string_view bytes);
 

@@ -67,12 +67,12 @@ Figures LineWriteFigures(const Setup& setup) {
   WriteDoorFiles(directory, Line::Uart);
   WriteDisplayFile(directory + "/MIRAL.JUL", 400);
   std::string log = setup.scratch + "/display.strace";
-  Pty line;
+  CallerLine line;
   pid_t door = Start({{"strace", "-f", "-qq", "-s", "16", "-e", "trace=openat,read,write", "-o", log, setup.door},
                       directory,
-                      {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}},
+                      {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.pty.name}}},
                      -1, -1);
-  std::vector<Pty*> lines = {&line};
+  std::vector<CallerLine*> lines = {&line};
   bool answered = ReadUntilAll(lines, kPrompt, {0}, kReplyLimit) == 1;
   size_t display_start = line.received.size();
   line.Send("7/4\r");
@@ -81,7 +81,7 @@ Figures LineWriteFigures(const Setup& setup) {
   line.Send("\r");
   ReadUntilAll(lines, "Returning to main menu.", {display_start}, kReplyLimit);
   Ended ended = Reap(door);
-  Writes writes = WritesAfter(log, line.name, "\"7/4\\r\"");
+  Writes writes = WritesAfter(log, line.pty.name, "\"7/4\\r\"");
   // The waits: the output stops for the search, and again at the next prompt.
   int allowed = static_cast<int>(std::ceil(writes.bytes / 4096.0)) + 2;
   std::string measured = std::to_string(writes.count) + " writes of " + std::to_string(writes.bytes) + " bytes for " +
@@ -95,14 +95,14 @@ Figures IdleFigures(const Setup& setup, double seconds) {
   std::string remote = setup.scratch + "/idle-remote";
   std::filesystem::create_directory(remote);
   WriteDoorFiles(remote, Line::Uart);
-  Pty console;
+  CallerLine console;
   winsize size{25, 80, 0, 0};
-  ioctl(console.near, TIOCSWINSZ, &size);
-  Pty line;
-  pid_t local = Start({{setup.door}, setup.small, {{"TERM", "xterm"}}}, console.near, console.near);
-  pid_t caller = Start({{setup.door}, remote, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}},
+  ioctl(console.pty.near, TIOCSWINSZ, &size);
+  CallerLine line;
+  pid_t local = Start({{setup.door}, setup.small, {{"TERM", "xterm"}}}, console.pty.near, console.pty.near);
+  pid_t caller = Start({{setup.door}, remote, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.pty.name}}},
                        -1, -1);
-  std::vector<Pty*> ptys = {&console, &line};
+  std::vector<CallerLine*> ptys = {&console, &line};
   bool waiting = ReadUntilAll(ptys, "MM/DD", {0, 0}, kReplyLimit) == 2;
   std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the prompt drawn, the door asleep
   double local_before = CpuSeconds(local), caller_before = CpuSeconds(caller);

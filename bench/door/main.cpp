@@ -16,6 +16,7 @@
 #include <string>
 
 #include "data.h"
+#include "e2e/door_process.h"
 #include "figures.h"
 
 namespace vellorim::bench {
@@ -47,9 +48,11 @@ int main(int argc, char** argv) {
   using namespace vellorim::bench;
   int rounds = argc > 1 ? std::atoi(argv[1]) : 15;
   int doors = argc > 2 ? std::atoi(argv[2]) : 500;
-  ScratchDirectory scratch;
+  vellorim::e2e::DoorDirectory scratch;
   Setup setup{(std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vellorim").string(), scratch.path,
-              scratch.Make("large"), scratch.Make("small"), rounds};
+              scratch.path + "/large", scratch.path + "/small", rounds};
+  std::filesystem::create_directory(setup.large);
+  std::filesystem::create_directory(setup.small);
   WriteDoorFiles(setup.large, Line::Local);
   uint64_t large_size = WriteMonthFile(setup.large + "/MIRAL.JUL", 1'000'000);
   WriteDoorFiles(setup.small, Line::Local);

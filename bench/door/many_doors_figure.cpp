@@ -29,9 +29,9 @@ void AllowDescriptors(int doors) {
   setrlimit(RLIMIT_NOFILE, &limit);
 }
 
-std::vector<size_t> SizesOf(const std::vector<Pty*>& ptys) {
+std::vector<size_t> SizesOf(const std::vector<CallerLine*>& lines) {
   std::vector<size_t> sizes;
-  for (const Pty* pty : ptys) sizes.push_back(pty->received.size());
+  for (const CallerLine* line : lines) sizes.push_back(line->received.size());
   return sizes;
 }
 
@@ -67,14 +67,14 @@ Figures ManyDoorsFigures(const Setup& setup, int doors) {
   std::filesystem::create_directory(directory);
   WriteDoorFiles(directory, Line::Uart);
   std::filesystem::copy_file(setup.small + "/MIRAL.JUL", directory + "/MIRAL.JUL");
-  std::vector<std::unique_ptr<Pty>> lines;
-  std::vector<Pty*> ptys;
+  std::vector<std::unique_ptr<CallerLine>> lines;
+  std::vector<CallerLine*> ptys;
   std::vector<pid_t> pids;
   for (int node = 0; node < doors; ++node) {
-    lines.push_back(std::make_unique<Pty>());
+    lines.push_back(std::make_unique<CallerLine>());
     ptys.push_back(lines.back().get());
     pids.push_back(Start({{setup.door}, directory,
-                          {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", lines.back()->name}}},
+                          {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", lines.back()->pty.name}}},
                          -1, -1));
   }
   size_t at_prompt = ReadUntilAll(ptys, kPrompt, std::vector<size_t>(ptys.size(), 0), 120);
@@ -91,11 +91,11 @@ Figures ManyDoorsFigures(const Setup& setup, int doors) {
 
   std::vector<size_t> before_date = SizesOf(ptys);
   auto start = std::chrono::steady_clock::now();
-  for (Pty* pty : ptys) pty->Send("7/4\r");
+  for (CallerLine* line : ptys) line->Send("7/4\r");
   size_t shown = ReadUntilAll(ptys, "Displaying entries for July 4th.", before_date, 120);
   size_t served = ReadUntilAll(ptys, kPrompt, before_date, 120);
   double serve_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  for (Pty* pty : ptys) pty->Send("\r");
+  for (CallerLine* line : ptys) line->Send("\r");
   ReadUntilAll(ptys, "Returning to main menu.", before_date, 60);
   int ended = ReapAll(pids, 60);
 

@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -90,52 +89,29 @@ long PssKib(pid_t pid) {
   return 0;
 }
 
-Pty::Pty() {
-  far = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  grantpt(far);
-  unlockpt(far);
-  name = ptsname(far);
-  near = open(name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  fcntl(far, F_SETFL, O_NONBLOCK);
-}
+CallerLine::CallerLine() { fcntl(pty.far, F_SETFL, O_NONBLOCK); }
 
-Pty::~Pty() {
-  close(far);
-  close(near);
-}
-
-void Pty::Send(std::string_view bytes) const {
-  while (!bytes.empty()) {
-    ssize_t n = write(far, bytes.data(), bytes.size());
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-}
-
-bool Pty::Drain() {
+void CallerLine::Drain() {
   char buffer[16384];
   for (;;) {
-    ssize_t n = read(far, buffer, sizeof buffer);
-    if (n > 0) {
-      received.append(buffer, static_cast<size_t>(n));
-      continue;
-    }
-    return n < 0 && errno == EAGAIN;
+    ssize_t n = read(pty.far, buffer, sizeof buffer);
+    if (n <= 0) return;
+    received.append(buffer, static_cast<size_t>(n));
   }
 }
 
-size_t ReadUntilAll(std::vector<Pty*>& ptys, std::string_view text, const std::vector<size_t>& from,
+size_t ReadUntilAll(std::vector<CallerLine*>& lines, std::string_view text, const std::vector<size_t>& from,
                     double limit_seconds) {
   Clock::time_point start = Clock::now();
   for (;;) {
     size_t count = 0;
-    for (size_t i = 0; i < ptys.size(); ++i) count += ptys[i]->received.find(text, from[i]) != std::string::npos;
-    if (count == ptys.size() || SecondsSince(start) > limit_seconds) return count;
+    for (size_t i = 0; i < lines.size(); ++i) count += lines[i]->received.find(text, from[i]) != std::string::npos;
+    if (count == lines.size() || SecondsSince(start) > limit_seconds) return count;
     std::vector<pollfd> waiting;
-    for (Pty* pty : ptys) waiting.push_back({pty->far, POLLIN, 0});
+    for (CallerLine* line : lines) waiting.push_back({line->pty.far, POLLIN, 0});
     poll(waiting.data(), waiting.size(), 100);
-    for (size_t i = 0; i < ptys.size(); ++i) {
-      if (waiting[i].revents != 0) ptys[i]->Drain();
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (waiting[i].revents != 0) lines[i]->Drain();
     }
   }
 }

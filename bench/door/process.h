@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/door_process.h"
+
 namespace vellorim::bench {
 
 struct Command {
@@ -39,26 +41,21 @@ double CpuSeconds(pid_t pid);
 // Its proportional share of resident memory.
 long PssKib(pid_t pid);
 
-// A pseudo-terminal: the bench holds the far side and keeps the near one open, as a board
-// holds its line.
-struct Pty {
-  Pty();
-  ~Pty();
-  Pty(const Pty&) = delete;
-  Pty& operator=(const Pty&) = delete;
-  void Send(std::string_view bytes) const;
-  // Takes what has arrived without waiting; false once the far side has ended.
-  bool Drain();
+// A caller's line as the e2e tests make it, a pseudo-terminal whose far side the bench holds,
+// and what has arrived on it so far.
+struct CallerLine {
+  CallerLine();
+  void Send(std::string_view bytes) const { pty.Send(bytes); }
+  // Takes what has arrived without waiting.
+  void Drain();
 
-  int far = -1;
-  int near = -1;
-  std::string name;
+  e2e::Pty pty;
   std::string received;
 };
 
-// Reads the pseudo-terminals until each has received `text` behind position `from[i]`, or the
-// limit passes; gives how many did.
-size_t ReadUntilAll(std::vector<Pty*>& ptys, std::string_view text, const std::vector<size_t>& from,
+// Reads the lines until each has received `text` behind position `from[i]`, or the limit
+// passes; gives how many did.
+size_t ReadUntilAll(std::vector<CallerLine*>& lines, std::string_view text, const std::vector<size_t>& from,
                     double limit_seconds);
 
 }  // namespace vellorim::bench
