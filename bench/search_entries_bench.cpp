@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "calendar/chosen_date.h"
-#include "control/door_config.h"
+#include "calendar/calendar.h"
+#include "control/read_config.h"
 #include "entries/entry_tables.h"
 #include "platform/linux_host.h"
 

@@ -4,8 +4,8 @@
 #include "control/run_door.h"
 #include "platform/linux_host.h"
 #include "platform/linux_serial_kit.h"
+#include "platform/serial_kit.h"
 #include "platform/signals.h"
-#include "terminal/serial/serial_kit.h"
 
 int main() {
   vellorim::InstallSignalHandlers();

@@ -2,10 +2,10 @@
 #include <string>
 #include <string_view>
 
-#include "calendar/chosen_date.h"
+#include "calendar/calendar.h"
 #include "calendar/date_entry.h"
-#include "control/call_state.h"
-#include "control/read_number.h"
+#include "core/read_number.h"
+#include "core/records.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
 #include "terminal/serial/serial_ops.h"

@@ -4,14 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "caller/caller_info.h"
-#include "control/read_number.h"
-#include "platform/host_failure.h"
+#include "caller/caller_profile.h"
+#include "core/diversions.h"
+#include "core/read_number.h"
 #include "platform/text_file.h"
 
 namespace vellorim {
 
-CallerInfo Caller;
 
 namespace {
 

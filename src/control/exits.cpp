@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "caller/caller_info.h"
-#include "control/call_state.h"
-#include "control/diversions.h"
+#include "caller/caller_profile.h"
+#include "core/diversions.h"
+#include "core/records.h"
 #include "platform/host.h"
 #include "terminal/output.h"
 #include "terminal/serial/serial_ops.h"

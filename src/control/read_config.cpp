@@ -1,13 +1,12 @@
 #include <string_view>
 
-#include "control/count_matching_files.h"
-#include "control/door_config.h"
+#include "control/read_config.h"
+#include "platform/count_matching_files.h"
 #include "platform/dos_names.h"
 #include "platform/text_file.h"
 
 namespace vellorim {
 
-DoorConfig Config;
 
 namespace {
 

@@ -4,40 +4,26 @@
 #include <new>
 #include <stdexcept>
 
-#include "caller/caller_info.h"
-#include "calendar/chosen_date.h"
+#include "calendar/calendar.h"
 #include "calendar/date_entry.h"
-#include "control/call_state.h"
-#include "control/count_matching_files.h"
-#include "control/diversions.h"
-#include "control/door_config.h"
+#include "caller/caller_profile.h"
 #include "control/exits.h"
+#include "control/read_config.h"
+#include "core/diversions.h"
+#include "core/records.h"
 #include "entries/display.h"
 #include "entries/entry_tables.h"
+#include "platform/count_matching_files.h"
 #include "platform/host.h"
-#include "platform/host_failure.h"
 #include "terminal/output.h"
 #include "terminal/port.h"
 #include "terminal/serial/serial_ops.h"
 
 namespace vellorim {
 
-CallState Call;
-
-void ResetCallRecords() {
-  Call = CallState{};
-  Config = DoorConfig{};
-  Caller = CallerInfo{};
-  Terminal = TerminalState{};
-  Date = ChosenDate{};
-  ReverseOrder = false;
-  DisarmCarrierLost();
-}
-
 namespace {
 
 void StartUp() {
-  CreateEntryTables();
   switch (ReadConfig()) {
     case ConfigOutcome::ConfigMissing: Call.StartupFailure = StartupFailureKind::ConfigMissing; break;
     case ConfigOutcome::ConfigWrongFormat: Call.StartupFailure = StartupFailureKind::ConfigWrongFormat; break;

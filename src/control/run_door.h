@@ -6,7 +6,4 @@ namespace vellorim {
 // The host and the serial kit must be installed first.
 int RunDoor();
 
-// Puts every record of the call back as a new process has it; RunDoor starts with it.
-void ResetCallRecords();
-
 }  // namespace vellorim

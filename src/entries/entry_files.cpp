@@ -1,8 +1,8 @@
 #include "entries/entry_files.h"
 
-#include "calendar/chosen_date.h"
-#include "control/count_matching_files.h"
-#include "control/door_config.h"
+#include "calendar/calendar.h"
+#include "core/records.h"
+#include "platform/count_matching_files.h"
 #include "platform/dos_names.h"
 
 namespace vellorim {

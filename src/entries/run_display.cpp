@@ -1,4 +1,4 @@
-#include "calendar/chosen_date.h"
+#include "calendar/calendar.h"
 #include "entries/display.h"
 #include "entries/entry_tables.h"
 #include "terminal/output.h"

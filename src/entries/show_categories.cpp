@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "control/door_config.h"
-#include "control/read_number.h"
+#include "core/read_number.h"
+#include "core/records.h"
 #include "entries/display.h"
 #include "entries/entry_columns.h"
 #include "entries/entry_tables.h"

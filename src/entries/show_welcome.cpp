@@ -1,7 +1,7 @@
 #include <string>
 
-#include "caller/caller_info.h"
-#include "control/call_state.h"
+#include "caller/caller_profile.h"
+#include "core/records.h"
 #include "entries/display.h"
 #include "terminal/output.h"
 #include "terminal/serial/serial_ops.h"

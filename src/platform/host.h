@@ -8,19 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/local_date_time.h"
 #include "platform/pc_screen.h"
 
 namespace vellorim {
-
-struct LocalDateTime {
-  int year = 0, month = 0, day = 0;
-  int hour = 0, minute = 0, second = 0;
-  int nanosecond = 0;
-
-  double SecondsSinceMidnight() const {
-    return hour * 3600.0 + minute * 60.0 + second + nanosecond / 1e9;
-  }
-};
 
 // A file opened for reading. Read returns 0 at its end and throws DoorFailure on an error.
 class InputFile {

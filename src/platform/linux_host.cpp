@@ -1,7 +1,6 @@
 #include "platform/linux_host.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 
 #include "platform/linux_files.h"
 #include "platform/linux_process.h"
+#include "platform/poll_wait.h"
 #include "platform/signals.h"
 #include "platform/terminfo.h"
 
@@ -43,19 +43,14 @@ bool IsLine(int fd, const std::vector<int>& line_fds) {
 
 }  // namespace
 
-LinuxHost::LinuxHost(LinuxSerialKit& kit) : kit_(kit) {
-  kit_.OnFlushed([this] { DrawWhileStreaming(); });
-}
+LinuxHost::LinuxHost(SerialKit& kit) : kit_(kit) {}
 
-LinuxHost::~LinuxHost() {
-  kit_.OnFlushed(nullptr);
-  Finish();
-}
+LinuxHost::~LinuxHost() { Finish(); }
 
 void LinuxHost::AttachConsole() {
   if (attached_) return;
   attached_ = true;
-  std::vector<int> line = kit_.LineFds();
+  std::vector<int> line = kit_.LineDescriptors();
   auto controlling_terminal = [&] {
     if (terminal_fd_ < 0) terminal_fd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     return terminal_fd_ >= 0 && !IsLine(terminal_fd_, line) ? terminal_fd_ : -1;
@@ -79,6 +74,11 @@ void LinuxHost::Draw() {
 
 void LinuxHost::DrawWhileStreaming() {
   if (attached_ && std::chrono::steady_clock::now() - last_draw_ >= kStreamingDrawInterval) Draw();
+}
+
+PcScreen& LinuxHost::Screen() {
+  DrawWhileStreaming();
+  return screen_;
 }
 
 void LinuxHost::Finish() {
@@ -126,15 +126,14 @@ void LinuxHost::Wait(int timeout_ms, bool watch_line) {
   kit_.Flush();
   AttachConsole();
   Draw();
-  if ((watch_line && kit_.InputWaiting()) || keyboard_->KeyWaiting()) return;
-  pollfd fds[3] = {{keyboard_->Fd(), POLLIN, 0}, {watch_line ? kit_.InputFd() : -1, POLLIN, 0},
-                   {SignalWakeFd(), POLLIN, 0}};
-  bool watching = std::any_of(std::begin(fds), std::end(fds), [](const pollfd& p) { return p.fd >= 0; });
+  LineWatch line = watch_line ? kit_.Watch() : LineWatch{};
+  if (line.ready || keyboard_->KeyWaiting()) return;
+  pollfd fds[2] = {{keyboard_->Fd(), POLLIN, 0}, {line.fd, POLLIN, 0}};
+  bool watching = fds[0].fd >= 0 || fds[1].fd >= 0;
   int limit = keyboard_->WaitLimitMs();
   if (limit >= 0 && (timeout_ms < 0 || limit < timeout_ms)) timeout_ms = limit;
   if (!watching && timeout_ms < 0) return;  // nothing could end the wait
-  poll(fds, 3, timeout_ms);
-  DrainSignalWake();
+  PollWait(fds, timeout_ms);
 }
 
 }  // namespace vellorim

@@ -15,14 +15,14 @@
 
 #include "platform/console_renderer.h"
 #include "platform/host.h"
-#include "platform/linux_serial_kit.h"
 #include "platform/local_keyboard.h"
+#include "platform/serial_kit.h"
 
 namespace vellorim {
 
 class LinuxHost : public Host {
  public:
-  explicit LinuxHost(LinuxSerialKit& kit);
+  explicit LinuxHost(SerialKit& kit);
   LinuxHost(const LinuxHost&) = delete;
   LinuxHost& operator=(const LinuxHost&) = delete;
   ~LinuxHost() override;
@@ -31,7 +31,8 @@ class LinuxHost : public Host {
   std::unique_ptr<InputFile> OpenFile(const std::string& path) override;
   LocalDateTime Now() override;
   std::optional<std::string> GetEnv(const std::string& name) override;
-  PcScreen& Screen() override { return screen_; }
+  // The screen model; while output streams it is drawn at most every few milliseconds.
+  PcScreen& Screen() override;
   std::optional<std::string> ReadKey() override;
   bool KeyboardEnded() override;
   void WaitForInput(int timeout_ms) override;
@@ -47,7 +48,7 @@ class LinuxHost : public Host {
   void DrawWhileStreaming();
   void Wait(int timeout_ms, bool watch_line);
 
-  LinuxSerialKit& kit_;
+  SerialKit& kit_;
   PcScreen screen_;
   bool attached_ = false;
   int terminal_fd_ = -1;  // the controlling terminal, when opened for screen or keyboard

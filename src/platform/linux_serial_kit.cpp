@@ -13,6 +13,7 @@
 #include "platform/line_modes.h"
 #include "platform/line_resolution.h"
 #include "platform/linux_process.h"
+#include "platform/poll_wait.h"
 #include "platform/signals.h"
 #include "platform/tty_modes.h"
 
@@ -24,19 +25,18 @@ constexpr size_t kOutputBufferSize = 4096;
 constexpr int16_t kFossilReady = 0x1954;
 constexpr auto kCloseDrainLimit = std::chrono::seconds(1);
 
-void SetUpTtyLine(int fd, const LineSettings& settings) {
+void SetUpTtyLine(int fd, const LineSettings& settings, bool modem_lines) {
   std::optional<termios> found = SaveTtyModes(fd);
   if (!found) return;
-  termios modes = LineModes(*found, settings);
+  termios modes = LineModes(*found, settings, modem_lines);
   tcsetattr(fd, TCSANOW, &modes);
 }
 
 }  // namespace
 
-int LinuxSerialKit::Open(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits,
-                         int32_t speed, int16_t flow_control, int16_t fossil) {
+int LinuxSerialKit::Open(int16_t port, int16_t& irq, const LineSettings& settings) {
   Close();
-  LineChoice line = ResolveLine(port, fossil != 0, EnvironmentValue);
+  LineChoice line = ResolveLine(port, settings.fossil, EnvironmentValue);
   int error = 0;
   switch (line.kind) {
     case LineChoice::Kind::None: return 0;
@@ -58,16 +58,16 @@ int LinuxSerialKit::Open(int16_t port, int16_t& irq, int16_t data_bits, int16_t 
     if (own_fd_) close(in_);
     in_ = out_ = -1;
     own_fd_ = false;
-    return fossil != 0 ? 0 : error;  // a FOSSIL that cannot serve the port simply does not answer
+    return settings.fossil ? 0 : error;  // a FOSSIL that cannot serve the port simply does not answer
   }
   int modem_bits = 0;
   modem_lines_ = ioctl(in_, TIOCMGET, &modem_bits) == 0;
-  LineSettings settings{data_bits, parity, stop_bits, speed, flow_control, fossil != 0, modem_lines_};
-  SetUpTtyLine(in_, settings);
-  if (out_ != in_ && !SameOpenFile(in_, out_)) SetUpTtyLine(out_, settings);
+  tty_ = isatty(out_) == 1;
+  SetUpTtyLine(in_, settings, modem_lines_);
+  if (out_ != in_ && !SameOpenFile(in_, out_)) SetUpTtyLine(out_, settings, modem_lines_);
   open_ = true;
   lost_ = false;
-  if (fossil != 0) irq = kFossilReady;
+  if (settings.fossil) irq = kFossilReady;
   return 0;
 }
 
@@ -78,7 +78,7 @@ void LinuxSerialKit::Close() {
   RestoreTtyModes(in_);
   if (out_ != in_) RestoreTtyModes(out_);
   if (own_fd_) close(in_);
-  open_ = lost_ = own_fd_ = modem_lines_ = false;
+  open_ = lost_ = own_fd_ = modem_lines_ = tty_ = false;
   in_ = out_ = -1;
   received_.clear();
   read_pos_ = 0;
@@ -86,18 +86,25 @@ void LinuxSerialKit::Close() {
 }
 
 // Lets a tty send what it still holds before its modes (and perhaps its speed) change back.
+// Only a tty: on a socket or pipe the queue counts bytes the peer has not read yet.
 void LinuxSerialKit::DrainLine() {
   auto deadline = std::chrono::steady_clock::now() + kCloseDrainLimit;
   int queued = 0;
-  while (!lost_ && !EndSignalled() && ioctl(out_, TIOCOUTQ, &queued) == 0 && queued > 0 &&
+  while (tty_ && !lost_ && !EndSignalled() && ioctl(out_, TIOCOUTQ, &queued) == 0 && queued > 0 &&
          std::chrono::steady_clock::now() < deadline) {
-    poll(nullptr, 0, 10);
+    PollWait({}, 10);
   }
 }
 
-std::vector<int> LinuxSerialKit::LineFds() const {
+std::vector<int> LinuxSerialKit::LineDescriptors() const {
   if (!open_) return {};
   return {in_, out_};
+}
+
+LineWatch LinuxSerialKit::Watch() {
+  if (!open_) return {};
+  if (lost_ || InputWaiting()) return {-1, true};
+  return {in_, false};
 }
 
 bool LinuxSerialKit::CarrierDetected() {
@@ -184,14 +191,14 @@ void LinuxSerialKit::Flush() {
     }
   }
   if (lost_) output_.clear();
-  if (on_flushed_) on_flushed_();
 }
 
 // Blocks while flow control or a full line holds the output back; a hang-up or an ending
 // signal ends the wait.
 void LinuxSerialKit::WaitUntilWritable() {
-  pollfd fds[2] = {{out_, POLLOUT, 0}, {SignalWakeFd(), POLLIN, 0}};
-  if (poll(fds, 2, -1) > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) lost_ = true;
+  pollfd line{out_, POLLOUT, 0};
+  PollWait({&line, 1}, -1);
+  if ((line.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) lost_ = true;
 }
 
 std::string LinuxSerialKit::IdentText() {

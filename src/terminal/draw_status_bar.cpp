@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <string>
 
-#include "caller/caller_info.h"
-#include "control/call_state.h"
+#include "caller/caller_profile.h"
+#include "core/records.h"
 #include "platform/host.h"
 #include "terminal/port.h"
 

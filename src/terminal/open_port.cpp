@@ -3,12 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "caller/caller_info.h"
-#include "control/call_state.h"
-#include "control/door_config.h"
-#include "control/read_number.h"
+#include "caller/caller_profile.h"
+#include "core/diversions.h"
+#include "core/read_number.h"
+#include "core/records.h"
 #include "platform/host.h"
-#include "platform/host_failure.h"
 #include "terminal/output.h"
 #include "terminal/port.h"
 #include "terminal/serial/serial_ops.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "caller/caller_info.h"
-#include "control/call_state.h"
+#include "caller/caller_profile.h"
+#include "core/records.h"
 #include "platform/host.h"
 #include "terminal/input.h"
 #include "terminal/serial/serial_ops.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "terminal/terminal_state.h"
+#include "core/text_color.h"
 
 namespace vellorim {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "caller/caller_info.h"
+#include "caller/caller_profile.h"
 #include "support/call_harness.h"
 
 namespace vellorim::testing {

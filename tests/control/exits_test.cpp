@@ -6,14 +6,13 @@
 #include <algorithm>
 #include <string>
 
-#include "caller/caller_info.h"
-#include "control/call_state.h"
-#include "control/diversions.h"
+#include "caller/caller_profile.h"
 #include "control/run_door.h"
-#include "platform/host_failure.h"
+#include "core/diversions.h"
+#include "core/records.h"
+#include "core/text_color.h"
 #include "support/call_harness.h"
 #include "terminal/serial/serial_ops.h"
-#include "terminal/terminal_state.h"
 
 namespace vellorim::testing {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "control/door_config.h"
+#include "control/read_config.h"
 #include "support/call_harness.h"
 
 namespace vellorim::testing {

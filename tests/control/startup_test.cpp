@@ -1,7 +1,7 @@
 // Start-up order: configuration first, then the drop file, DOOR.SYS before CALLINFO.BBS.
 #include <gtest/gtest.h>
 
-#include "control/call_state.h"
+#include "core/records.h"
 #include "support/call_harness.h"
 
 namespace vellorim::testing {

@@ -36,9 +36,13 @@ bool ReadSome(int fd, std::string& into, int limit_ms) {
 
 }  // namespace
 
+// The door is built beside the test binary; an absolute path, so the door can be started
+// from any directory, however the tests were started.
 std::string DoorBinary() {
   const char* build = std::getenv("VELLORIM_BUILD_DIR");
-  return std::string(build ? build : "build") + "/vellorim";
+  std::filesystem::path directory = build ? std::filesystem::path(build)
+                                          : std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  return (std::filesystem::absolute(directory) / "vellorim").string();
 }
 
 DoorDirectory::DoorDirectory() {

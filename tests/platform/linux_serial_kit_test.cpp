@@ -14,6 +14,13 @@
 namespace vellorim {
 namespace {
 
+// Line settings from the numbers the door passes.
+LineSettings Settings(int16_t data_bits, int16_t parity, int16_t stop_bits, int32_t speed, int16_t flow_control,
+                      int16_t fossil) {
+  return {data_bits, static_cast<Parity>(parity), stop_bits, speed, static_cast<FlowControl>(flow_control),
+          fossil != 0};
+}
+
 // A pseudo-terminal as the caller's line: the test holds the caller's side (the master)
 // and keeps the line's side open to look at its modes.
 class KitOnPseudoTerminal : public ::testing::Test {
@@ -38,7 +45,7 @@ class KitOnPseudoTerminal : public ::testing::Test {
   int Open(int16_t data_bits = 8, int16_t parity = 0, int16_t stop_bits = 0, int32_t speed = 19200,
            int16_t flow_control = 0, int16_t fossil = 0) {
     irq_ = 4;
-    return kit_.Open(1, irq_, data_bits, parity, stop_bits, speed, flow_control, fossil);
+    return kit_.Open(1, irq_, Settings(data_bits, parity, stop_bits, speed, flow_control, fossil));
   }
   termios LineModes() {
     termios modes{};
@@ -61,7 +68,7 @@ class KitOnPseudoTerminal : public ::testing::Test {
   std::string KitReceives(size_t expected) {
     std::string bytes;
     while (bytes.size() < expected) {
-      pollfd input{kit_.InputFd(), POLLIN, 0};
+      pollfd input{kit_.Watch().fd, POLLIN, 0};
       if (!kit_.DataReady() && poll(&input, 1, 1000) <= 0) break;
       while (kit_.DataReady()) bytes.push_back(static_cast<char>(kit_.ReadByte()));
     }
@@ -131,7 +138,7 @@ TEST_F(KitOnPseudoTerminal, LosesTheCarrierWhenTheCallerHangsUp) {
   EXPECT_FALSE(kit_.CarrierDetected());
   EXPECT_FALSE(kit_.SendText("anyone there?"));
   EXPECT_FALSE(kit_.WriteByte('x'));
-  EXPECT_EQ(kit_.InputFd(), -1);
+  EXPECT_TRUE(kit_.Watch().ready);  // a wait ends at once
 }
 
 TEST_F(KitOnPseudoTerminal, LosesTheCarrierOnAWriteToAGoneLine) {
@@ -147,21 +154,21 @@ TEST(LinuxSerialKit, ALineThatCannotBeOpened) {
   setenv("VELLORIM_COM2", "/nonexistent/line", 1);
   LinuxSerialKit kit;
   int16_t irq = 3;
-  EXPECT_EQ(kit.Open(2, irq, 8, 0, 0, 9600, 0, 0), ENOENT);  // a UART port reports the error
-  EXPECT_EQ(kit.Open(2, irq, 8, 0, 0, 0, 2, 1), 0);          // a FOSSIL just does not answer
+  EXPECT_EQ(kit.Open(2, irq, Settings(8, 0, 0, 9600, 0, 0)), ENOENT);  // a UART port reports the error
+  EXPECT_EQ(kit.Open(2, irq, Settings(8, 0, 0, 0, 2, 1)), 0);          // a FOSSIL just does not answer
   EXPECT_EQ(irq, 3);
-  EXPECT_EQ(kit.Open(0x2C0, irq, 8, 0, 0, 9600, 0, 0), ENODEV);  // no port at that address
+  EXPECT_EQ(kit.Open(0x2C0, irq, Settings(8, 0, 0, 9600, 0, 0)), ENODEV);  // no port at that address
   unsetenv("VELLORIM_COM2");
 }
 
 TEST(LinuxSerialKit, PortZeroOpensNothing) {
   LinuxSerialKit kit;
   int16_t irq = 0x1954 - 1;
-  EXPECT_EQ(kit.Open(0, irq, 8, 0, 0, 0, 0, 1), 0);
+  EXPECT_EQ(kit.Open(0, irq, Settings(8, 0, 0, 0, 0, 1)), 0);
   EXPECT_EQ(irq, 0x1954 - 1);
   kit.FlushInput();
   EXPECT_EQ(kit.IdentText(), "Vellorim serial kit for Linux 1.0, no line open");
-  EXPECT_TRUE(kit.LineFds().empty());
+  EXPECT_TRUE(kit.LineDescriptors().empty());
 }
 
 }  // namespace

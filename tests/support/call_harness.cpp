@@ -9,8 +9,8 @@
 #include <stdexcept>
 
 #include "control/run_door.h"
-#include "entries/entry_tables.h"
-#include "terminal/serial/serial_kit.h"
+#include "core/records.h"
+#include "platform/serial_kit.h"
 
 namespace vellorim::testing {
 
@@ -42,7 +42,6 @@ void CallHarness::Install() {
   InstallHost(host);
   InstallSerialKit(kit);
   ResetCallRecords();
-  CreateEntryTables();
 }
 
 int CallHarness::Run() {

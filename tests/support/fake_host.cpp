@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "platform/host_failure.h"
+#include "core/diversions.h"
 #include "platform/linux_files.h"
 
 namespace vellorim::testing {

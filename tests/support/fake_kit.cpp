@@ -4,13 +4,14 @@
 
 namespace vellorim::testing {
 
-int FakeKit::Open(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits,
-                  int32_t speed, int16_t flow_control, int16_t fossil) {
+int FakeKit::Open(int16_t port, int16_t& irq, const LineSettings& settings) {
   std::ostringstream call;
-  call << "Open port=" << port << " irq=" << irq << " data=" << data_bits << " parity=" << parity
-       << " stop=" << stop_bits << " speed=" << speed << " flow=" << flow_control << " fossil=" << fossil;
+  call << "Open port=" << port << " irq=" << irq << " data=" << settings.data_bits
+       << " parity=" << static_cast<int>(settings.parity) << " stop=" << settings.stop_bits
+       << " speed=" << settings.speed << " flow=" << static_cast<int>(settings.flow_control)
+       << " fossil=" << (settings.fossil ? 1 : 0);
   calls.push_back(call.str());
-  if (fossil == 1 && port != 0) irq = fossil_answer;
+  if (settings.fossil && port != 0) irq = fossil_answer;
   return open_error;
 }
 

@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "terminal/serial/serial_kit.h"
+#include "platform/serial_kit.h"
 
 namespace vellorim::testing {
 
 class FakeKit : public SerialKit {
  public:
-  int Open(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits, int32_t speed,
-           int16_t flow_control, int16_t fossil) override;
+  int Open(int16_t port, int16_t& irq, const LineSettings& settings) override;
   void Close() override;
   void FlushInput() override;
   bool DataReady() override;
@@ -23,7 +22,10 @@ class FakeKit : public SerialKit {
   uint8_t ReadByte() override;
   bool WriteByte(uint8_t byte) override;
   bool SendText(std::string_view text) override;
+  void Flush() override {}
   std::string IdentText() override { return ident; }
+  std::vector<int> LineDescriptors() const override { return {}; }
+  LineWatch Watch() override { return {}; }
 
   std::deque<std::string> chunks;  // what the caller types, chunk by chunk
   bool hang_up_at_end = true;       // the caller hangs up once every chunk has been read

@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "caller/caller_info.h"
-#include "control/call_state.h"
-#include "control/diversions.h"
-#include "control/door_config.h"
+#include "caller/caller_profile.h"
 #include "control/exits.h"
-#include "platform/host_failure.h"
+#include "control/read_config.h"
+#include "core/diversions.h"
+#include "core/records.h"
 #include "support/call_harness.h"
 #include "terminal/port.h"
 #include "terminal/serial/serial_ops.h"

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "caller/caller_info.h"
-#include "control/call_state.h"
+#include "caller/caller_profile.h"
+#include "core/records.h"
 #include "support/call_harness.h"
 #include "terminal/output.h"
 #include "terminal/port.h"

@@ -1,4 +1,4 @@
-#include "control/count_matching_files.h"
+#include "platform/count_matching_files.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,10 +1,20 @@
-// Failures of the host (files, memory, devices) carried as the door's failure codes.
+// The ways a call leaves the step it is in. Each is thrown and unwinds to RunDoor; the
+// interrupted step is never resumed.
 #pragma once
 
 #include <stdexcept>
 #include <string>
 
 namespace vellorim {
+
+// The serial kit saw the carrier gone while the event was armed.
+struct CarrierLostSignal {};
+
+// The local keyboard's input ended during a local call.
+struct LocalInputEnded {};
+
+// ReturnToBoard has finished: the process ends with exit code 0.
+struct CallEnded {};
 
 // An unexpected failure with its numeric code; it unwinds to RunDoor, which reports the code.
 class DoorFailure : public std::runtime_error {

@@ -1,4 +1,4 @@
-#include "control/read_number.h"
+#include "core/read_number.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "platform/host_failure.h"
+#include "core/diversions.h"
 
 #include <cerrno>
 

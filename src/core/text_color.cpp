@@ -1,8 +1,6 @@
-#include "terminal/terminal_state.h"
+#include "core/text_color.h"
 
 namespace vellorim {
-
-TerminalState Terminal;
 
 namespace {
 struct ColorEntry {
