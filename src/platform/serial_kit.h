@@ -21,6 +21,7 @@ struct LineSettings {
   int32_t speed = 0;      // 0: the line keeps the settings it was found with
   FlowControl flow_control = FlowControl::None;
   bool fossil = false;  // the board hands the line over already set up
+  int handed_over_fd = -1;  // an open descriptor the board passed down as the line; -1: none
 
   bool operator==(const LineSettings&) const = default;
 };
