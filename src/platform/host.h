@@ -47,6 +47,11 @@ class Host {
   // The same for a pause that only a local key cuts short: bytes from the caller neither end
   // nor shorten it.
   virtual void WaitForLocalKey(int timeout_ms) = 0;
+
+  // Appends one line (without its line end) to the operator log: to the file log_file names
+  // (none when empty), and wherever else the host shows the operator such lines. A log that
+  // cannot be written is skipped; it never ends the call.
+  virtual void AppendOperatorLog(const std::string& log_file, const std::string& line) = 0;
 };
 
 // The host in use; InstallHost must run before RunDoor.

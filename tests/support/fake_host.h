@@ -22,6 +22,9 @@ class FakeHost : public Host {
   bool KeyboardEnded() override { return keys.empty() && keyboard_ends; }
   void WaitForInput(int timeout_ms) override;
   void WaitForLocalKey(int timeout_ms) override { WaitForInput(timeout_ms); }
+  void AppendOperatorLog(const std::string& log_file, const std::string& line) override {
+    log.push_back(log_file + "| " + line);
+  }
 
   void Advance(int milliseconds);
 
@@ -36,6 +39,7 @@ class FakeHost : public Host {
   int open_failure_code = 57;
   int opens = 0;
   PcScreen screen;
+  std::vector<std::string> log;  // each operator log line as "log file| line"
 };
 
 }  // namespace vellorim::testing
