@@ -138,13 +138,13 @@ std::string DropFileLayoutName(std::string_view path) {
 
 void ReadDropFile(const std::string& file_name) {
   auto [lines, line_count] = ReadFirstLines(file_name);
-  std::string name = UpperCasedAscii(file_name.substr(file_name.rfind('/') + 1));
-  if (name.find("CALLINFO") != std::string::npos) CopyFields(lines, kCallinfoLayout);
-  if (name.find("DOOR.SYS") != std::string::npos) {
+  std::string layout = DropFileLayoutName(file_name);
+  if (layout == "CALLINFO.BBS") CopyFields(lines, kCallinfoLayout);
+  if (layout == "DOOR.SYS") {
     CopyFields(lines, kDoorSysLayout);
     Caller.NodeNumber = NumberOf(lines[kDoorSysNodeLine]);
   }
-  if (name.find("DOOR32.SYS") != std::string::npos) {
+  if (layout == "DOOR32.SYS") {
     if (!CopyDoor32Fields(lines, line_count)) {
       Call.StartupFailure = StartupFailureKind::DropFileWrongFormat;
       return;
