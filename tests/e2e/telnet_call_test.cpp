@@ -46,7 +46,8 @@ std::string MonthOfJuly() {
 
 // From the echo of 7/4 and its Enter to the paging prompt; ff is how the entry's 0xFF arrives.
 std::string FirstPage(const std::string& ff) {
-  std::string page = "7/4\r\n\r\n Searching files ... one moment ... \r\n\r\n\f\r\n Displaying entries for July 4th.\r\n\r\n"
+  std::string page = "7/4\r\n\r\n Searching files ... one moment ... \r\n\r\n"
+                     "\f\r\n Displaying entries for July 4th.\r\n\r\n"
                      " Celebrities born on that date ...\r\n    In 1872 Calvin Coolidge " + ff + "\r\n";
   for (int year = 1901; year <= 1906; ++year) page += "    In " + std::to_string(year) + " Someone\r\n";
   return page + kPause;
@@ -125,7 +126,7 @@ TEST_P(TelnetNegotiation, AWholeCallInCharacterMode) {
   client.Send(kCrNul);
   EXPECT_EQ(door->ExitWithin(kWithGoodbyePause), 0);
   client.ReadUntil(kGoodbye, kQuick, opening.size());
-  EXPECT_EQ(client.Since(opening.size()), FirstPage("\xFF\xFF") + "C" + Erased(33) + kRestOfDisplay + kGoodbye);
+  EXPECT_EQ(client.received, opening + FirstPage("\xFF\xFF") + "C" + Erased(33) + kRestOfDisplay + kGoodbye);
 }
 
 // Without a board in front of it (TELNET=YES) the door asks for its options; on a TCP

@@ -37,7 +37,6 @@ class TelnetClient {
   bool ReadUntil(std::string_view text, milliseconds limit = milliseconds(3000), size_t from = 0);
   // Waits the time and tells whether the door sent nothing meanwhile.
   bool QuietFor(milliseconds time);
-  std::string Since(size_t mark) const { return received.substr(mark); }
 
   std::string received;
 
