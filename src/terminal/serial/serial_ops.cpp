@@ -2,6 +2,7 @@
 
 #include "core/diversions.h"
 #include "core/records.h"
+#include "platform/serial_kit.h"
 
 namespace vellorim {
 namespace {
