@@ -79,6 +79,7 @@ bool CopyDoor32Fields(const DropFileLines& lines, int line_count) {
   std::optional<int> comm_type = PlainNumber(lines[kCommType]);
   std::optional<int> handle = PlainNumber(lines[kCommHandle]);
   if (line_count < kDoor32Lines || !comm_type || *comm_type > 2 || (*comm_type != 0 && !handle)) return false;
+  Caller.CommType = static_cast<int16_t>(*comm_type);
   Caller.CommHandle = *comm_type == 0 ? -1 : *handle;
   Caller.PortMode = *comm_type == 0 ? "LOCAL" : "REMOTE";
   Caller.PortName = kCommTypeNames[*comm_type];

@@ -47,6 +47,9 @@ struct DoorConfig {
   int16_t FlowControl = 0;  // 0 none, 1 XON/XOFF, 2 RTS/CTS
   bool UseFossil = false;
   std::string DataPath;  // a DOS path ending in "\", or a Linux one ending in "/"; or empty
+  // TELNET=: YES makes the line telnet and has the door negotiate, NO makes it plain bytes;
+  // unset, a TCP socket line is telnet.
+  std::optional<bool> Telnet;
   std::string MonthFilePrefix = "MIRAL.";
   std::string BirthdayFile = "MIRAL.BIR";
   std::string LocalFile = "MIRAL.LCL";
@@ -69,6 +72,7 @@ struct CallerInfo {
   std::string FirstName;
   bool AnsiColor = false;
   int32_t NodeNumber = 0;  // 0: the drop file names none
+  int16_t CommType = -1;   // DOOR32.SYS: 0 local, 1 serial, 2 telnet; -1: another drop file
   int CommHandle = -1;     // the descriptor of the caller's line that the board handed over
   // The instant at which the caller's time runs out; none when the drop file sets no limit.
   std::optional<LocalDateTime> TimeRunsOut;

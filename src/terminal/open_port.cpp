@@ -26,8 +26,10 @@ void WarnIfMissing(const char* name) {
   ShowOperatorMessage(std::string("Environment variable ") + name + " is missing - SEE DOC");
 }
 
+constexpr int16_t kTelnetCommType = 2;
+
 // A DOOR32.SYS names the line itself: the port variables play no part and are not missed.
-bool LineFromDropFile() { return Call.DropFileName == "DOOR32.SYS"; }
+bool LineFromDropFile() { return Caller.CommType >= 0; }
 
 // The port of a line the board handed over: what the environment names, else port 1, as
 // the door needs a port above 0 to serve a caller.
@@ -40,6 +42,13 @@ int16_t EnvironmentWord(const char* name) {
   int32_t value = RoundedToNearest(ReadNumber(Environment(name).value_or("")));
   if (value < INT16_MIN || value > INT16_MAX) throw DoorFailure(failure_code::kOverflow);
   return static_cast<int16_t>(value);
+}
+
+// TELNET= decides for any line; without it a DOOR32.SYS telnet handle is telnet that the
+// board has negotiated already, and a TCP socket is telnet.
+Telnet TelnetChoice() {
+  if (Config.Telnet) return *Config.Telnet ? Telnet::Negotiate : Telnet::Off;
+  return Caller.CommType == kTelnetCommType ? Telnet::Answer : Telnet::IfTcpSocket;
 }
 
 }  // namespace
@@ -64,7 +73,7 @@ void OpenPort() {
   int16_t fossil = Config.UseFossil ? 1 : 0;
   int32_t speed = Config.UseFossil || handed_over ? 0 : RoundedToNearest(ReadNumber(Caller.PortSpeed));
   int error = SerialOpen(port, irq, Caller.DataBits, Caller.Parity, kOneStopBit, speed, Config.FlowControl, fossil,
-                         Caller.CommHandle);
+                         TelnetChoice(), Caller.CommHandle);
   if (fossil == 1 && irq != kFossilReady) {
     Call.StartupFailure = StartupFailureKind::FossilInitFailed;
     Call.PortNumber = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/records.h"
+#include "platform/serial_kit.h"
 #include "support/call_harness.h"
 
 namespace vellorim::testing {
@@ -45,6 +46,33 @@ TEST_F(Door32Call, TheHandleOfATelnetOrSerialCallBecomesTheLine) {
     EXPECT_EQ(line_call.ScreenRow(24).substr(39), std::string(c.line_name) + " at 38400 entered at 12:00:00");
     EXPECT_EQ(line_call.ScreenText().find("Environment variable"), std::string::npos);
     EXPECT_TRUE(line_call.Sent().starts_with("\f\x1b[1;37;40m Welcome, Anna, to Vellorim"));
+  }
+}
+
+// The board negotiated telnet on a telnet handle already: the door answers only. TELNET=
+// still decides for any line.
+TEST_F(Door32Call, ATelnetHandleIsTelnetThatTheBoardNegotiated) {
+  struct Case {
+    const char* comm_type;
+    const char* config;
+    Telnet telnet;
+  };
+  const std::vector<Case> cases = {
+      {"2", "", Telnet::Answer},
+      {"1", "", Telnet::IfTcpSocket},
+      {"2", "TELNET=NO\r\n", Telnet::Off},
+      {"1", "TELNET=YES\r\n", Telnet::Negotiate},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.comm_type) + " " + c.config);
+    CallHarness line_call;
+    line_call.WriteFile("MIRALCON.CFG", c.config);
+    line_call.WriteFile("DOOR32.SYS", Door32Sys(c.comm_type, "7", "1"));
+    line_call.kit.chunks = {"\r"};
+    EXPECT_EQ(line_call.Run(), 0);
+    ASSERT_TRUE(line_call.kit.settings);
+    EXPECT_EQ(line_call.kit.settings->telnet, c.telnet);
+    EXPECT_EQ(line_call.kit.settings->handed_over_fd, 7);
   }
 }
 

@@ -12,6 +12,7 @@ int FakeKit::Open(int16_t port, int16_t& irq, const LineSettings& settings) {
        << " fossil=" << (settings.fossil ? 1 : 0);
   if (settings.handed_over_fd >= 0) call << " fd=" << settings.handed_over_fd;
   calls.push_back(call.str());
+  this->settings = settings;
   if (settings.fossil && port != 0) irq = fossil_answer;
   return open_error;
 }

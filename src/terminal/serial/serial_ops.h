@@ -6,12 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/serial_kit.h"
+
 namespace vellorim {
 
 // handed_over_fd: the descriptor of a line the board handed over, which serves the port;
 // -1: the port's own line.
 int SerialOpen(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits,
-               int32_t speed, int16_t flow_control, int16_t fossil, int handed_over_fd = -1);
+               int32_t speed, int16_t flow_control, int16_t fossil, Telnet telnet, int handed_over_fd);
 void SerialClose();
 void SerialFlushInput();
 int16_t SerialDataReady();
