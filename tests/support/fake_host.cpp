@@ -1,5 +1,6 @@
 #include "support/fake_host.h"
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 
@@ -14,18 +15,20 @@ std::string Rooted(const std::string& root, const std::string& path) {
   return root + "/" + path;
 }
 
-// A file whose reads go through the host's faults.
+// A file whose reads go through the host's faults and give at most read_size bytes each.
 class FaultedFile : public InputFile {
  public:
-  FaultedFile(std::unique_ptr<InputFile> file, Faults& faults) : file_(std::move(file)), faults_(faults) {}
+  FaultedFile(std::unique_ptr<InputFile> file, Faults& faults, size_t read_size)
+      : file_(std::move(file)), faults_(faults), read_size_(read_size) {}
   size_t Read(char* buffer, size_t size) override {
     faults_.Check(SeamOp::ReadFile);
-    return file_->Read(buffer, size);
+    return file_->Read(buffer, read_size_ > 0 ? std::min(size, read_size_) : size);
   }
 
  private:
   std::unique_ptr<InputFile> file_;
   Faults& faults_;
+  size_t read_size_;
 };
 
 }  // namespace
@@ -37,7 +40,7 @@ std::vector<std::string> FakeHost::ListDirectory(const std::string& directory) {
 
 std::unique_ptr<InputFile> FakeHost::OpenFile(const std::string& path) {
   faults.Check(SeamOp::OpenFile);
-  return std::make_unique<FaultedFile>(linux_files::OpenFile(Rooted(root, path)), faults);
+  return std::make_unique<FaultedFile>(linux_files::OpenFile(Rooted(root, path)), faults, read_size);
 }
 
 LocalDateTime FakeHost::Now() {

@@ -30,6 +30,7 @@ class FakeHost : public Host {
 
   std::string root;  // relative paths are taken from here
   SerialKit* line = nullptr;  // flushed at each wait, as the Linux host flushes its kit
+  size_t read_size = 0;       // the most one read of a file gives (0: as much as asked)
   LocalDateTime now{2024, 7, 1, 12, 0, 0, 0};
   std::map<std::string, std::string> environment;
   std::deque<std::string> keys;  // local keys, one each

@@ -39,9 +39,9 @@ bool FakeKit::DataReady() {
 
 bool FakeKit::CarrierDetected() { return !LineFails(SeamOp::KitCarrierDetected) && carrier; }
 
-// A read that meets the dropped carrier gets no byte: 0, the chunk left as it was.
+// A byte that has been received is read even when the carrier drops as it is taken.
 uint8_t FakeKit::ReadByte() {
-  if (LineFails(SeamOp::KitReadByte)) return 0;
+  LineFails(SeamOp::KitReadByte);
   uint8_t byte = static_cast<uint8_t>(pending.front());
   pending.erase(0, 1);
   return byte;
@@ -49,6 +49,7 @@ uint8_t FakeKit::ReadByte() {
 
 bool FakeKit::CanSend() {
   if (drop_after_sent && sent.size() >= *drop_after_sent) carrier = false;
+  if (!carrier) ++refused_sends;
   return carrier;
 }
 
@@ -59,7 +60,7 @@ bool FakeKit::WriteByte(uint8_t byte) {
 }
 
 bool FakeKit::SendText(std::string_view text) {
-  if (LineFails(SeamOp::KitSendText)) return false;
+  if (LineFails(SeamOp::KitSendText) || !CanSend()) return false;
   for (char c : text) {
     if (!CanSend()) return false;
     sent.push_back(c);

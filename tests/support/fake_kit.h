@@ -39,6 +39,7 @@ class FakeKit : public SerialKit {
   bool carrier = true;
   std::string pending;  // the chunk being read
   std::string sent;
+  int refused_sends = 0;  // sends tried while the carrier was down
   std::vector<std::string> calls;
   Faults faults;
 
