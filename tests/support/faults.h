@@ -1,15 +1,17 @@
 // Fault injection for the fakes, after the way an embedded database tests its I/O layer: every
-// seam operation counts its calls, and one switch makes call N of one operation fail, either
+// seam operation counts its calls, and a switch per operation makes its call N fail, either
 // that call alone or that call and every later one.
 //
 //   call.host.faults.Fail(SeamOp::ReadFile, 3, failure_code::kDeviceIoError);
-//   call.kit.faults.Fail(SeamOp::KitSendText, 5, 0, Repeat::EveryLaterCall);
+//   call.kit.faults.Fail(SeamOp::KitSendText, 5, 0, Repeat::EveryLaterCall);  // a hang-up
 //
 // A failing host operation throws DoorFailure with the code, as the Linux host does on an
-// error. A failing line operation meets a dropped carrier and reports it the way the kit does
-// (false, no data, no carrier, an open that fails with the code); once the failure repeats the
-// carrier stays down for every operation of the kit, as when the caller hangs up, while a
-// single failing call is a brief drop.
+// error. A failing line operation meets a dropped carrier and reports it the way the kit does:
+// WriteByte and SendText return false, DataReady finds no data, CarrierDetected no carrier,
+// Open fails with the code (and no FOSSIL driver answers); ReadByte still gives the byte that
+// had arrived. A single failing call is a brief drop; a failure that repeats keeps the carrier
+// down for every operation of the kit, as when the caller hangs up. What only reports state
+// (the screen, KeyboardEnded, the kit's IdentText, LineDescriptors and Watch) does not fail.
 #pragma once
 
 #include <array>
