@@ -65,6 +65,9 @@ bool ReportOnBlack(const Ending& ending) {
   return ending.host.screen.At(row, column).background == 0;
 }
 
+// The operations of the exits' pauses, in which a repeating failure ends the call at once.
+bool UsedByPauses(SeamOp op) { return op == SeamOp::Now || op == SeamOp::ReadKey || op == SeamOp::WaitForLocalKey; }
+
 bool StartsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
 
 // One caller, colour, five lines a page, who asks for July 4th (with a line end after the date
@@ -160,7 +163,8 @@ class FaultTable : public ::testing::Test {
           EXPECT_TRUE(ending.screen_given_back) << where;
           EXPECT_TRUE(ending.bar == normal.bar || ending.bar == "\n") << where << "\n" << ending.bar;
           bool exit_completed = ending.last_row == " Returning to main menu.";
-          EXPECT_TRUE(exit_completed || repeat == Repeat::EveryLaterCall) << where << "\n" << ending.screen;
+          bool pause_fails = repeat == Repeat::EveryLaterCall && UsedByPauses(fault.op);
+          EXPECT_TRUE(exit_completed || pause_fails) << where << "\n" << ending.screen;
           if (ending.port_opened) {
             EXPECT_EQ(ending.closes, 1) << where;
             EXPECT_TRUE(ending.closed_last) << where;
