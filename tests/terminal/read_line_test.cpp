@@ -81,12 +81,13 @@ TEST(ReadLineEditing, BackspaceDelAndOrdinaryKeys) {
 }
 
 // The carrier drops for a moment just as the first erase is sent: the character leaves the
-// line all the same, and the next erase reaches the caller.
+// line all the same, the local screen keeps it, and the next erase reaches both sides.
 TEST_F(ReadLineTest, CharacterIsRemovedEvenWhenTheEraseCannotBeSent) {
   call.kit.faults.Fail(SeamOp::KitWriteByte, 1, 0);
   call.kit.chunks = {"ab\b\bc\r"};
   EXPECT_EQ(ReadLine(), "c");
   EXPECT_EQ(call.Sent(), "ab" + Erased(1) + "c\r\n");
+  EXPECT_EQ(call.ScreenRow(1), "ac");
 }
 
 TEST_F(ReadLineTest, LocalExtendedKeyIsEchoedAndAppendedAsItsTwoCharacters) {
