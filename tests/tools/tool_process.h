@@ -1,0 +1,45 @@
+// Runs build/vellorim-data as the operator does: in a directory, with arguments, to its end,
+// keeping what it printed and its exit status.
+#pragma once
+
+#include <sys/resource.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vellorim::tools_test {
+
+std::string ToolBinary();
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+struct ToolResult {
+  int status = -1;  // the exit status; -1 when a signal ended the process
+  std::string out;
+  std::string err;
+};
+
+// file_size_limit in bytes: writing past it ends the process (SIGXFSZ).
+ToolResult RunTool(const std::vector<std::string>& arguments, const std::string& directory,
+                   const Environment& env = {}, std::optional<rlim_t> file_size_limit = std::nullopt);
+
+// A temporary directory that goes with its contents.
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory();
+  ~TemporaryDirectory();
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+
+  // Writes a file (a path relative to the directory, its directories made as needed).
+  void Write(const std::string& name, std::string_view bytes) const;
+  std::string Read(const std::string& name) const;
+  std::string path;
+};
+
+// The lines joined, each ended with CR LF.
+std::string CrLf(const std::vector<std::string>& lines);
+
+}  // namespace vellorim::tools_test
