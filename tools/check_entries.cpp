@@ -201,13 +201,12 @@ std::string CheckFile(const DataDirectory& directory, const EntryFile& file, int
 int RunCheck(const Arguments& arguments) {
   if (arguments.size() > 1) throw UsageError("check takes one directory at most");
   if (!arguments.empty() && arguments[0].starts_with("-")) throw UsageError("unknown option " + arguments[0]);
-  ToolHost host;
-  RecordingKit kit;
-  PrepareDoorRecords(host, kit, kAnyLeapYear);
-  DataDirectory directory(host, arguments.empty() ? std::nullopt : std::optional<std::string>(arguments[0]));
+  DoorSession session(kAnyLeapYear, arguments.empty() ? std::nullopt : std::optional<std::string>(arguments[0]));
   int faults = 0;
   std::vector<std::string> summaries;
-  for (const EntryFile& file : directory.EntryFiles()) summaries.push_back(CheckFile(directory, file, faults));
+  for (const EntryFile& file : session.directory.EntryFiles()) {
+    summaries.push_back(CheckFile(session.directory, file, faults));
+  }
   for (const std::string& summary : summaries) std::printf("%s\n", summary.c_str());
   return faults > 0 ? 1 : 0;
 }

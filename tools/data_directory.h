@@ -39,6 +39,16 @@ class DataDirectory {
   std::string native_;  // the directory's native path, for messages and for writing
 };
 
+// What every verb works on: the door's records set up for a year, with the host and the
+// recording line installed, and the data directory.
+struct DoorSession {
+  DoorSession(int year, const std::optional<std::string>& directory_argument)
+      : directory(PrepareDoorRecords(host, kit, year), directory_argument) {}
+  ToolHost host;
+  RecordingKit kit;
+  DataDirectory directory;
+};
+
 // The door's name of a month's file, without the data path ("MIRAL.JUL").
 std::string MonthFileBaseName(int month);
 

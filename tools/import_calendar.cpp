@@ -255,10 +255,7 @@ ImportRequest ParseImport(const Arguments& arguments) {
 
 int RunImport(const Arguments& arguments) {
   ImportRequest request = ParseImport(arguments);
-  ToolHost host;
-  RecordingKit kit;
-  PrepareDoorRecords(host, kit, kAnyLeapYear);
-  DataDirectory directory(host, request.out);
+  DoorSession session(kAnyLeapYear, request.out);
   // Every source is read before anything is written.
   std::vector<std::pair<CalendarFile, SourceKind>> sources;
   for (const std::string& path : request.files) sources.emplace_back(ReadCalendarFile(path), KindOfSource(path));
@@ -268,7 +265,7 @@ int RunImport(const Arguments& arguments) {
     for (const CalendarItem& item : file.items) importer.Add(item, kind);
     includes += file.includes;
   }
-  importer.Write(directory);
+  importer.Write(session.directory);
   importer.Report(includes);
   return 0;
 }

@@ -86,10 +86,7 @@ std::string CallerText(std::string_view sent, bool ansi) {
 
 int RunShow(const Arguments& arguments) {
   ShowRequest request = ParseShow(arguments);
-  ToolHost host;
-  RecordingKit kit;
-  PrepareDoorRecords(host, kit, request.year.value_or(LocalClockNow().year));
-  DataDirectory directory(host, request.directory);
+  DoorSession session(request.year.value_or(LocalClockNow().year), request.directory);
   std::optional<MonthAndDay> date = JudgeDateEntry(request.entry);
   if (!date) {
     std::fprintf(stderr, " %s%s\n", request.entry.c_str(), kDateRejection);
@@ -101,7 +98,7 @@ int RunShow(const Arguments& arguments) {
   Call.PortNumber = 1;  // a caller on the recording line receives every byte; nothing pages
   RunDisplay();
   // What stands on the caller's screen: everything after the display run clears it.
-  std::string_view sent = kit.sent;
+  std::string_view sent = session.kit.sent;
   std::string text = CallerText(sent.substr(sent.find('\f') + 1), request.ansi);
   std::fwrite(text.data(), 1, text.size(), stdout);
   return 0;

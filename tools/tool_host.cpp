@@ -41,12 +41,13 @@ bool RecordingKit::SendText(std::string_view text) {
   return true;
 }
 
-void PrepareDoorRecords(ToolHost& host, RecordingKit& kit, int year) {
+ToolHost& PrepareDoorRecords(ToolHost& host, RecordingKit& kit, int year) {
   InstallHost(host);
   InstallSerialKit(kit);
   ResetCallRecords();
   host.year = year;
   ReadSystemYear();
+  return host;
 }
 
 }  // namespace vellorim::tool

@@ -53,8 +53,8 @@ class RecordingKit : public SerialKit {
 };
 
 // Installs both, puts every record of the door back as a new process has it and sets the
-// calendar up for the year: February's length and the weekdays follow it.
-void PrepareDoorRecords(ToolHost& host, RecordingKit& kit, int year);
+// calendar up for the year: February's length and the weekdays follow it. Gives the host.
+ToolHost& PrepareDoorRecords(ToolHost& host, RecordingKit& kit, int year);
 
 // A native path: name inside directory, or name itself when it is absolute or directory empty.
 std::string JoinPath(const std::string& directory, const std::string& name);

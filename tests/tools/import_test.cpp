@@ -86,23 +86,23 @@ TEST_F(Import, WritesEachItemAsAnEntryLineOfItsCategoryInCodePage437WithCrLf) {
             "3 unreadable\n"
             "1 #include line not followed: name those files to import them\n");
   // The year leaves the text for columns 6 to 9; what code page 437 lacks is transliterated.
-  EXPECT_EQ(dir.Read("data/MIRAL.JAN"),
+  EXPECT_EQ(ReadFile(dir.path + "/data/MIRAL.JAN"),
             CrLf({"B01011735 Paul Revere born in Boston", "S01151898 L\xA2" "dz gets a \"tram\" line costing 5 EUR"}));
-  EXPECT_EQ(dir.Read("data/MIRAL.FEB"), CrLf({"S02151969 Man walks on the moon", "H022900002A fifth Monday"}));
-  EXPECT_EQ(dir.Read("data/MIRAL.MAR"),
+  EXPECT_EQ(ReadFile(dir.path + "/data/MIRAL.FEB"), CrLf({"S02151969 Man walks on the moon", "H022900002A fifth Monday"}));
+  EXPECT_EQ(ReadFile(dir.path + "/data/MIRAL.MAR"),
             CrLf({"S03011929 Canada and the United States agree on a plan to preserve Niagara Falls"}));
-  EXPECT_EQ(dir.Read("data/MIRAL.JUN"), CrLf({"D06011850 Wilhelm Beer died"}));
-  EXPECT_EQ(dir.Read("data/MIRAL.JUL"), CrLf({"S07040000 x    "}));  // long enough to be shown
-  EXPECT_EQ(dir.Read("data/MIRAL.DEC"), CrLf({"I12250000 Christmas"}));
+  EXPECT_EQ(ReadFile(dir.path + "/data/MIRAL.JUN"), CrLf({"D06011850 Wilhelm Beer died"}));
+  EXPECT_EQ(ReadFile(dir.path + "/data/MIRAL.JUL"), CrLf({"S07040000 x    "}));  // long enough to be shown
+  EXPECT_EQ(ReadFile(dir.path + "/data/MIRAL.DEC"), CrLf({"I12250000 Christmas"}));
   // A weekday of the month: the seven days it can fall on, its weekday digit in column 10.
-  EXPECT_EQ(dir.Read("data/MIRAL.MAY"), CrLf(Weekdays("H05", 25, '2', "Memorial Day")));
+  EXPECT_EQ(ReadFile(dir.path + "/data/MIRAL.MAY"), CrLf(Weekdays("H05", 25, '2', "Memorial Day")));
   std::vector<std::string> november;
   for (int day = 22; day <= 28; ++day) {
     for (const char* text : {"Thanksgiving Day", "The same Thursday"}) {
       november.push_back("H11" + std::to_string(day) + "00005" + text);
     }
   }
-  EXPECT_EQ(dir.Read("data/MIRAL.NOV"), CrLf(november));
+  EXPECT_EQ(ReadFile(dir.path + "/data/MIRAL.NOV"), CrLf(november));
   EXPECT_FALSE(std::filesystem::exists(dir.path + "/data/MIRAL.APR"));
 }
 
@@ -122,17 +122,17 @@ TEST_F(Import, MergesIntoTheFilesThereWithoutDuplicatingALine) {
   const std::string merged = CrLf({"S01011900 The operator's own line", "S01011900CWith its continuation",
                                    "B01011735 Paul Revere born in Boston",
                                    "S01151898 L\xA2" "dz gets a \"tram\" line costing 5 EUR", "S01200000 A later line"});
-  EXPECT_EQ(dir.Read("data/miral.jan"), merged);
+  EXPECT_EQ(ReadFile(dir.path + "/data/miral.jan"), merged);
   EXPECT_FALSE(std::filesystem::exists(dir.path + "/data/MIRAL.JAN"));
-  std::string november = dir.Read("data/MIRAL.NOV");
+  std::string november = ReadFile(dir.path + "/data/MIRAL.NOV");
 
   ToolResult again = Run();
   EXPECT_EQ(again.status, 0);
   EXPECT_NE(again.out.find("data/miral.jan: 5 lines, nothing new\n"), std::string::npos) << again.out;
   EXPECT_NE(again.out.find("Celebrations: 0 lines written, 29 already there; skipped 1 variable\n"), std::string::npos)
       << again.out;
-  EXPECT_EQ(dir.Read("data/miral.jan"), merged);
-  EXPECT_EQ(dir.Read("data/MIRAL.NOV"), november);
+  EXPECT_EQ(ReadFile(dir.path + "/data/miral.jan"), merged);
+  EXPECT_EQ(ReadFile(dir.path + "/data/MIRAL.NOV"), november);
 }
 
 // Each file is written whole beside the old one and renamed over it: an import cut short
@@ -143,7 +143,7 @@ TEST_F(Import, AnImportCutShortLeavesTheOldFile) {
   dir.Write("data/MIRAL.JAN", old_lines);
   ToolResult result = Run(64);
   EXPECT_EQ(result.status, -1);
-  EXPECT_EQ(dir.Read("data/MIRAL.JAN"), old_lines);
+  EXPECT_EQ(ReadFile(dir.path + "/data/MIRAL.JAN"), old_lines);
   EXPECT_FALSE(std::filesystem::exists(dir.path + "/data/MIRAL.NOV"));
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+
 namespace vellorim::tools_test {
 namespace {
 
@@ -24,13 +25,8 @@ std::string ReadAll(std::FILE* file) {
 
 }  // namespace
 
-// Built beside the test binary, like the door.
-std::string ToolBinary() {
-  const char* build = std::getenv("VELLORIM_BUILD_DIR");
-  std::filesystem::path directory = build ? std::filesystem::path(build)
-                                          : std::filesystem::read_symlink("/proc/self/exe").parent_path();
-  return (std::filesystem::absolute(directory) / "vellorim-data").string();
-}
+// Built beside the door.
+std::string ToolBinary() { return (std::filesystem::path(e2e::DoorBinary()).parent_path() / "vellorim-data").string(); }
 
 ToolResult RunTool(const std::vector<std::string>& arguments, const std::string& directory, const Environment& env,
                    std::optional<rlim_t> file_size_limit) {
@@ -59,21 +55,8 @@ ToolResult RunTool(const std::vector<std::string>& arguments, const std::string&
   return ToolResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
 }
 
-TemporaryDirectory::TemporaryDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vellorim-tool-XXXXXX").string();
-  path = mkdtemp(pattern.data());
-}
-
-TemporaryDirectory::~TemporaryDirectory() { std::filesystem::remove_all(path); }
-
-void TemporaryDirectory::Write(const std::string& name, std::string_view bytes) const {
-  std::filesystem::path full = std::filesystem::path(path) / name;
-  std::filesystem::create_directories(full.parent_path());
-  std::ofstream(full, std::ios::binary) << bytes;
-}
-
-std::string TemporaryDirectory::Read(const std::string& name) const {
-  std::ifstream in(std::filesystem::path(path) / name, std::ios::binary);
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/door_process.h"
+
 namespace vellorim::tools_test {
 
 std::string ToolBinary();
@@ -25,19 +27,10 @@ struct ToolResult {
 ToolResult RunTool(const std::vector<std::string>& arguments, const std::string& directory,
                    const Environment& env = {}, std::optional<rlim_t> file_size_limit = std::nullopt);
 
-// A temporary directory that goes with its contents.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory();
-  ~TemporaryDirectory();
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-  // Writes a file (a path relative to the directory, its directories made as needed).
-  void Write(const std::string& name, std::string_view bytes) const;
-  std::string Read(const std::string& name) const;
-  std::string path;
-};
+// A temporary directory and its files.
+using TemporaryDirectory = e2e::DoorDirectory;
+// The bytes of a file.
+std::string ReadFile(const std::string& path);
 
 // The lines joined, each ended with CR LF.
 std::string CrLf(const std::vector<std::string>& lines);
