@@ -62,11 +62,13 @@ DataDirectory::DataDirectory(ToolHost& host, const std::optional<std::string>& d
 
 std::vector<EntryFile> DataDirectory::EntryFiles() const {
   std::vector<EntryFile> files = {{Config.BirthdayFile, 0, true}, {Config.LocalFile, 0, false}};
-  for (int month = 1; month <= 12; ++month) {
-    DescribeDate(month, 1);
-    files.push_back({MonthFileName(), month, false});
-  }
+  for (int month = 1; month <= 12; ++month) files.push_back({MonthFile(month), month, false});
   return files;
+}
+
+std::string DataDirectory::MonthFile(int month) {
+  DescribeDate(month, 1);
+  return MonthFileName();
 }
 
 std::string DataDirectory::PathOf(const std::string& dos_name) const {
@@ -87,9 +89,6 @@ std::optional<std::vector<std::string>> DataDirectory::ReadLines(const std::stri
   }
 }
 
-std::string MonthFileBaseName(int month) {
-  DescribeDate(month, 1);
-  return LastComponent(MonthFileName());
-}
+std::string MonthFileBaseName(int month) { return LastComponent(DataDirectory::MonthFile(month)); }
 
 }  // namespace vellorim::tool

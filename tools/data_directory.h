@@ -27,6 +27,8 @@ class DataDirectory {
 
   // The birthday file, the local file and the twelve month files, in the order a search reads them.
   std::vector<EntryFile> EntryFiles() const;
+  // The door's name of a month's file, the data path included.
+  static std::string MonthFile(int month);
   // The native path of an entry file: the one the door would open, or where it would stand.
   std::string PathOf(const std::string& dos_name) const;
   // The lines of an entry file as the door reads them; none when the door finds no such file.

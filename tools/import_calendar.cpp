@@ -180,7 +180,7 @@ class Importer {
   // Merges each month's new lines into its file and says what it wrote.
   void Write(const DataDirectory& directory) {
     for (const auto& [month, candidates] : candidates_) {
-      std::string dos_name = MonthFileBaseName(month);
+      std::string dos_name = DataDirectory::MonthFile(month);
       std::vector<std::string> existing = directory.ReadLines(dos_name).value_or(std::vector<std::string>{});
       std::set<std::string> present(existing.begin(), existing.end());
       std::vector<std::string> added;

@@ -135,6 +135,20 @@ TEST_F(Import, MergesIntoTheFilesThereWithoutDuplicatingALine) {
   EXPECT_EQ(ReadFile(dir.path + "/data/MIRAL.NOV"), november);
 }
 
+// Without --out, the data directory of MIRALCON.CFG, found as the door finds it.
+TEST_F(Import, WithoutADirectoryItWritesIntoTheOneMiralconCfgNames) {
+  dir.Write("MIRALCON.CFG", CrLf({"MIRAL=C:\\BBS\\DATA\\"}));
+  dir.Write("bbs/data/miral.jan", CrLf({"S01011900 The operator's own line"}));
+  ToolResult result =
+      RunTool({"import", "calendars/calendar.christian"}, dir.path, {{"VELLORIM_DRIVE_C", dir.path}});
+  EXPECT_EQ(result.out.substr(0, result.out.find('\n') + 1), dir.path + "/bbs/data/MIRAL.DEC: 1 line, 1 new\n");
+  EXPECT_EQ(ReadFile(dir.path + "/bbs/data/MIRAL.DEC"), CrLf({"I12250000 Christmas"}));
+  EXPECT_EQ(RunTool({"import", "calendars/calendar.history"}, dir.path, {{"VELLORIM_DRIVE_C", dir.path}}).status, 0);
+  EXPECT_EQ(ReadFile(dir.path + "/bbs/data/miral.jan"),
+            CrLf({"S01011900 The operator's own line", "B01011735 Paul Revere born in Boston",
+                  "S01151898 L\xA2" "dz gets a \"tram\" line costing 5 EUR"}));
+}
+
 // Each file is written whole beside the old one and renamed over it: an import cut short
 // (here by the file-size limit, which kills the process in the middle of a write) leaves the
 // old file as it was.
@@ -153,6 +167,9 @@ TEST_F(Import, ASourceOrATargetItCannotReadEndsItBeforeAnythingIsWritten) {
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err, "vellorim-data: cannot read calendars/calendar.none: No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path + "/data/MIRAL.JAN"));
+  ToolResult directory = RunTool({"import", "--out", "data", "calendars"}, dir.path);
+  EXPECT_EQ(directory.status, 2);
+  EXPECT_EQ(directory.err, "vellorim-data: cannot read calendars: Is a directory\n");
   EXPECT_EQ(RunTool({"import", "--out", "nowhere", "calendars/calendar.history"}, dir.path).status, 2);
   EXPECT_EQ(RunTool({"import", "--out", "data"}, dir.path).status, 2);
 }
