@@ -52,7 +52,8 @@ std::string WithColumns(std::string line, size_t first, std::string_view text) {
   return line.replace(first - 1, text.size(), text);
 }
 
-std::string DateOfDate() { return Date.DateKey.substr(0, 2) + "/" + Date.DateKey.substr(2); }
+// A date key MMDD as the caller types it, MM/DD.
+std::string Slashed(std::string_view key) { return std::string(key.substr(0, 2)) + "/" + std::string(key.substr(2)); }
 
 // Sets Date to every day of the months on every weekday in turn, until visit says stop.
 void ForEachDate(const std::vector<int>& months, const std::function<bool()>& visit) {
@@ -103,7 +104,7 @@ struct LineFinding {
 
 std::string OrphanReason(std::optional<size_t> entry_line) {
   if (!entry_line) return "continuation with nothing before it";
-  return "continuation with nothing before it on " + DateOfDate() + " when line " +
+  return "continuation with nothing before it on " + Slashed(Date.DateKey) + " when line " +
          std::to_string(*entry_line + 1) + " does not apply";
 }
 
@@ -149,9 +150,9 @@ std::optional<std::string> ReversedRange(std::string_view line) {
   int32_t end = RoundedToNearest(ReadNumber(ColumnsOf(line, 6, 9)));
   int32_t start = RoundedToNearest(ReadNumber(ColumnsOf(line, 2, 5)));
   if (end < 1 || end >= start) return std::nullopt;
-  std::string key(ColumnsOf(line, 2, 5));
-  return "reminder range ends " + Printable(ColumnsOf(line, 6, 9)) + " before it starts " + key + ": shown on " +
-         key.substr(0, 2) + "/" + key.substr(2) + " only";
+  std::string_view key = ColumnsOf(line, 2, 5);
+  return "reminder range ends " + Printable(ColumnsOf(line, 6, 9)) + " before it starts " + std::string(key) +
+         ": shown on " + Slashed(key) + " only";
 }
 
 std::optional<std::string> EntryLineFault(const std::string& line, const LineFinding& finding, const EntryFile& file) {

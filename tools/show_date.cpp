@@ -10,6 +10,7 @@
 #include "calendar/calendar.h"
 #include "calendar/date_entry.h"
 #include "caller/caller_profile.h"
+#include "core/diversions.h"
 #include "core/records.h"
 #include "data_directory.h"
 #include "entries/display.h"
@@ -96,7 +97,12 @@ int RunShow(const Arguments& arguments) {
   Caller.GraphicsMode = request.ansi ? "COLOR" : "";
   DeriveCallerProfile();
   Call.PortNumber = 1;  // a caller on the recording line receives every byte; nothing pages
-  RunDisplay();
+  try {
+    RunDisplay();
+  } catch (const DoorFailure& failure) {
+    std::string shown = session.directory.Native().empty() ? "." : session.directory.Native();
+    throw ToolError("cannot read the entry files in " + shown + " (error " + std::to_string(failure.Code()) + ")");
+  }
   // What stands on the caller's screen: everything after the display run clears it.
   std::string_view sent = session.kit.sent;
   std::string text = CallerText(sent.substr(sent.find('\f') + 1), request.ansi);

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   } catch (const vellorim::tool::ToolError& error) {
     std::fprintf(stderr, "vellorim-data: %s\n", error.what());
   } catch (const vellorim::DoorFailure& failure) {
-    std::fprintf(stderr, "vellorim-data: reading the entry files failed with error %d\n", failure.Code());
+    std::fprintf(stderr, "vellorim-data: a file could not be read (error %d)\n", failure.Code());
   }
   return 2;
 }

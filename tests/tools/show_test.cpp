@@ -97,6 +97,10 @@ TEST(Show, RejectsWhatTheDatePromptRejects) {
     EXPECT_TRUE(result.out.starts_with("\n Displaying entries for January")) << result.out;
   }
   EXPECT_EQ(RunTool({"show", "7/4", "--year", "20x4", "."}, dir.path).status, 2);
+  dir.Write("MIRAL.JUL/entries", "a directory where the July file should be");
+  ToolResult unreadable = RunTool({"show", "7/4", "."}, dir.path);
+  EXPECT_EQ(unreadable.status, 2);
+  EXPECT_EQ(unreadable.err, "vellorim-data: cannot read the entry files in . (error 75)\n");
   EXPECT_EQ(RunTool({"show"}, dir.path).status, 2);
 }
 
