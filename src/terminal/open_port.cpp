@@ -37,6 +37,12 @@ int16_t EnvironmentWord(const char* name) {
   return static_cast<int16_t>(value);
 }
 
+// TELNET= decides for any line; without it a TCP socket is telnet.
+Telnet TelnetChoice() {
+  if (!Config.Telnet) return Telnet::IfTcpSocket;
+  return *Config.Telnet ? Telnet::Negotiate : Telnet::Off;
+}
+
 }  // namespace
 
 void OpenPort() {
@@ -53,7 +59,8 @@ void OpenPort() {
   }
   int16_t fossil = Config.UseFossil ? 1 : 0;
   int32_t speed = Config.UseFossil ? 0 : RoundedToNearest(ReadNumber(Caller.PortSpeed));
-  int error = SerialOpen(port, irq, Caller.DataBits, Caller.Parity, kOneStopBit, speed, Config.FlowControl, fossil);
+  int error = SerialOpen(port, irq, Caller.DataBits, Caller.Parity, kOneStopBit, speed, Config.FlowControl, fossil,
+                         TelnetChoice());
   if (fossil == 1 && irq != kFossilReady) {
     Call.StartupFailure = StartupFailureKind::FossilInitFailed;
     Call.PortNumber = 0;

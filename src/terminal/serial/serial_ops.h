@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/serial_kit.h"
+
 namespace vellorim {
 
 int SerialOpen(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits,
-               int32_t speed, int16_t flow_control, int16_t fossil);
+               int32_t speed, int16_t flow_control, int16_t fossil, Telnet telnet);
 void SerialClose();
 void SerialFlushInput();
 int16_t SerialDataReady();
