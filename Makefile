@@ -30,5 +30,12 @@ build: deps
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# A local call on a scratch copy of examples/demo, in this terminal; the copy goes afterwards.
+demo: build
+	@scratch=$$(mktemp -d) && trap 'rm -rf "$$scratch"' EXIT && \
+	cp -R examples/demo/. "$$scratch" && \
+	echo "Vellorim demo: enter a date such as 12/25; press Enter on an empty date prompt to leave." && \
+	cd "$$scratch" && "$(abspath $(BUILD_DIR))/vellorim"
+
 clean:
 	rm -rf $(BUILD_DIR)

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
 
 #include "platform/linux_files.h"
 #include "platform/linux_process.h"
@@ -111,14 +110,7 @@ std::vector<std::string> LinuxHost::ListDirectory(const std::string& directory) 
 
 std::unique_ptr<InputFile> LinuxHost::OpenFile(const std::string& path) { return linux_files::OpenFile(path); }
 
-LocalDateTime LinuxHost::Now() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                       local.tm_min,         local.tm_sec,     static_cast<int>(now.tv_nsec)};
-}
+LocalDateTime LinuxHost::Now() { return LocalClockNow(); }
 
 std::optional<std::string> LinuxHost::GetEnv(const std::string& name) { return EnvironmentValue(name); }
 
@@ -134,8 +126,9 @@ bool LinuxHost::KeyboardEnded() {
 }
 
 void LinuxHost::AppendOperatorLog(const std::string& log_file, const std::string& line) {
-  if (!log_file.empty()) AppendLogLine(log_file, line);
-  if (StandardErrorTakesLog(kit_.LineDescriptors())) WriteLogLine(STDERR_FILENO, line);
+  std::string dated = DatedLogLine(Now(), line);
+  if (!log_file.empty()) AppendLogLine(log_file, dated);
+  if (StandardErrorTakesLog(kit_.LineDescriptors())) WriteLogLine(STDERR_FILENO, dated);
 }
 
 void LinuxHost::WaitForInput(int timeout_ms) { Wait(timeout_ms, true); }

@@ -3,9 +3,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "platform/cp437.h"
 
 namespace vellorim {
+
+std::string DatedLogLine(const LocalDateTime& now, std::string_view line) {
+  char date[32];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d %02d:%02d:%02d ", now.year, now.month, now.day, now.hour,
+                now.minute, now.second);
+  return date + std::string(line);
+}
 
 std::string LogText(std::string_view line) {
   std::string text;

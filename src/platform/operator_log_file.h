@@ -4,7 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/local_date_time.h"
+
 namespace vellorim {
+
+// "2024-07-01 12:00:00 " and the line.
+std::string DatedLogLine(const LocalDateTime& now, std::string_view line);
 
 // The line as the operator's terminal or an editor can show it: every byte as its code-page
 // 437 glyph in UTF-8, so nothing a caller or a file put in it acts as a control code.

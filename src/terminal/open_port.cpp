@@ -26,8 +26,6 @@ void WarnIfMissing(const char* name) {
   ShowOperatorMessage(std::string("Environment variable ") + name + " is missing - SEE DOC");
 }
 
-constexpr int16_t kTelnetCommType = 2;
-
 // A DOOR32.SYS names the line itself: the port variables play no part and are not missed.
 bool LineFromDropFile() { return Caller.CommType >= 0; }
 
@@ -42,13 +40,6 @@ int16_t EnvironmentWord(const char* name) {
   int32_t value = RoundedToNearest(ReadNumber(Environment(name).value_or("")));
   if (value < INT16_MIN || value > INT16_MAX) throw DoorFailure(failure_code::kOverflow);
   return static_cast<int16_t>(value);
-}
-
-// TELNET= decides for any line; without it a DOOR32.SYS telnet handle is telnet that the
-// board has negotiated already, and a TCP socket is telnet.
-Telnet TelnetChoice() {
-  if (Config.Telnet) return *Config.Telnet ? Telnet::Negotiate : Telnet::Off;
-  return Caller.CommType == kTelnetCommType ? Telnet::Answer : Telnet::IfTcpSocket;
 }
 
 }  // namespace
@@ -72,8 +63,7 @@ void OpenPort() {
   if (handed_over) port = HandedOverPort(port);
   int16_t fossil = Config.UseFossil ? 1 : 0;
   int32_t speed = Config.UseFossil || handed_over ? 0 : RoundedToNearest(ReadNumber(Caller.PortSpeed));
-  int error = SerialOpen(port, irq, Caller.DataBits, Caller.Parity, kOneStopBit, speed, Config.FlowControl, fossil,
-                         TelnetChoice(), Caller.CommHandle);
+  int error = SerialOpen(port, irq, Caller.DataBits, Caller.Parity, kOneStopBit, speed, Config.FlowControl, fossil);
   if (fossil == 1 && irq != kFossilReady) {
     Call.StartupFailure = StartupFailureKind::FossilInitFailed;
     Call.PortNumber = 0;

@@ -1,6 +1,5 @@
 #include "terminal/operator_messages.h"
 
-#include <cstdio>
 #include <string>
 
 #include "core/records.h"
@@ -10,13 +9,9 @@
 namespace vellorim {
 namespace {
 
-// "2024-07-01 12:00:00 Vellorim node 3: " (without the node when there is none).
+// "Vellorim node 3: " (without the node when there is none).
 std::string LogLinePrefix() {
-  LocalDateTime now = TheHost().Now();
-  char date[32];
-  std::snprintf(date, sizeof date, "%04d-%02d-%02d %02d:%02d:%02d ", now.year, now.month, now.day, now.hour,
-                now.minute, now.second);
-  std::string prefix = std::string(date) + kProgramTitle;
+  std::string prefix = kProgramTitle;
   if (Caller.NodeNumber != 0) prefix += " node " + std::to_string(Caller.NodeNumber);
   return prefix + ": ";
 }

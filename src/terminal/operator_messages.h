@@ -9,7 +9,8 @@ namespace vellorim {
 
 // An empty line, the text and an empty line on the local screen; the text to the log.
 void ShowOperatorMessage(std::string_view text);
-// The text to the operator log only, dated and with the node when the drop file named one.
+// The text to the operator log only, with the node when the drop file named one; the host
+// dates it.
 void LogOperatorLine(std::string_view text);
 
 }  // namespace vellorim

@@ -7,6 +7,7 @@
 
 #include "core/records.h"
 #include "support/call_harness.h"
+#include "support/faults.h"
 
 namespace vellorim::testing {
 namespace {
@@ -86,8 +87,7 @@ TEST_F(OperatorLog, AnExpiredTimeIsLoggedWithTheEnding) {
 
 TEST_F(OperatorLog, AFailureCodeIsLoggedWithTheEnding) {
   RemoteDoorSys();
-  call.host.open_failure_at = 2;  // reading the drop file
-  call.host.open_failure_code = 70;
+  call.host.faults.Fail(SeamOp::OpenFile, 2, 70);  // opening the drop file
   EXPECT_EQ(call.Run(), 0);
   EXPECT_EQ(Lines(), (std::vector<std::string>{Logged("Vellorim: Error type: 70  has occurred."),
                                                Logged("Vellorim: Call ended: error 70.")}));

@@ -11,15 +11,24 @@ void RaiseCarrierLost() {
   if (Call.CarrierLostArmed) throw CarrierLostSignal{};
 }
 
+constexpr int16_t kTelnetCommType = 2;
+
+// TELNET= decides for any line; without it a DOOR32.SYS telnet handle is telnet that the
+// board has negotiated already, and a TCP socket is telnet.
+Telnet TelnetChoice() {
+  if (Config.Telnet) return *Config.Telnet ? Telnet::Negotiate : Telnet::Off;
+  return Caller.CommType == kTelnetCommType ? Telnet::Answer : Telnet::IfTcpSocket;
+}
+
 }  // namespace
 
 void ArmCarrierLost() { Call.CarrierLostArmed = true; }
 void DisarmCarrierLost() { Call.CarrierLostArmed = false; }
 
 int SerialOpen(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits,
-               int32_t speed, int16_t flow_control, int16_t fossil, Telnet telnet, int handed_over_fd) {
+               int32_t speed, int16_t flow_control, int16_t fossil) {
   LineSettings settings{data_bits, static_cast<Parity>(parity), stop_bits, speed,
-                        static_cast<FlowControl>(flow_control), fossil != 0, telnet, handed_over_fd};
+                        static_cast<FlowControl>(flow_control), fossil != 0, TelnetChoice(), Caller.CommHandle};
   return TheSerialKit().Open(port, irq, settings);
 }
 

@@ -6,14 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/serial_kit.h"
-
 namespace vellorim {
 
-// handed_over_fd: the descriptor of a line the board handed over, which serves the port;
-// -1: the port's own line.
+// A line the board handed over (CallerInfo's CommHandle) serves the port when there is one.
 int SerialOpen(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits,
-               int32_t speed, int16_t flow_control, int16_t fossil, Telnet telnet, int handed_over_fd);
+               int32_t speed, int16_t flow_control, int16_t fossil);
 void SerialClose();
 void SerialFlushInput();
 int16_t SerialDataReady();
