@@ -43,6 +43,7 @@ void PcScreen::NewLine() {
   } else {
     ++cursor_row_;
   }
+  line_numbers_[cursor_row_ - 1] = ++lines_begun_;
 }
 
 void PcScreen::CursorLeft() {
@@ -75,7 +76,10 @@ void PcScreen::KeepCursorInWindow() {
 }
 
 void PcScreen::ScrollWindow() {
-  for (int row = window_top_; row < window_bottom_; ++row) cells_[row - 1] = cells_[row];
+  for (int row = window_top_; row < window_bottom_; ++row) {
+    cells_[row - 1] = cells_[row];
+    line_numbers_[row - 1] = line_numbers_[row];
+  }
   cells_[window_bottom_ - 1].fill(Cell{' ', foreground_, background_});
 }
 

@@ -1,5 +1,8 @@
 // The local console drawn on a real terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <regex>
@@ -72,6 +75,50 @@ TEST_F(ConsoleOnATerminal, CallerBytesShowAsGlyphsOnly) {
   line.HangUp();
   EXPECT_EQ(console.ExitCode(kQuick), 0);
 }
+
+// The operator's terminal takes nothing (a stalled remote session, Scroll Lock): it is full
+// before the door starts and never read. The caller is served all the same, and the call
+// still ends at once when the caller hangs up or the board stops the door.
+class ConsoleNobodyReads : public ConsoleOnATerminal, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ConsoleNobodyReads, NeitherHoldsUpTheCallerNorTheEnd) {
+  std::string month;
+  for (int year = 1800; year < 1876; ++year) {
+    month += "S0704" + std::to_string(year) + " Event number " + std::to_string(year - 1799) + "\r\n";
+  }
+  dir_.Write("MIRAL.JUL", month);
+  dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
+                                   {15, "50"}, {19, "60"}, {20, "GR"}, {21, "0"}}));
+  Pty console;
+  int filler = open(console.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY);
+  const std::string junk(4096, 'j');
+  while (write(filler, junk.data(), junk.size()) > 0) {
+  }
+  close(filler);
+  Pty line;
+  Launch launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}, {"TERM", "xterm"}},
+                -1, console.near, {}};
+  Door door(launch);
+  const std::string prompt = "quit: ";
+  ASSERT_TRUE(line.ReadUntil(prompt));
+  for (int display = 1; display <= 10; ++display) {
+    SCOPED_TRACE(::testing::Message() << "display " << display);
+    size_t mark = line.Received().size();
+    line.Send("7/4\r");
+    ASSERT_TRUE(line.ReadUntil("In 1875 Event number 76", milliseconds(3000), mark));
+    ASSERT_TRUE(line.ReadUntil(prompt, milliseconds(3000), line.Received().find("Event number 76", mark)));
+  }
+  if (GetParam() == SIGHUP) {
+    line.HangUp();
+  } else {
+    door.Signal(GetParam());
+  }
+  EXPECT_EQ(door.ExitWithin(milliseconds(1000)), 0);
+  EXPECT_EQ(fcntl(console.near, F_GETFL) & O_NONBLOCK, 0);  // the shell's terminal keeps its flags
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, ConsoleNobodyReads, ::testing::Values(SIGHUP, SIGTERM),
+                         [](const auto& info) { return info.param == SIGHUP ? "HangUp" : "Sigterm"; });
 
 }  // namespace
 }  // namespace vellorim::e2e

@@ -26,9 +26,9 @@ class RendererOnFile {
   }
   ~RendererOnFile() { std::fclose(file_); }
 
-  std::string Draw(const PcScreen& screen) { return Written([&] { renderer_->Draw(screen); }); }
+  std::string Draw(const PcScreen& screen) { return Written([&] { renderer_->Draw(screen, true); }); }
   std::string Finish(const PcScreen& screen) { return Written([&] { renderer_->Finish(screen); }); }
-  bool Available() const { return renderer_.has_value(); }
+  bool Available() const { return renderer_ != nullptr; }
 
  private:
   template <typename Drawing>
@@ -42,7 +42,7 @@ class RendererOnFile {
   }
 
   std::FILE* file_;
-  std::optional<ConsoleRenderer> renderer_;
+  std::unique_ptr<ConsoleRenderer> renderer_;
 };
 
 // Every byte value, in every foreground and background colour, somewhere on the screen.
