@@ -28,6 +28,8 @@ class ConsoleRenderer : public Renderer {
 
   void Draw(const PcScreen& screen, bool before_wait) override;
   void Redraw() override { clear_ = true; }
+  // Drawing cells costs the terminal: while output streams, a few pictures a second do.
+  std::chrono::milliseconds StreamingInterval() const override { return std::chrono::milliseconds(40); }
 
  private:
   struct Capabilities {

@@ -20,6 +20,8 @@ class LineRenderer : public Renderer {
   explicit LineRenderer(int fd) : Renderer(fd) {}
 
   void Draw(const PcScreen& screen, bool before_wait) override;
+  // Every change: a line not written before the window scrolls it away would be lost.
+  std::chrono::milliseconds StreamingInterval() const override { return std::chrono::milliseconds(0); }
 
  private:
   std::string Ending() override;

@@ -18,9 +18,6 @@
 namespace vellorim {
 namespace {
 
-// While output streams the local screen is redrawn at most this often.
-constexpr auto kStreamingDrawInterval = std::chrono::milliseconds(40);
-
 bool IsControllingTerminal(int fd) {
   pid_t session = tcgetsid(fd);
   return session != -1 && session == getsid(0);
@@ -80,7 +77,7 @@ void LinuxHost::Draw(bool before_wait) {
 }
 
 void LinuxHost::DrawWhileStreaming() {
-  if (attached_ && std::chrono::steady_clock::now() - last_draw_ >= kStreamingDrawInterval) Draw(false);
+  if (renderer_ && std::chrono::steady_clock::now() - last_draw_ >= renderer_->StreamingInterval()) Draw(false);
 }
 
 int LinuxHost::BlockedFd() { return renderer_ ? renderer_->BlockedFd() : -1; }

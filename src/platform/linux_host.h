@@ -34,7 +34,7 @@ class LinuxHost : public Host, private WaitCompanion {
   std::unique_ptr<InputFile> OpenFile(const std::string& path) override;
   LocalDateTime Now() override;
   std::optional<std::string> GetEnv(const std::string& name) override;
-  // The screen model; while output streams it is drawn at most every few milliseconds.
+  // The screen model; while output streams it is drawn as its renderer allows.
   PcScreen& Screen() override;
   std::optional<std::string> ReadKey() override;
   bool KeyboardEnded() override;

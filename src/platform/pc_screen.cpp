@@ -6,6 +6,7 @@ namespace vellorim {
 
 void PcScreen::Clear() {
   for (auto& row : cells_) row.fill(Cell{' ', foreground_, background_});
+  line_numbers_.fill(0);
   cursor_row_ = 1;
   cursor_column_ = 1;
 }
@@ -31,6 +32,8 @@ void PcScreen::Write(std::string_view text) {
 
 void PcScreen::PutGlyph(uint8_t glyph) {
   KeepCursorInWindow();
+  uint64_t& line = line_numbers_[cursor_row_ - 1];
+  if (line == 0 && glyph != ' ') line = ++lines_begun_;
   cells_[cursor_row_ - 1][cursor_column_ - 1] = Cell{glyph, foreground_, background_};
   if (++cursor_column_ > kColumns) NewLine();
 }

@@ -44,10 +44,11 @@ class PcScreen {
   int WindowTop() const { return window_top_; }
   int WindowBottom() const { return window_bottom_; }
   uint8_t Foreground() const { return foreground_; }
-  // Tells lines apart for a terminal that can only add lines: a row gets a new number
-  // whenever a line end (or a wrap) brings the cursor onto it, so the number grows with every
-  // line begun; rows keep their numbers as the window scrolls. The rows of the first screen
-  // have number 0.
+  // Tells lines apart for a terminal that can only add lines: a row gets a new number when a
+  // line begins on it (a line end or a wrap brings the cursor onto it, or the first glyph
+  // other than a blank is written on it since the screen was cleared), so the number grows
+  // with every line begun; rows keep their numbers as the window scrolls. Rows on which no
+  // line has begun have number 0.
   uint64_t LineNumber(int row) const { return line_numbers_[row - 1]; }
   uint8_t Background() const { return background_; }
 

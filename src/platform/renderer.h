@@ -3,6 +3,8 @@
 // picture, is drawn once the terminal drains.
 #pragma once
 
+#include <chrono>
+
 #include "platform/pc_screen.h"
 #include "platform/terminal_output.h"
 
@@ -20,6 +22,8 @@ class Renderer {
   virtual void Draw(const PcScreen& screen, bool before_wait) = 0;
   // The terminal was resized: its content is unknown.
   virtual void Redraw() {}
+  // How often at most the model is drawn while output streams.
+  virtual std::chrono::milliseconds StreamingInterval() const = 0;
   // Draws the screen a last time and leaves the terminal as it was found, waiting a short
   // while at most for a terminal that does not take it.
   void Finish(const PcScreen& screen);
