@@ -39,12 +39,13 @@ TmuxConsole::TmuxConsole(const std::string& directory, const std::vector<std::st
   static int sessions = 0;
   server_ = "vellorim-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
   exit_file_ = directory + "/.exit-" + server_;
-  std::string settings;
-  for (const std::string& setting : env) settings += " -e '" + setting + "'";
+  // Through env, which can also set or unset TERM (tmux sets its own for the pane).
+  std::string command = "env";
+  for (const std::string& setting : env) command += " \"" + setting + "\"";
   // The shell keeps the pane open and quiet once the program has ended.
-  std::string command = "\"" + program + "\"; echo $? > \"" + exit_file_ + "\"; exec sleep 600";
-  Tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " -c '" + directory + "'" + settings + " '" + command + "'" +
-       " \\; set-option -g status off");
+  command += " \"" + program + "\"; echo $? > \"" + exit_file_ + "\"; exec sleep 600";
+  Tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " -c '" + directory + "' '" +
+       command + "' \\; set-option -g status off");
 }
 
 TmuxConsole::~TmuxConsole() {

@@ -11,8 +11,8 @@ namespace vellorim::e2e {
 
 class TmuxConsole {
  public:
-  // Runs program in directory, with these NAME=value settings. When it ends the pane stays
-  // as the program left it.
+  // Runs program in directory, with these settings of env (NAME=value, --unset=NAME). When it
+  // ends the pane stays as the program left it.
   TmuxConsole(const std::string& directory, const std::vector<std::string>& env, const std::string& program,
               int columns = 80, int rows = 25);
   ~TmuxConsole();
