@@ -8,11 +8,11 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/drawing_file.h"
 #include "platform/terminal_grid.h"
 #include "platform/terminfo.h"
 
@@ -24,29 +24,18 @@ using testing::TerminalGrid;
 // The renderer drawing into a file, read back after each drawing.
 class RendererOnFile {
  public:
-  explicit RendererOnFile(const char* terminal) : file_(std::tmpfile()) {
+  explicit RendererOnFile(const char* terminal) {
     setenv("TERM", terminal, 1);
-    EXPECT_TRUE(terminfo::Load(fileno(file_)));
-    renderer_ = ConsoleRenderer::ForTerminal(fileno(file_));
+    EXPECT_TRUE(terminfo::Load(file_.Fd()));
+    renderer_ = ConsoleRenderer::ForTerminal(file_.Fd());
   }
-  ~RendererOnFile() { std::fclose(file_); }
 
-  std::string Draw(const PcScreen& screen) { return Written([&] { renderer_->Draw(screen, true); }); }
-  std::string Finish(const PcScreen& screen) { return Written([&] { renderer_->Finish(screen); }); }
+  std::string Draw(const PcScreen& screen) { return file_.Draw(*renderer_, screen); }
+  std::string Finish(const PcScreen& screen) { return file_.Finish(*renderer_, screen); }
   bool Available() const { return renderer_ != nullptr; }
 
  private:
-  template <typename Drawing>
-  std::string Written(Drawing draw) {
-    off_t start = lseek(fileno(file_), 0, SEEK_END);
-    draw();
-    off_t end = lseek(fileno(file_), 0, SEEK_END);
-    std::string bytes(static_cast<size_t>(end - start), '\0');
-    EXPECT_EQ(pread(fileno(file_), bytes.data(), bytes.size(), start), static_cast<ssize_t>(bytes.size()));
-    return bytes;
-  }
-
-  std::FILE* file_;
+  testing::DrawingFile file_;
   std::unique_ptr<ConsoleRenderer> renderer_;
 };
 

@@ -1,10 +1,10 @@
 #include "platform/line_renderer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <string>
+
+#include "platform/drawing_file.h"
 
 namespace vellorim {
 namespace {
@@ -12,25 +12,12 @@ namespace {
 // The renderer writing into a file, read back after each drawing.
 class LinesOnFile {
  public:
-  LinesOnFile() : file_(std::tmpfile()), renderer_(fileno(file_)) {}
-  ~LinesOnFile() { std::fclose(file_); }
-
-  std::string Draw(const PcScreen& screen) { return Written([&] { renderer_.Draw(screen, true); }); }
-  std::string Finish(const PcScreen& screen) { return Written([&] { renderer_.Finish(screen); }); }
+  std::string Draw(const PcScreen& screen) { return file_.Draw(renderer_, screen); }
+  std::string Finish(const PcScreen& screen) { return file_.Finish(renderer_, screen); }
 
  private:
-  template <typename Drawing>
-  std::string Written(Drawing draw) {
-    off_t start = lseek(fileno(file_), 0, SEEK_END);
-    draw();
-    off_t end = lseek(fileno(file_), 0, SEEK_END);
-    std::string bytes(static_cast<size_t>(end - start), '\0');
-    EXPECT_EQ(pread(fileno(file_), bytes.data(), bytes.size(), start), static_cast<ssize_t>(bytes.size()));
-    return bytes;
-  }
-
-  std::FILE* file_;
-  LineRenderer renderer_;
+  testing::DrawingFile file_;
+  LineRenderer renderer_{file_.Fd()};
 };
 
 // The screen as the door sets it up: the status bar on rows 24 and 25, the window above.
