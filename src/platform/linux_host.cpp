@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
 
 #include "platform/console_renderer.h"
 #include "platform/line_renderer.h"
@@ -111,14 +110,7 @@ std::vector<std::string> LinuxHost::ListDirectory(const std::string& directory) 
 
 std::unique_ptr<InputFile> LinuxHost::OpenFile(const std::string& path) { return linux_files::OpenFile(path); }
 
-LocalDateTime LinuxHost::Now() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                       local.tm_min,         local.tm_sec,     static_cast<int>(now.tv_nsec)};
-}
+LocalDateTime LinuxHost::Now() { return LocalClockNow(); }
 
 std::optional<std::string> LinuxHost::GetEnv(const std::string& name) { return EnvironmentValue(name); }
 
