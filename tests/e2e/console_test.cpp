@@ -116,6 +116,7 @@ TEST_F(ConsoleOnATerminal, AResizeRedrawsTheWholeScreen) {
   ASSERT_TRUE(console.WaitFor("Enter date in the form MM/DD"));
   console.Resize(80, 25);
   ASSERT_TRUE(console.WaitFor("Security:  50"));  // cut off at 60 columns
+  EXPECT_FALSE(console.ExitCode(milliseconds(0)));  // a resize ends nothing
   std::vector<std::string> rows = console.Rows();
   EXPECT_TRUE(std::regex_match(rows[23], std::regex("    Vellorim {27}LOCAL MODE entered at \\d\\d:\\d\\d:\\d\\d")))
       << rows[23];
@@ -170,48 +171,70 @@ INSTANTIATE_TEST_SUITE_P(Terminals, ConsoleWithoutCursorAddressing,
                          });
 
 // The operator's terminal takes nothing (a stalled remote session, Scroll Lock): it is full
-// before the door starts and never read. The caller is served all the same, and the call
-// still ends at once when the caller hangs up or the board stops the door.
-class ConsoleNobodyReads : public ConsoleOnATerminal, public ::testing::WithParamInterface<int> {};
+// before the door starts and nobody reads it. The caller is on a line of its own.
+class StalledConsole : public ConsoleOnATerminal {
+ protected:
+  void SetUp() override {
+    ConsoleOnATerminal::SetUp();
+    dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
+                                     {15, "50"}, {19, "60"}, {20, "GR"}, {21, "0"}}));
+    int filler = open(console_.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY);
+    const std::string junk(4096, 'j');
+    while (write(filler, junk.data(), junk.size()) > 0) {
+    }
+    close(filler);
+  }
+  Launch OnStalledConsole() const {
+    return Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line_.name}, {"TERM", "xterm"}},
+                  -1, console_.near, {}};
+  }
+  Pty console_;
+  Pty line_;
+  const std::string prompt_ = "quit: ";
+};
 
-TEST_P(ConsoleNobodyReads, NeitherHoldsUpTheCallerNorTheEnd) {
+class StalledConsoleEnding : public StalledConsole, public ::testing::WithParamInterface<int> {};
+
+// Every display reaches the caller, and the call still ends at once when the caller hangs up
+// or the board stops the door.
+TEST_P(StalledConsoleEnding, NeitherHoldsUpTheCallerNorTheEnd) {
   std::string month;
   for (int year = 1800; year < 1876; ++year) {
     month += "S0704" + std::to_string(year) + " Event number " + std::to_string(year - 1799) + "\r\n";
   }
   dir_.Write("MIRAL.JUL", month);
-  dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
-                                   {15, "50"}, {19, "60"}, {20, "GR"}, {21, "0"}}));
-  Pty console;
-  int filler = open(console.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY);
-  const std::string junk(4096, 'j');
-  while (write(filler, junk.data(), junk.size()) > 0) {
-  }
-  close(filler);
-  Pty line;
-  Launch launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}, {"TERM", "xterm"}},
-                -1, console.near, {}};
-  Door door(launch);
-  const std::string prompt = "quit: ";
-  ASSERT_TRUE(line.ReadUntil(prompt));
+  Door door(OnStalledConsole());
+  ASSERT_TRUE(line_.ReadUntil(prompt_));
   for (int display = 1; display <= 10; ++display) {
     SCOPED_TRACE(::testing::Message() << "display " << display);
-    size_t mark = line.Received().size();
-    line.Send("7/4\r");
-    ASSERT_TRUE(line.ReadUntil("In 1875 Event number 76", milliseconds(3000), mark));
-    ASSERT_TRUE(line.ReadUntil(prompt, milliseconds(3000), line.Received().find("Event number 76", mark)));
+    size_t mark = line_.Received().size();
+    line_.Send("7/4\r");
+    ASSERT_TRUE(line_.ReadUntil("In 1875 Event number 76", milliseconds(3000), mark));
+    ASSERT_TRUE(line_.ReadUntil(prompt_, milliseconds(3000), line_.Received().find("Event number 76", mark)));
   }
   if (GetParam() == SIGHUP) {
-    line.HangUp();
+    line_.HangUp();
   } else {
     door.Signal(GetParam());
   }
   EXPECT_EQ(door.ExitWithin(milliseconds(1000)), 0);
-  EXPECT_EQ(fcntl(console.near, F_GETFL) & O_NONBLOCK, 0);  // the shell's terminal keeps its flags
+  EXPECT_EQ(fcntl(console_.near, F_GETFL) & O_NONBLOCK, 0);  // the shell's terminal keeps its flags
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, ConsoleNobodyReads, ::testing::Values(SIGHUP, SIGTERM),
+INSTANTIATE_TEST_SUITE_P(Endings, StalledConsoleEnding, ::testing::Values(SIGHUP, SIGTERM),
                          [](const auto& info) { return info.param == SIGHUP ? "HangUp" : "Sigterm"; });
+
+// Once the terminal reads again it gets the screen while the door goes on waiting for the
+// caller: nothing else has to happen first.
+TEST_F(StalledConsole, GetsTheScreenOnceItReadsAgain) {
+  Door door(OnStalledConsole());
+  ASSERT_TRUE(line_.ReadUntil(prompt_));
+  console_.KeepReading();
+  EXPECT_TRUE(console_.ReadUntil(" Enter date in the form MM/DD or press [enter] to quit: "));
+  EXPECT_TRUE(console_.ReadUntil("COM1 at 19200 entered at "));
+  line_.HangUp();
+  EXPECT_EQ(door.ExitWithin(milliseconds(1000)), 0);
+}
 
 }  // namespace
 }  // namespace vellorim::e2e
