@@ -1,6 +1,7 @@
 #include "platform/line_renderer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/cp437.h"
 
@@ -90,12 +91,11 @@ void LineRenderer::EndLine() {
   shown_.clear();
 }
 
+// The line the cursor is on gets its line end, so what follows the door starts a line.
 std::string LineRenderer::Ending() {
   if (!current_ || shown_.empty()) return "";
   EndLine();
-  std::string ending;
-  ending.swap(out_);
-  return ending;
+  return std::exchange(out_, {});
 }
 
 }  // namespace vellorim

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 
 #include "platform/pc_screen.h"
 #include "platform/terminal_output.h"
