@@ -12,18 +12,24 @@ int FakeKit::Open(int16_t port, int16_t& irq, const LineSettings& settings) {
        << " fossil=" << (settings.fossil ? 1 : 0);
   calls.push_back(call.str());
   this->settings = settings;
+  if (LineFails(SeamOp::KitOpen)) return faults.Code(SeamOp::KitOpen);  // nor does a FOSSIL driver answer
   if (settings.fossil && port != 0) irq = fossil_answer;
   return open_error;
 }
 
-void FakeKit::Close() { calls.push_back("Close"); }
+void FakeKit::Close() {
+  calls.push_back("Close");
+  LineFails(SeamOp::KitClose);
+}
 
 void FakeKit::FlushInput() {
   calls.push_back("FlushInput");
+  LineFails(SeamOp::KitFlushInput);
   pending.clear();
 }
 
 bool FakeKit::DataReady() {
+  if (LineFails(SeamOp::KitDataReady)) return false;
   if (pending.empty() && !chunks.empty()) {
     pending = chunks.front();
     chunks.pop_front();
@@ -32,7 +38,11 @@ bool FakeKit::DataReady() {
   return carrier && !pending.empty();
 }
 
+bool FakeKit::CarrierDetected() { return !LineFails(SeamOp::KitCarrierDetected) && carrier; }
+
+// A byte that has been received is read even when the carrier drops as it is taken.
 uint8_t FakeKit::ReadByte() {
+  LineFails(SeamOp::KitReadByte);
   uint8_t byte = static_cast<uint8_t>(pending.front());
   pending.erase(0, 1);
   return byte;
@@ -40,20 +50,29 @@ uint8_t FakeKit::ReadByte() {
 
 bool FakeKit::CanSend() {
   if (drop_after_sent && sent.size() >= *drop_after_sent) carrier = false;
+  if (!carrier) ++refused_sends;
   return carrier;
 }
 
 bool FakeKit::WriteByte(uint8_t byte) {
-  if (!CanSend()) return false;
+  if (LineFails(SeamOp::KitWriteByte) || !CanSend()) return false;
   sent.push_back(static_cast<char>(byte));
   return true;
 }
 
 bool FakeKit::SendText(std::string_view text) {
+  if (LineFails(SeamOp::KitSendText) || !CanSend()) return false;
   for (char c : text) {
     if (!CanSend()) return false;
     sent.push_back(c);
   }
+  return true;
+}
+
+// A failing call meets a dropped carrier; a failure that repeats keeps the carrier down.
+bool FakeKit::LineFails(SeamOp op) {
+  if (!faults.Strikes(op)) return false;
+  if (faults.Repeats(op)) carrier = false;
   return true;
 }
 
