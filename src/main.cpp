@@ -7,8 +7,20 @@
 #include "platform/serial_kit.h"
 #include "platform/signals.h"
 
+namespace {
+
+// The ending signals are handled before any other code of the program runs, the shared
+// libraries' initialisers included: the loader runs an executable's pre-initialisers
+// first. A signal that arrives earlier still, while the program is being loaded, cannot
+// be caught.
+void InstallSignalHandlersFirst(int, char**, char**) { vellorim::InstallSignalHandlers(); }
+
+[[gnu::section(".preinit_array"), gnu::used]] void (*const install_signal_handlers_first)(int, char**, char**) =
+    InstallSignalHandlersFirst;
+
+}  // namespace
+
 int main() {
-  vellorim::InstallSignalHandlers();
   vellorim::LinuxSerialKit kit;
   vellorim::LinuxHost host(kit);
   vellorim::InstallHost(host);
