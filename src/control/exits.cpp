@@ -38,18 +38,27 @@ int TenthSecondTick() {
   return static_cast<int>(std::lround(seconds * 10)) % 1000;
 }
 
-// Blocks until the tenth-second tick differs from the one given.
-void WaitForTickAfter(int tick) {
-  while (TenthSecondTick() == tick) {
+// Blocks until the tenth-second tick differs from the one given; false when an ending
+// signal cut the wait short. What was sent reaches the caller first, and a caller gone
+// ends the wait as a carrier loss.
+bool WaitForTickAfter(int tick) {
+  for (;;) {
+    FlushOutput();
+    if (TheHost().EndRequested()) return false;
+    if (TenthSecondTick() != tick) return true;
     double tenths = TheHost().Now().SecondsSinceMidnight() * 10;
     double to_next = (std::floor(tenths + 0.5) + 0.5 - tenths) * 100;  // ms until the tick turns
     TheHost().WaitForLocalKey(std::max(1, static_cast<int>(std::ceil(to_next))));
   }
 }
 
+// From here on the call loop never runs again, and no paging prompt is shown.
+void BeginExit() { Call.ExitStarted = true; }
+
 }  // namespace
 
 void ReportStartupFailure() {
+  BeginExit();
   std::string message = StartupFailureMessage();
   Call.PortNumber = 0;  // a port that failed to open is neither written to nor closed
   SendNewLine();
@@ -58,6 +67,7 @@ void ReportStartupFailure() {
 }
 
 void HandleCarrierLoss() {
+  BeginExit();
   if (Call.PortNumber > 0) SerialClose();
   Call.PortNumber = 0;
   ShowOperatorMessage(" Carrier lost ... returning to main menu.");
@@ -65,12 +75,14 @@ void HandleCarrierLoss() {
 }
 
 void HandleRuntimeFailure(int code) {
+  BeginExit();
   WriteLocalLine("Error type: " + std::to_string(code) + "  has occurred.");
   TimedPause(3);
   ReturnToBoard();
 }
 
 void EndForTimeLimit() {
+  BeginExit();
   SetColor(TextColor::Yellow);
   SendNewLine();
   SendLine(" Sorry, " + Caller.FirstName + " - your time has expired for this call.");
@@ -78,6 +90,7 @@ void EndForTimeLimit() {
 }
 
 void ReturnToBoard() {
+  BeginExit();
   Terminal.LineCount = 0;
   SendNewLine();
   SetColor(TextColor::Yellow);
@@ -95,7 +108,7 @@ void ReturnToBoard() {
 void TimedPause(int16_t seconds) {
   int remaining = seconds * 10;
   while (remaining > 0) {
-    WaitForTickAfter(TenthSecondTick());
+    if (!WaitForTickAfter(TenthSecondTick())) return;
     --remaining;
     if (TheHost().ReadKey()) remaining = 0;
   }

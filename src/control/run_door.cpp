@@ -96,7 +96,6 @@ int RunDoor() {
     StartUp();
     RunCallLoop();
   };
-  bool ending = false;  // an exit has started; the call loop never runs again
   for (;;) {
     try {
       step();
@@ -106,20 +105,19 @@ int RunDoor() {
       // HandleCarrierLoss leaves no port open, so the carrier cannot be lost again.
       step = HandleCarrierLoss;
     } catch (const LocalInputEnded&) {
-      if (ending) {
+      if (Call.ExitStarted) {
         EndAfterFailedExit();
         return 0;
       }
       step = ReturnToBoard;
     } catch (...) {
-      if (ending) {
+      if (Call.ExitStarted) {
         EndAfterFailedExit();
         return 0;
       }
       int code = FailureCodeOf(std::current_exception());
       step = [code] { HandleRuntimeFailure(code); };
     }
-    ending = true;
   }
 }
 

@@ -5,9 +5,12 @@
 // A tty line is opened without becoming the controlling terminal and set raw; Close puts
 // back the modes it had. Carrier is the DCD line on a tty with modem lines; elsewhere it is
 // the other side still being there: hang-up, end of input or a write error means it is
-// gone, as does an ending signal. Output is buffered; the host flushes it before every wait.
+// gone, as does an ending signal. Every read and every send looks for the loss, and every
+// wait of the kit and the host ends on it. Output is buffered; the host flushes it before
+// every wait.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,8 @@ class LinuxSerialKit : public SerialKit {
 
  private:
   bool InputWaiting() const { return read_pos_ < received_.size(); }
+  bool CarrierThere(bool look_at_line);
+  bool LineGone();
   void Receive();
   void WaitUntilWritable();
   void DrainLine();
@@ -52,6 +57,7 @@ class LinuxSerialKit : public SerialKit {
   std::string received_;
   size_t read_pos_ = 0;
   std::string output_;
+  std::chrono::steady_clock::time_point last_look_{};
 };
 
 }  // namespace vellorim

@@ -22,6 +22,7 @@ class FakeHost : public Host {
   bool KeyboardEnded() override { return keys.empty() && keyboard_ends; }
   void WaitForInput(int timeout_ms) override;
   void WaitForLocalKey(int timeout_ms) override { WaitForInput(timeout_ms); }
+  bool EndRequested() override { return end_requested; }
 
   void Advance(int milliseconds);
 
@@ -31,6 +32,7 @@ class FakeHost : public Host {
   std::deque<std::string> keys;  // local keys, one each
   bool keyboard_ends = true;     // once the keys are used up the local input has ended
   int wait_count = 0;
+  bool end_requested = false;  // an ending signal has arrived
   // Makes the open_failure_at-th OpenFile (counted from 1) fail with this code.
   int open_failure_at = 0;
   int open_failure_code = 57;
