@@ -12,6 +12,7 @@
 
 #include "platform/line_modes.h"
 #include "platform/line_resolution.h"
+#include "platform/line_speed.h"
 #include "platform/linux_process.h"
 #include "platform/poll_wait.h"
 #include "platform/signals.h"
@@ -36,6 +37,7 @@ void SetUpTtyLine(int fd, const LineSettings& settings, bool modem_lines) {
   if (!found) return;
   termios modes = LineModes(*found, settings, modem_lines);
   tcsetattr(fd, TCSANOW, &modes);
+  if (NeedsArbitrarySpeed(settings)) SetArbitrarySpeed(fd, settings.speed);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/linux_serial_kit.h"
+#include "platform/line_speed.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -123,6 +124,18 @@ TEST_F(KitOnPseudoTerminal, SetsTheLineRawAndPutsItBackOnClose) {
     EXPECT_EQ(after.c_lflag, found.c_lflag);
     EXPECT_EQ(after.c_cflag, found.c_cflag);
     EXPECT_EQ(0, memcmp(after.c_cc, found.c_cc, NCCS));
+  }
+}
+
+// Rates without a Bxxx constant reach the line through termios2; Close puts the old back.
+TEST_F(KitOnPseudoTerminal, SetsARateWithoutAConstant) {
+  int32_t found = LineSpeed(line_);
+  for (int32_t speed : {7200, 14400, 28800, 76800}) {
+    SCOPED_TRACE(speed);
+    ASSERT_EQ(Open(8, 0, 0, speed), 0);
+    EXPECT_EQ(LineSpeed(line_), speed);
+    kit_.Close();
+    EXPECT_EQ(LineSpeed(line_), found);
   }
 }
 
