@@ -81,6 +81,9 @@ struct Launch {
   int stdin_fd = -1;   // -1: /dev/null
   int stdout_fd = -1;  // -1: /dev/null
   std::vector<std::string> prefix;  // a program that runs the door, such as faketime
+  // A signal sent the instant the process exists. It is held blocked until the door runs,
+  // so that it cannot end the process while it is still this program being replaced.
+  int signal_at_start = 0;
 };
 
 // The door in a session of its own (no controlling terminal unless given one).

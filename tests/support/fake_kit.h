@@ -18,11 +18,11 @@ class FakeKit : public SerialKit {
   void Close() override;
   void FlushInput() override;
   bool DataReady() override;
-  bool CarrierDetected() override { return carrier; }
+  bool CarrierDetected() override { return CanSend(); }
   uint8_t ReadByte() override;
   bool WriteByte(uint8_t byte) override;
   bool SendText(std::string_view text) override;
-  void Flush() override {}
+  void Flush() override { flushed = sent.size(); }
   std::string IdentText() override { return ident; }
   std::vector<int> LineDescriptors() const override { return {}; }
   LineWatch Watch() override { return {}; }
@@ -37,6 +37,7 @@ class FakeKit : public SerialKit {
   bool carrier = true;
   std::string pending;  // the chunk being read
   std::string sent;
+  size_t flushed = 0;  // how much of sent has been flushed to the caller
   std::vector<std::string> calls;
 
  private:
