@@ -99,10 +99,13 @@ class LineFaults : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_.Write("MIRALCON.CFG", "BBSNAME=Test Board\r\nCTSCHECK=NO\r\n");  // XON/XOFF on the line
-    dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
-                                     {15, "50"}, {19, "60"}, {20, "GR"}, {21, "5"}}));
+    WriteDropFile("5");
     dir_.Write("MIRAL.JUL", "B07041872 Calvin Coolidge\r\nD07041826 Thomas Jefferson\r\n"
                             "S07041776 Declaration of Independence\r\nR07000000 Pay the phone bill\r\n");
+  }
+  void WriteDropFile(const std::string& page_length) const {
+    dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
+                                     {15, "50"}, {19, "60"}, {20, "GR"}, {21, page_length}}));
   }
   Launch OnPty(const Pty& line) const {
     dir_.Write("MIRALCON.CFG", "BBSNAME=Test Board\r\nCTSCHECK=NO\r\n");
@@ -167,6 +170,7 @@ class HeldOutput : public LineFaults, public ::testing::WithParamInterface<HeldC
 // hang-up and ends.
 TEST_P(HeldOutput, AHangUpWhileOutputIsHeldEndsTheCallAtOnce) {
   const HeldCase& c = GetParam();
+  WriteDropFile("0");  // no paging prompt to wait at
   if (c.long_display) WriteLongMonth();
   std::optional<int> exit_code;
   auto hold_and_hang_up = [&](CallerEnd caller, Door& door) {
@@ -215,9 +219,7 @@ class EndingSignal : public LineFaults, public ::testing::WithParamInterface<Sig
 // modes back.
 TEST_P(EndingSignal, EndsTheCallAtOnceAndRestoresTheTerminals) {
   const SignalMoment& c = GetParam();
-  // No paging: nothing but the signal stops the call.
-  dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
-                                   {15, "50"}, {19, "60"}, {20, "GR"}, {21, "0"}}));
+  WriteDropFile("0");  // no paging: nothing but the signal stops the call
   if (c.moment == Moment::LocalFailurePause) {
     dir_.Write("DOOR.SYS", DoorSys({{1, "COM0:"}, {10, "Anna Smith"}, {20, "GR"}}));
     std::filesystem::remove(dir_.path + "/MIRAL.JUL");
