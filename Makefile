@@ -4,7 +4,8 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 # Debian packages the build and the tests need, with a file each one provides.
 PACKAGES := g++:/usr/bin/g++ cmake:/usr/bin/cmake pkg-config:/usr/bin/pkg-config \
             libncurses-dev:/usr/include/term.h libgtest-dev:/usr/include/gtest/gtest.h \
-            libgmock-dev:/usr/include/gmock/gmock.h faketime:/usr/bin/faketime tmux:/usr/bin/tmux
+            libgmock-dev:/usr/include/gmock/gmock.h faketime:/usr/bin/faketime tmux:/usr/bin/tmux \
+            libtelnet-dev:/usr/include/libtelnet.h socat:/usr/bin/socat telnet:/usr/bin/telnet
 
 .PHONY: build test demo deps clean
 
@@ -28,6 +29,13 @@ build: deps
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# A local call on a scratch copy of examples/demo, in this terminal; the copy goes afterwards.
+demo: build
+	@scratch=$$(mktemp -d) && trap 'rm -rf "$$scratch"' EXIT && \
+	cp -R examples/demo/. "$$scratch" && \
+	echo "Vellorim demo: enter a date such as 12/25; press Enter on an empty date prompt to leave." && \
+	cd "$$scratch" && "$(abspath $(BUILD_DIR))/vellorim"
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -96,6 +96,7 @@ int RunDoor() {
     StartUp();
     RunCallLoop();
   };
+  bool ending = false;  // an exit has started; the call loop never runs again
   for (;;) {
     try {
       step();
@@ -105,19 +106,20 @@ int RunDoor() {
       // HandleCarrierLoss leaves no port open, so the carrier cannot be lost again.
       step = HandleCarrierLoss;
     } catch (const LocalInputEnded&) {
-      if (Call.ExitStarted) {
+      if (ending) {
         EndAfterFailedExit();
         return 0;
       }
       step = ReturnToBoard;
     } catch (...) {
-      if (Call.ExitStarted) {
+      if (ending) {
         EndAfterFailedExit();
         return 0;
       }
       int code = FailureCodeOf(std::current_exception());
       step = [code] { HandleRuntimeFailure(code); };
     }
+    ending = true;
   }
 }
 

@@ -7,14 +7,16 @@
 // the other side still being there: hang-up, end of input or a write error means it is
 // gone, as does an ending signal. Every read and every send looks for the loss, and every
 // wait of the kit and the host ends on it. Output is buffered; the host flushes it before
-// every wait.
+// every wait. A telnet line passes its input and output through the protocol (telnet_line.h).
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/serial_kit.h"
+#include "platform/telnet_line.h"
 
 namespace vellorim {
 
@@ -45,6 +47,7 @@ class LinuxSerialKit : public SerialKit {
   void Receive();
   void WaitUntilWritable();
   void DrainLine();
+  void StartTelnet(Telnet telnet);
 
   bool open_ = false;
   bool lost_ = false;
@@ -58,6 +61,7 @@ class LinuxSerialKit : public SerialKit {
   size_t read_pos_ = 0;
   std::string output_;
   std::chrono::steady_clock::time_point last_look_{};
+  std::unique_ptr<TelnetLine> telnet_;  // none: the line carries plain bytes
 };
 
 }  // namespace vellorim

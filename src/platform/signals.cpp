@@ -11,16 +11,26 @@ namespace vellorim {
 namespace {
 
 volatile sig_atomic_t end_signalled = 0;
+volatile sig_atomic_t resized = 0;
 int wake_pipe[2] = {-1, -1};
 
-void OnEndSignal(int) {
+void Wake() {
   int saved_errno = errno;
-  end_signalled = 1;
   if (wake_pipe[1] >= 0) {
     char byte = 1;
     [[maybe_unused]] ssize_t n = write(wake_pipe[1], &byte, 1);
   }
   errno = saved_errno;
+}
+
+void OnEndSignal(int) {
+  end_signalled = 1;
+  Wake();
+}
+
+void OnResize(int) {
+  resized = 1;
+  Wake();
 }
 
 // Every signal whose default action ends the process, but the faults of the door itself.
@@ -48,10 +58,21 @@ void InstallSignalHandlers() {
     if (sigismember(&ending, signal_number) == 1) sigaction(signal_number, &action, nullptr);
   }
   std::signal(SIGPIPE, SIG_IGN);
+  struct sigaction resize {};
+  resize.sa_handler = OnResize;
+  sigemptyset(&resize.sa_mask);
+  resize.sa_flags = SA_RESTART;  // a resize interrupts nothing but the waits
+  sigaction(SIGWINCH, &resize, nullptr);
   sigprocmask(SIG_UNBLOCK, &ending, nullptr);
 }
 
 bool EndSignalled() { return end_signalled != 0; }
+
+bool TakeResize() {
+  if (resized == 0) return false;
+  resized = 0;
+  return true;
+}
 
 int SignalWakeFd() { return wake_pipe[0]; }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "control/run_door.h"
+#include "core/diversions.h"
 #include "core/records.h"
 #include "platform/host.h"
 #include "support/call_harness.h"
@@ -158,7 +159,7 @@ TEST_F(CallUnderFaults, ACallerLeavingInAPauseEndsItAsACarrierLoss) {
     call.kit.chunks = {"\r"};
     host.kit = &call.kit;
     host.fault_at = c.fault_at;
-    if (c.failure) host.open_failure_at = 3;  // MIRALCON.CFG, DOOR.SYS, then the first entry file
+    if (c.failure) host.faults.Fail(SeamOp::OpenFile, 3, failure_code::kDeviceIoError);  // the first entry file
     if (c.failure) call.kit.chunks = {"7/4\r"};
     LocalDateTime start = host.now;
     ASSERT_EQ(RunOn(host), 0);
@@ -180,7 +181,7 @@ TEST_F(CallUnderFaults, AnEndingSignalEndsAPauseAtOnce) {
   NewCall(host);
   host.signal = true;
   host.fault_at = 2;
-  host.open_failure_at = 3;
+  host.faults.Fail(SeamOp::OpenFile, 3, failure_code::kDeviceIoError);
   host.keys = {"7", "/", "4", "\r"};
   LocalDateTime start = host.now;
   ASSERT_EQ(RunOn(host), 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "control/read_config.h"
@@ -88,6 +89,28 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// TELNET= in any case at column 1, YES or NO in any case with blanks around; the last such
+// line wins and any other value is ignored.
+TEST(ReadConfig, TelnetTakesYesOrNo) {
+  struct Case {
+    const char* file;
+    std::optional<bool> telnet;
+  } cases[] = {
+      {"", std::nullopt},
+      {"TELNET=YES\r\n", true},
+      {"telnet=No\r\n", false},
+      {"Telnet=  yes  \r\n", true},
+      {"TELNET=NO\r\nTELNET=YES\r\n", true},
+      {"TELNET=YES\r\nTELNET=maybe\r\nTELNET=Y\r\nTELNET=\r\n", true},
+      {" TELNET=YES\r\nTELNET =YES\r\n", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    ConfigOutcome outcome;
+    EXPECT_EQ(ReadConfigFrom(c.file, outcome).Telnet, c.telnet) << c.file;
+    EXPECT_EQ(outcome, kOk);
+  }
+}
+
 TEST(ReadConfig, DerivesTheEntryFileNamesFromThePath) {
   ConfigOutcome outcome;
   DoorConfig config = ReadConfigFrom("MIRAL=C:\\DATA\r\n", outcome);
@@ -124,8 +147,7 @@ TEST(ReadConfig, UnreadableConfigurationsEndWithTheirFailureCode) {
       call.MakeDirectory("MIRALCON.CFG");
     } else {
       call.WriteFile("MIRALCON.CFG", "BBSNAME=Board\r\n");
-      call.host.open_failure_at = 1;
-      call.host.open_failure_code = c.failing_code;
+      call.host.faults.Fail(SeamOp::OpenFile, 1, c.failing_code);
     }
     EXPECT_EQ(call.Run(), 0) << c.what;
     EXPECT_EQ(call.ScreenRow(1), c.report) << c.what;

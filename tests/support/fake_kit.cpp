@@ -11,18 +11,25 @@ int FakeKit::Open(int16_t port, int16_t& irq, const LineSettings& settings) {
        << " speed=" << settings.speed << " flow=" << static_cast<int>(settings.flow_control)
        << " fossil=" << (settings.fossil ? 1 : 0);
   calls.push_back(call.str());
+  this->settings = settings;
+  if (LineFails(SeamOp::KitOpen)) return faults.Code(SeamOp::KitOpen);  // nor does a FOSSIL driver answer
   if (settings.fossil && port != 0) irq = fossil_answer;
   return open_error;
 }
 
-void FakeKit::Close() { calls.push_back("Close"); }
+void FakeKit::Close() {
+  calls.push_back("Close");
+  LineFails(SeamOp::KitClose);
+}
 
 void FakeKit::FlushInput() {
   calls.push_back("FlushInput");
+  LineFails(SeamOp::KitFlushInput);
   pending.clear();
 }
 
 bool FakeKit::DataReady() {
+  if (LineFails(SeamOp::KitDataReady)) return false;
   if (pending.empty() && !chunks.empty()) {
     pending = chunks.front();
     chunks.pop_front();
@@ -31,28 +38,50 @@ bool FakeKit::DataReady() {
   return carrier && !pending.empty();
 }
 
+bool FakeKit::CarrierDetected() { return !LineFails(SeamOp::KitCarrierDetected) && CarrierUp(); }
+
+void FakeKit::Flush() {
+  if (!LineFails(SeamOp::KitFlush)) flushed = sent.size();
+}
+
+// A byte that has been received is read even when the carrier drops as it is taken.
 uint8_t FakeKit::ReadByte() {
+  LineFails(SeamOp::KitReadByte);
   uint8_t byte = static_cast<uint8_t>(pending.front());
   pending.erase(0, 1);
   return byte;
 }
 
-bool FakeKit::CanSend() {
+// The carrier drops once drop_after_sent bytes have been sent.
+bool FakeKit::CarrierUp() {
   if (drop_after_sent && sent.size() >= *drop_after_sent) carrier = false;
   return carrier;
 }
 
+bool FakeKit::CanSend() {
+  if (!CarrierUp()) ++refused_sends;
+  return carrier;
+}
+
 bool FakeKit::WriteByte(uint8_t byte) {
-  if (!CanSend()) return false;
+  if (LineFails(SeamOp::KitWriteByte) || !CanSend()) return false;
   sent.push_back(static_cast<char>(byte));
   return true;
 }
 
 bool FakeKit::SendText(std::string_view text) {
+  if (LineFails(SeamOp::KitSendText) || !CanSend()) return false;
   for (char c : text) {
     if (!CanSend()) return false;
     sent.push_back(c);
   }
+  return true;
+}
+
+// A failing call meets a dropped carrier; a failure that repeats keeps the carrier down.
+bool FakeKit::LineFails(SeamOp op) {
+  if (!faults.Strikes(op)) return false;
+  if (faults.Repeats(op)) carrier = false;
   return true;
 }
 
