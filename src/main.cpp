@@ -9,10 +9,10 @@
 
 namespace {
 
-// The ending signals are handled before any other code of the program runs, the shared
-// libraries' initialisers included: the loader runs an executable's pre-initialisers
-// first. A signal that arrives earlier still, while the program is being loaded, cannot
-// be caught.
+// The ending signals are handled before any other code of the program runs, the libraries'
+// initialisers included: the loader runs an executable's pre-initialisers first. A signal
+// that arrives earlier still, while the program is being loaded, cannot be caught; the door
+// maps no shared library but the C library (see CMakeLists.txt), so that time is short.
 void InstallSignalHandlersFirst(int, char**, char**) { vellorim::InstallSignalHandlers(); }
 
 [[gnu::section(".preinit_array"), gnu::used]] void (*const install_signal_handlers_first)(int, char**, char**) =

@@ -63,7 +63,8 @@ class SerialKit {
   // Buffers the bytes in order; false when it stopped because the carrier is gone. Every
   // send looks for the loss, without a system call while the line was looked at lately.
   virtual bool SendText(std::string_view text) = 0;
-  // Sends the buffered output, waiting while flow control holds it back.
+  // Sends the buffered output, waiting while flow control holds it back; a caller gone ends
+  // the wait.
   virtual void Flush() = 0;
   virtual std::string IdentText() = 0;
 
