@@ -8,6 +8,7 @@
 #include "core/diversions.h"
 #include "core/records.h"
 #include "platform/host.h"
+#include "terminal/operator_messages.h"
 #include "terminal/output.h"
 #include "terminal/serial/serial_ops.h"
 
@@ -19,18 +20,12 @@ std::string StartupFailureMessage() {
     case StartupFailureKind::ConfigMissing: return " Unable to locate configuration file.";
     case StartupFailureKind::ConfigWrongFormat: return " Configuration file in wrong format.";
     case StartupFailureKind::DropFileMissing: return " Unable to locate DOOR.SYS file.";
+    case StartupFailureKind::DropFileWrongFormat: return " Drop file in wrong format.";
     case StartupFailureKind::FossilInitFailed: return " Unable to initialize FOSSIL port.";
     case StartupFailureKind::PortError:
       return "Error on port " + std::to_string(Call.PortNumber) + " at  " + std::to_string(Call.PortErrorCode);
     default: return "";
   }
-}
-
-// An operator message: an empty line, the text, an empty line, on the local screen only.
-void ShowOperatorMessage(const std::string& text) {
-  WriteLocalLine("");
-  WriteLocalLine(text);
-  WriteLocalLine("");
 }
 
 int TenthSecondTick() {
@@ -63,6 +58,7 @@ void ReportStartupFailure() {
   Call.PortNumber = 0;  // a port that failed to open is neither written to nor closed
   SendNewLine();
   ShowOperatorMessage(message);
+  Call.EndReason = "start-up failure";
   ReturnToBoard();
 }
 
@@ -71,12 +67,16 @@ void HandleCarrierLoss() {
   if (Call.PortNumber > 0) SerialClose();
   Call.PortNumber = 0;
   ShowOperatorMessage(" Carrier lost ... returning to main menu.");
+  Call.EndReason = "carrier lost";
   ReturnToBoard();
 }
 
 void HandleRuntimeFailure(int code) {
   BeginExit();
-  WriteLocalLine("Error type: " + std::to_string(code) + "  has occurred.");
+  std::string report = "Error type: " + std::to_string(code) + "  has occurred.";
+  WriteLocalLine(report);
+  LogOperatorLine(report);
+  Call.EndReason = "error " + std::to_string(code);
   TimedPause(3);
   ReturnToBoard();
 }
@@ -85,7 +85,10 @@ void EndForTimeLimit() {
   BeginExit();
   SetColor(TextColor::Yellow);
   SendNewLine();
-  SendLine(" Sorry, " + Caller.FirstName + " - your time has expired for this call.");
+  std::string message = " Sorry, " + Caller.FirstName + " - your time has expired for this call.";
+  SendLine(message);
+  LogOperatorLine(message);
+  Call.EndReason = "time expired";
   ReturnToBoard();
 }
 
@@ -102,7 +105,19 @@ void ReturnToBoard() {
   PcScreen& screen = TheHost().Screen();
   screen.SetWindow(1, PcScreen::kRows);
   screen.SetColor(7, 0);
+  LogCallEnd();
   throw CallEnded{};
+}
+
+void LogCallStart() { LogOperatorLine("Call of " + Caller.FullName + " started (" + Call.DropFileName + ")."); }
+
+void LogCallEnd() {
+  std::string reason = Call.EndReason.empty() ? "caller left" : Call.EndReason;
+  if (Caller.FullName.empty()) {
+    LogOperatorLine("Call ended: " + reason + ".");
+  } else {
+    LogOperatorLine("Call of " + Caller.FullName + " ended: " + reason + ".");
+  }
 }
 
 void TimedPause(int16_t seconds) {

@@ -49,6 +49,11 @@ class Host {
   virtual void WaitForLocalKey(int timeout_ms) = 0;
   // The board or the system has asked the door to end (an ending signal).
   virtual bool EndRequested() = 0;
+
+  // Appends one line (without its line end), dated by the host's clock, to the operator log:
+  // to the file log_file names (none when empty), and wherever else the host shows the
+  // operator such lines. A log that cannot be written is skipped; it never ends the call.
+  virtual void AppendOperatorLog(const std::string& log_file, const std::string& line) = 0;
 };
 
 // The host in use; InstallHost must run before RunDoor.

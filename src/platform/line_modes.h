@@ -9,7 +9,8 @@
 
 namespace vellorim {
 
-// A FOSSIL line keeps the speed and character format the board set. A line with modem lines
+// A FOSSIL line and a line the board handed over keep the speed and character format the
+// board set. A line with modem lines
 // hangs up when DCD drops.
 // A request with speed 0 keeps the character format the line was found with too.
 termios LineModes(termios found, const LineSettings& settings, bool modem_lines);

@@ -11,6 +11,7 @@
 #include "platform/line_renderer.h"
 #include "platform/linux_files.h"
 #include "platform/linux_process.h"
+#include "platform/operator_log_file.h"
 #include "platform/signals.h"
 #include "platform/terminfo.h"
 
@@ -36,6 +37,20 @@ bool SameLine(int a, int b) {
 
 bool IsLine(int fd, const std::vector<int>& line_fds) {
   return std::any_of(line_fds.begin(), line_fds.end(), [fd](int line_fd) { return SameLine(fd, line_fd); });
+}
+
+// Standard error is a place for the log unless it is the caller's line, or the operator's
+// terminal that the console is drawn on (a terminal shared with standard input or output, or
+// the controlling terminal). Before the line opens, standard input and output may still
+// become it, so sharing anything but a plain file with them is enough to keep the log off.
+bool StandardErrorTakesLog(const std::vector<int>& line) {
+  if (!IsOpenDescriptor(STDERR_FILENO) || IsControllingTerminal(STDERR_FILENO)) return false;
+  std::vector<int> kept_off = line;
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO}) {
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) kept_off.push_back(fd);
+  }
+  return !IsLine(STDERR_FILENO, kept_off);
 }
 
 }  // namespace
@@ -125,6 +140,12 @@ bool LinuxHost::EndRequested() { return EndSignalled(); }
 bool LinuxHost::KeyboardEnded() {
   AttachConsole();
   return EndSignalled() || keyboard_->Ended();
+}
+
+void LinuxHost::AppendOperatorLog(const std::string& log_file, const std::string& line) {
+  std::string dated = DatedLogLine(Now(), line);
+  if (!log_file.empty()) AppendLogLine(log_file, dated);
+  if (StandardErrorTakesLog(kit_.LineDescriptors())) WriteLogLine(STDERR_FILENO, dated);
 }
 
 void LinuxHost::WaitForInput(int timeout_ms) { Wait(timeout_ms, true); }

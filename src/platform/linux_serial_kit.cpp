@@ -44,7 +44,7 @@ void SetUpTtyLine(int fd, const LineSettings& settings, bool modem_lines) {
 
 int LinuxSerialKit::Open(int16_t port, int16_t& irq, const LineSettings& settings) {
   Close();
-  LineChoice line = ResolveLine(port, settings.fossil, EnvironmentValue);
+  LineChoice line = ResolveLine(port, settings, EnvironmentValue);
   int error = 0;
   switch (line.kind) {
     case LineChoice::Kind::None: return 0;
@@ -54,6 +54,11 @@ int LinuxSerialKit::Open(int16_t port, int16_t& irq, const LineSettings& setting
       in_ = STDIN_FILENO;
       out_ = STDOUT_FILENO;
       line_name_ = "standard input/output";
+      break;
+    case LineChoice::Kind::Descriptor:
+      if (!IsOpenDescriptor(line.fd)) error = EBADF;
+      in_ = out_ = line.fd;
+      line_name_ = "descriptor " + std::to_string(line.fd);
       break;
     case LineChoice::Kind::Device:
       in_ = out_ = open(line.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -97,7 +102,10 @@ void LinuxSerialKit::Close() {
   DrainLine();
   RestoreTtyModes(in_);
   if (out_ != in_) RestoreTtyModes(out_);
-  if (own_fd_) close(in_);
+  if (own_fd_) {
+    KeepModemLinesOnClose(in_);
+    close(in_);
+  }
   open_ = lost_ = own_fd_ = modem_lines_ = tty_ = false;
   in_ = out_ = -1;
   received_.clear();

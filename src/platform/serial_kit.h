@@ -30,6 +30,7 @@ struct LineSettings {
   FlowControl flow_control = FlowControl::None;
   bool fossil = false;  // the board hands the line over already set up
   Telnet telnet = Telnet::IfTcpSocket;
+  int handed_over_fd = -1;  // an open descriptor the board passed down as the line; -1: none
 
   bool operator==(const LineSettings&) const = default;
 };

@@ -41,6 +41,8 @@ TEST(LineModes, RawWithTheFormatSpeedAndFlowControlAskedFor) {
        B9600},
       {"a FOSSIL request keeps speed and format", {7, kEven, 2, 2400, kRts, true}, false, CS8 | CRTSCTS | CLOCAL, 0,
        B9600},
+      {"a line the board handed over keeps speed and format", {7, kEven, 2, 2400, kRts, false, Telnet::Off, 5}, false,
+       CS8 | CRTSCTS | CLOCAL, 0, B9600},
       {"modem lines: DCD counts", {8, kNone, 0, 9600, kNoFlow}, true, CS8, 0, B9600},
   };
   for (const Case& c : cases) {

@@ -26,6 +26,7 @@ class FakeHost : public Host {
   void WaitForInput(int timeout_ms) override;
   void WaitForLocalKey(int timeout_ms) override;
   bool EndRequested() override { return end_requested; }
+  void AppendOperatorLog(const std::string& log_file, const std::string& line) override;
 
   void Advance(int milliseconds);
 
@@ -39,6 +40,7 @@ class FakeHost : public Host {
   Faults faults;
   bool end_requested = false;  // an ending signal has arrived
   PcScreen screen;
+  std::vector<std::string> log;  // each operator log line as "log file| date line"
 
  private:
   void Wait(SeamOp op, int timeout_ms);

@@ -10,6 +10,7 @@ int FakeKit::Open(int16_t port, int16_t& irq, const LineSettings& settings) {
        << " parity=" << static_cast<int>(settings.parity) << " stop=" << settings.stop_bits
        << " speed=" << settings.speed << " flow=" << static_cast<int>(settings.flow_control)
        << " fossil=" << (settings.fossil ? 1 : 0);
+  if (settings.handed_over_fd >= 0) call << " fd=" << settings.handed_over_fd;
   calls.push_back(call.str());
   this->settings = settings;
   if (LineFails(SeamOp::KitOpen)) return faults.Code(SeamOp::KitOpen);  // nor does a FOSSIL driver answer
