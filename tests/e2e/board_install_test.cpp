@@ -45,7 +45,8 @@ class BoardInstall : public ::testing::Test {
 TEST_F(BoardInstall, ADoor32SysCallOnASocketDescriptorPassedDown) {
   SocketLine line;
   dir_.Write("door32.sys", Door32Sys(2, line.door));
-  Launch launch{dir_.path, {}, -1, -1, {}};
+  Launch launch;
+  launch.directory = dir_.path;
   launch.inherited = {line.door};
   Door door(launch);
   ASSERT_TRUE(line.ReadUntil(kPrompt));
@@ -68,7 +69,8 @@ TEST_F(BoardInstall, ADoor32SysCallOnASerialDescriptorPassedDownGetsItsModesBack
   Pty line;
   termios found = line.NearModes();
   dir_.Write("DOOR32.SYS", Door32Sys(1, line.near));
-  Launch launch{dir_.path, {}, -1, -1, {}};
+  Launch launch;
+  launch.directory = dir_.path;
   launch.inherited = {line.near};
   Door door(launch);
   ASSERT_TRUE(line.ReadUntil(kPrompt));
@@ -153,7 +155,8 @@ TEST_F(BoardInstall, ALogThatCannotBeWrittenNeverStopsACall) {
   dir_.Write("MIRALCON.CFG", "LOGFILE=/nonexistent/dir/door.log\r\n");
   SocketLine line;
   dir_.Write("DOOR32.SYS", Door32Sys(2, line.door));
-  Launch launch{dir_.path, {}, -1, -1, {}};
+  Launch launch;
+  launch.directory = dir_.path;
   launch.inherited = {line.door};
   Door door(launch);
   ASSERT_TRUE(line.ReadUntil(kPrompt));
