@@ -5,7 +5,8 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 PACKAGES := g++:/usr/bin/g++ cmake:/usr/bin/cmake pkg-config:/usr/bin/pkg-config \
             libncurses-dev:/usr/include/term.h libgtest-dev:/usr/include/gtest/gtest.h \
             libgmock-dev:/usr/include/gmock/gmock.h faketime:/usr/bin/faketime tmux:/usr/bin/tmux \
-            libtelnet-dev:/usr/include/libtelnet.h socat:/usr/bin/socat telnet:/usr/bin/telnet
+            libtelnet-dev:/usr/include/libtelnet.h socat:/usr/bin/socat telnet:/usr/bin/telnet \
+            zlib1g-dev:/usr/include/zlib.h
 
 .PHONY: build test demo deps clean
 

@@ -13,9 +13,21 @@
 #include "platform/serial_kit.h"
 #include "platform/signals.h"
 
+namespace {
+
+// The ending signals are handled before any other code of the program runs, the libraries'
+// initialisers included: the loader runs an executable's pre-initialisers first. A signal
+// that arrives earlier still, while the program is being loaded, cannot be caught; the door
+// maps no shared library but the C library (see CMakeLists.txt), so that time is short.
+void InstallSignalHandlersFirst(int, char**, char**) { vellorim::InstallSignalHandlers(); }
+
+[[gnu::section(".preinit_array"), gnu::used]] void (*const install_signal_handlers_first)(int, char**, char**) =
+    InstallSignalHandlersFirst;
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using Action = vellorim::DoorArguments::Action;
-  vellorim::InstallSignalHandlers();
   vellorim::DoorArguments arguments = vellorim::ParseDoorArguments(std::vector<std::string>(argv + 1, argv + argc));
   switch (arguments.action) {
     case Action::ShowHelp: std::fputs(vellorim::DoorUsage().c_str(), stdout); return 0;

@@ -23,6 +23,7 @@ class ToolHost : public Host {
   bool KeyboardEnded() override { return true; }
   void WaitForInput(int) override {}
   void WaitForLocalKey(int) override {}
+  bool EndRequested() override { return false; }
   // The tool runs no call, so there is no operator log to keep.
   void AppendOperatorLog(const std::string&, const std::string&) override {}
 

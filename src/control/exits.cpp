@@ -33,18 +33,27 @@ int TenthSecondTick() {
   return static_cast<int>(std::lround(seconds * 10)) % 1000;
 }
 
-// Blocks until the tenth-second tick differs from the one given.
-void WaitForTickAfter(int tick) {
-  while (TenthSecondTick() == tick) {
+// Blocks until the tenth-second tick differs from the one given; false when an ending
+// signal cut the wait short. What was sent reaches the caller first, and a caller gone
+// ends the wait as a carrier loss.
+bool WaitForTickAfter(int tick) {
+  for (;;) {
+    FlushOutput();
+    if (TheHost().EndRequested()) return false;
+    if (TenthSecondTick() != tick) return true;
     double tenths = TheHost().Now().SecondsSinceMidnight() * 10;
     double to_next = (std::floor(tenths + 0.5) + 0.5 - tenths) * 100;  // ms until the tick turns
     TheHost().WaitForLocalKey(std::max(1, static_cast<int>(std::ceil(to_next))));
   }
 }
 
+// From here on the call loop never runs again, and no paging prompt is shown.
+void BeginExit() { Call.ExitStarted = true; }
+
 }  // namespace
 
 void ReportStartupFailure() {
+  BeginExit();
   std::string message = StartupFailureMessage();
   Call.PortNumber = 0;  // a port that failed to open is neither written to nor closed
   SendNewLine();
@@ -54,6 +63,7 @@ void ReportStartupFailure() {
 }
 
 void HandleCarrierLoss() {
+  BeginExit();
   if (Call.PortNumber > 0) SerialClose();
   Call.PortNumber = 0;
   ShowOperatorMessage(" Carrier lost ... returning to main menu.");
@@ -62,6 +72,7 @@ void HandleCarrierLoss() {
 }
 
 void HandleRuntimeFailure(int code) {
+  BeginExit();
   std::string report = "Error type: " + std::to_string(code) + "  has occurred.";
   WriteLocalLine(report);
   LogOperatorLine(report);
@@ -71,6 +82,7 @@ void HandleRuntimeFailure(int code) {
 }
 
 void EndForTimeLimit() {
+  BeginExit();
   SetColor(TextColor::Yellow);
   SendNewLine();
   std::string message = " Sorry, " + Caller.FirstName + " - your time has expired for this call.";
@@ -81,6 +93,7 @@ void EndForTimeLimit() {
 }
 
 void ReturnToBoard() {
+  BeginExit();
   Terminal.LineCount = 0;
   SendNewLine();
   SetColor(TextColor::Yellow);
@@ -110,7 +123,7 @@ void LogCallEnd() {
 void TimedPause(int16_t seconds) {
   int remaining = seconds * 10;
   while (remaining > 0) {
-    WaitForTickAfter(TenthSecondTick());
+    if (!WaitForTickAfter(TenthSecondTick())) return;
     --remaining;
     if (TheHost().ReadKey()) remaining = 0;
   }

@@ -39,6 +39,7 @@ struct CallState {
   bool TimeExpired = false;
   int PortErrorCode = 0;  // the system's error number when the port line cannot be opened
   bool CarrierLostArmed = false;  // a carrier loss seen by the serial kit ends the call
+  bool ExitStarted = false;  // one of the exits runs: the call loop never runs again
   std::string EndReason;  // how the call ended, for the operator log; empty: the caller left
 };
 

@@ -135,6 +135,8 @@ std::optional<std::string> LinuxHost::ReadKey() {
   return keyboard_->ReadKey();
 }
 
+bool LinuxHost::EndRequested() { return EndSignalled(); }
+
 bool LinuxHost::KeyboardEnded() {
   AttachConsole();
   return EndSignalled() || keyboard_->Ended();
@@ -154,9 +156,11 @@ void LinuxHost::Wait(int timeout_ms, bool watch_line) {
   kit_.Flush();
   AttachConsole();
   Draw(true);
-  LineWatch line = watch_line ? kit_.Watch() : LineWatch{};
-  if (line.ready || keyboard_->KeyWaiting()) return;
-  pollfd fds[2] = {{keyboard_->Fd(), POLLIN, 0}, {line.fd, POLLIN, 0}};
+  // A pause watches the line too: not for the caller's bytes, but for the caller leaving.
+  LineWatch line = kit_.Watch();
+  if (line.gone || (watch_line && line.ready) || keyboard_->KeyWaiting()) return;
+  short line_events = static_cast<short>((watch_line ? POLLIN : 0) | POLLRDHUP);
+  pollfd fds[2] = {{keyboard_->Fd(), POLLIN, 0}, {line.fd, line_events, 0}};
   bool watching = fds[0].fd >= 0 || fds[1].fd >= 0;
   int limit = keyboard_->WaitLimitMs();
   if (limit >= 0 && (timeout_ms < 0 || limit < timeout_ms)) timeout_ms = limit;

@@ -38,6 +38,7 @@ class LinuxHost : public Host, private WaitCompanion {
   PcScreen& Screen() override;
   std::optional<std::string> ReadKey() override;
   bool KeyboardEnded() override;
+  bool EndRequested() override;
   void WaitForInput(int timeout_ms) override;
   void WaitForLocalKey(int timeout_ms) override;
   // To the log file, and to standard error when that is neither the caller's line nor the

@@ -210,8 +210,17 @@ Door::Door(const Launch& launch) {
   std::vector<std::string> argv = launch.prefix;
   argv.push_back(DoorBinary());
   argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
+  // The child inherits the blocked signal from this thread and keeps it blocked across exec.
+  sigset_t held, previous;
+  sigemptyset(&held);
+  if (launch.signal_at_start != 0) sigaddset(&held, launch.signal_at_start);
+  pthread_sigmask(SIG_BLOCK, &held, &previous);
   pid_ = fork();
-  if (pid_ != 0) return;
+  if (pid_ > 0 && launch.signal_at_start != 0) kill(pid_, launch.signal_at_start);
+  if (pid_ != 0) {
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return;
+  }
   setsid();
   int null = open("/dev/null", O_RDWR);
   dup2(launch.stdin_fd >= 0 ? launch.stdin_fd : null, STDIN_FILENO);

@@ -39,7 +39,11 @@ bool FakeKit::DataReady() {
   return carrier && !pending.empty();
 }
 
-bool FakeKit::CarrierDetected() { return !LineFails(SeamOp::KitCarrierDetected) && carrier; }
+bool FakeKit::CarrierDetected() { return !LineFails(SeamOp::KitCarrierDetected) && CarrierUp(); }
+
+void FakeKit::Flush() {
+  if (!LineFails(SeamOp::KitFlush)) flushed = sent.size();
+}
 
 // A byte that has been received is read even when the carrier drops as it is taken.
 uint8_t FakeKit::ReadByte() {
@@ -49,9 +53,14 @@ uint8_t FakeKit::ReadByte() {
   return byte;
 }
 
-bool FakeKit::CanSend() {
+// The carrier drops once drop_after_sent bytes have been sent.
+bool FakeKit::CarrierUp() {
   if (drop_after_sent && sent.size() >= *drop_after_sent) carrier = false;
-  if (!carrier) ++refused_sends;
+  return carrier;
+}
+
+bool FakeKit::CanSend() {
+  if (!CarrierUp()) ++refused_sends;
   return carrier;
 }
 

@@ -55,4 +55,10 @@ void SerialSendText(std::string_view text) {
 
 std::string SerialIdentText() { return TheSerialKit().IdentText(); }
 
+void SerialFlush() {
+  SerialKit& kit = TheSerialKit();
+  kit.Flush();
+  if (!kit.CarrierDetected()) RaiseCarrierLost();
+}
+
 }  // namespace vellorim

@@ -18,6 +18,8 @@ uint8_t SerialReadByte();
 int16_t SerialWriteByte(uint8_t byte);
 void SerialSendText(std::string_view text);
 std::string SerialIdentText();
+// Sends what the kit still buffers now; with the carrier gone it raises CarrierLost.
+void SerialFlush();
 
 // From now on a carrier loss seen by SerialDataReady or SerialSendText ends the call.
 void ArmCarrierLost();
