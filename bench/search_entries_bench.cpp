@@ -12,7 +12,8 @@
 #include <limits>
 #include <memory>
 
-#include "calendar/chosen_date.h"
+#include "calendar/calendar.h"
+#include "core/records.h"
 #include "data.h"
 #include "e2e/door_process.h"
 #include "entries/entry_tables.h"
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
   vellorim::LinuxSerialKit kit;
   vellorim::LinuxHost host(kit);
   vellorim::InstallHost(host);
-  vellorim::CreateEntryTables();
+  vellorim::ResetCallRecords();
   vellorim::Date.Year = 2024;
   double search = std::numeric_limits<double>::max();
   double read = std::numeric_limits<double>::max();

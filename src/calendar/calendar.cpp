@@ -1,16 +1,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "calendar/chosen_date.h"
+#include "calendar/calendar.h"
 #include "platform/host.h"
 
 namespace vellorim {
-
-ChosenDate Date;
-
 namespace {
-
-std::array<int, 12> month_lengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                        "July",    "August",   "September", "October", "November", "December"};
@@ -46,11 +41,11 @@ bool IsLeapYear(int year) {
   return (year % 4 == 0 && year % 100 != 0) || year == 2000;
 }
 
-int DaysInMonth(int month) { return month_lengths.at(month - 1); }
+int DaysInMonth(int month) { return MonthLengths.at(month - 1); }
 
 void ReadSystemYear() {
   Date.Year = TheHost().Now().year;
-  month_lengths[1] = IsLeapYear(Date.Year) ? 29 : 28;
+  MonthLengths[1] = IsLeapYear(Date.Year) ? 29 : 28;
 }
 
 int WeekdayOf(int month, int day, int year) {

@@ -1,7 +1,7 @@
 #include <tuple>
 
-#include "caller/caller_info.h"
-#include "control/call_state.h"
+#include "caller/caller_profile.h"
+#include "core/records.h"
 #include "platform/host.h"
 
 namespace vellorim {

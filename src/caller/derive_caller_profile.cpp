@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "caller/caller_info.h"
+#include "caller/caller_profile.h"
+#include "core/text_color.h"
 #include "platform/host.h"
-#include "terminal/terminal_state.h"
 
 namespace vellorim {
 namespace {

@@ -1,13 +1,12 @@
 #include <string_view>
 
-#include "control/count_matching_files.h"
-#include "control/door_config.h"
+#include "control/read_config.h"
+#include "platform/count_matching_files.h"
 #include "platform/dos_names.h"
 #include "platform/text_file.h"
 
 namespace vellorim {
 
-DoorConfig Config;
 
 namespace {
 
@@ -25,7 +24,17 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
 
 bool StartsWith(std::string_view text, std::string_view key) { return text.substr(0, key.size()) == key; }
 
-// Applies the four key rules to one line; returns whether the line held a malformed data path.
+// "TELNET=" in any case, its value YES or NO in any case with blanks around it; a later such
+// line replaces an earlier one, and any other value is ignored.
+void ApplyTelnetLine(std::string_view upper) {
+  constexpr std::string_view kKey = "TELNET=";
+  if (!StartsWith(upper, kKey)) return;
+  std::string_view value = WithoutTrailingBlanks(WithoutLeadingBlanks(upper.substr(kKey.size())));
+  if (value == "YES") Config.Telnet = true;
+  if (value == "NO") Config.Telnet = false;
+}
+
+// Applies the key rules to one line; returns whether the line held a malformed data path.
 bool ApplyConfigLine(std::string_view line) {
   std::string upper = UpperCasedAscii(line);
   if (StartsWith(line, "BBSNAME=") && line.size() > 9) {
@@ -38,11 +47,17 @@ bool ApplyConfigLine(std::string_view line) {
     Config.UseFossil = true;
     Config.FlowControl = 2;
   }
+  if (StartsWith(line, "LOGFILE=") && line.size() > 8) {
+    Config.LogFile = std::string(WithoutTrailingBlanks(WithoutLeadingBlanks(line.substr(8))));
+  }
+  ApplyTelnetLine(upper);
   bool malformed = false;
   if (StartsWith(line, "MIRAL=") && line.size() > 9) {
     std::string path(WithoutTrailingBlanks(WithoutLeadingBlanks(line.substr(6))));
-    malformed = path.size() < 3 || path[1] != ':' || path[2] != '\\';
-    if (path.empty() || path.back() != '\\') path.push_back('\\');
+    // A Linux directory is taken as it stands; a DOS one needs its drive.
+    char separator = !path.empty() && path.front() == '/' ? '/' : '\\';
+    malformed = separator == '\\' && (path.size() < 3 || path[1] != ':' || path[2] != '\\');
+    if (path.empty() || path.back() != separator) path.push_back(separator);
     Config.DataPath = path;
   }
   return malformed;

@@ -4,56 +4,55 @@
 #include <new>
 #include <stdexcept>
 
-#include "caller/caller_info.h"
-#include "calendar/chosen_date.h"
+#include "calendar/calendar.h"
 #include "calendar/date_entry.h"
-#include "control/call_state.h"
-#include "control/count_matching_files.h"
-#include "control/diversions.h"
-#include "control/door_config.h"
+#include "caller/caller_profile.h"
 #include "control/exits.h"
+#include "control/read_config.h"
+#include "core/diversions.h"
+#include "core/records.h"
 #include "entries/display.h"
 #include "entries/entry_tables.h"
+#include "platform/count_matching_files.h"
 #include "platform/host.h"
-#include "platform/host_failure.h"
 #include "terminal/output.h"
 #include "terminal/port.h"
 #include "terminal/serial/serial_ops.h"
 
 namespace vellorim {
 
-CallState Call;
-
-void ResetCallRecords() {
-  Call = CallState{};
-  Config = DoorConfig{};
-  Caller = CallerInfo{};
-  Terminal = TerminalState{};
-  Date = ChosenDate{};
-  ReverseOrder = false;
-  DisarmCarrierLost();
-}
-
 namespace {
 
-void StartUp() {
-  CreateEntryTables();
+// The drop file the board named, or the first of the three in the current directory.
+void ChooseDropFile(const std::string& drop_file_argument) {
+  if (!drop_file_argument.empty()) {
+    Call.DropFileName = DropFileLayoutName(drop_file_argument);
+    Call.DropFilePath = drop_file_argument;
+    if (CountMatchingFiles(drop_file_argument) == 0) Call.StartupFailure = StartupFailureKind::DropFileMissing;
+    return;
+  }
+  for (const char* name : kDropFileNames) {
+    if (CountMatchingFiles(name) > 0) {
+      Call.DropFileName = Call.DropFilePath = name;
+      return;
+    }
+  }
+  Call.StartupFailure = StartupFailureKind::DropFileMissing;
+}
+
+void StartUp(const std::string& drop_file_argument) {
   switch (ReadConfig()) {
     case ConfigOutcome::ConfigMissing: Call.StartupFailure = StartupFailureKind::ConfigMissing; break;
     case ConfigOutcome::ConfigWrongFormat: Call.StartupFailure = StartupFailureKind::ConfigWrongFormat; break;
     case ConfigOutcome::Success: break;
   }
   if (Call.StartupFailure != StartupFailureKind::None) ReportStartupFailure();
-  if (CountMatchingFiles("DOOR.SYS") > 0) {
-    Call.DropFileName = "DOOR.SYS";
-  } else if (CountMatchingFiles("CALLINFO.BBS") > 0) {
-    Call.DropFileName = "CALLINFO.BBS";
-  } else {
-    Call.StartupFailure = StartupFailureKind::DropFileMissing;
-    ReportStartupFailure();
-  }
-  ReadDropFile(Call.DropFileName);
+  ChooseDropFile(drop_file_argument);
+  if (Call.StartupFailure != StartupFailureKind::None) ReportStartupFailure();
+  ReadDropFile(Call.DropFilePath);
+  if (Call.StartupFailure != StartupFailureKind::None) ReportStartupFailure();
   DeriveCallerProfile();
+  LogCallStart();
   OpenPort();
   if (Call.StartupFailure != StartupFailureKind::None) ReportStartupFailure();
   ShowWelcome();
@@ -100,14 +99,18 @@ void EndAfterFailedExit() {
   PcScreen& screen = TheHost().Screen();
   screen.SetWindow(1, PcScreen::kRows);
   screen.SetColor(7, 0);
+  try {
+    LogCallEnd();
+  } catch (...) {
+  }
 }
 
 }  // namespace
 
-int RunDoor() {
+int RunDoor(const std::string& drop_file_argument) {
   ResetCallRecords();
-  std::function<void()> step = [] {
-    StartUp();
+  std::function<void()> step = [&drop_file_argument] {
+    StartUp(drop_file_argument);
     RunCallLoop();
   };
   bool ending = false;  // an exit has started; the call loop never runs again

@@ -2,14 +2,13 @@
 #include <optional>
 #include <string>
 
-#include "control/read_number.h"
+#include "core/read_number.h"
 #include "entries/display.h"
 #include "entries/entry_columns.h"
 #include "entries/entry_tables.h"
 
 namespace vellorim {
 
-bool ReverseOrder = false;
 
 namespace {
 

@@ -1,15 +1,19 @@
 // What the caller sees of the entries: the welcome banner, the display run for a date and
 // the categories found for it.
+//   ShowWelcome     show_welcome.cpp
+//   RunDisplay      run_display.cpp
+//   ShowCategories  show_categories.cpp
+//   DecideOrder     decide_order.cpp
+//   SendEntryLine   send_entry_line.cpp
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace vellorim {
 
-// Set once a display has found its Events in rising year order; from then on the six
-// entry-file categories are listed from their last slot to their first, for the whole call.
-// Start-up clears it.
-extern bool ReverseOrder;
+// An entry of an entry file shorter than this is passed over by the display.
+inline constexpr size_t kShortestShownEntry = 15;
 
 void ShowWelcome();
 // Searches the entry files for Date and shows what applies, under a header naming the date.

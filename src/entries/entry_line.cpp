@@ -1,7 +1,7 @@
 #include "entries/entry_line.h"
 
-#include "calendar/chosen_date.h"
-#include "control/read_number.h"
+#include "calendar/calendar.h"
+#include "core/read_number.h"
 #include "entries/entry_columns.h"
 
 namespace vellorim {

@@ -1,4 +1,4 @@
-#include "calendar/chosen_date.h"
+#include "calendar/calendar.h"
 #include "entries/entry_columns.h"
 #include "entries/entry_files.h"
 #include "entries/entry_line.h"

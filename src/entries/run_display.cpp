@@ -1,4 +1,4 @@
-#include "calendar/chosen_date.h"
+#include "calendar/calendar.h"
 #include "entries/display.h"
 #include "entries/entry_tables.h"
 #include "terminal/output.h"
@@ -9,6 +9,7 @@ void RunDisplay() {
   SetColor(TextColor::Yellow);
   SendLine(" Searching files ... one moment ... ");
   SendNewLine();
+  FlushOutput();  // the caller reads the line while the files are searched
   SearchEntries();
   // Every display pages afresh, whatever the caller chose at a prompt of the one before.
   Terminal.LineCount = 0;

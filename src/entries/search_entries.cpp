@@ -1,4 +1,4 @@
-#include "control/door_config.h"
+#include "core/records.h"
 #include "entries/entry_files.h"
 #include "entries/entry_tables.h"
 #include "platform/dos_names.h"

@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "control/door_config.h"
-#include "control/read_number.h"
+#include "core/read_number.h"
+#include "core/records.h"
 #include "entries/display.h"
 #include "entries/entry_columns.h"
 #include "entries/entry_tables.h"
@@ -12,7 +12,6 @@
 namespace vellorim {
 namespace {
 
-constexpr size_t kShortestShownEntry = 15;  // shorter entry-file entries are passed over
 constexpr std::string_view kUserIndent = "            ";
 constexpr std::string_view kReminderIndent = "    ";
 constexpr std::string_view kWithoutYearAligned = "       ";  // the text then stands under the users' names

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "caller/caller_info.h"
-#include "control/call_state.h"
+#include "caller/caller_profile.h"
+#include "core/records.h"
 #include "entries/display.h"
 #include "terminal/output.h"
 #include "terminal/serial/serial_ops.h"
@@ -10,7 +10,7 @@ namespace vellorim {
 namespace {
 
 // Leads into the serial kit's identification on the line below.
-constexpr char kVersionAndCredits[] = " Vellorim 1.0 for Linux, by the Vellorim developers, featuring";
+const std::string kVersionAndCredits = std::string(" ") + kProgramVersion + ", by the Vellorim developers, featuring";
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "platform/host.h"
 
-#include <cassert>
+#include "core/diversions.h"
 
 namespace vellorim {
 namespace {
@@ -10,7 +10,7 @@ Host* installed_host = nullptr;
 void InstallHost(Host& host) { installed_host = &host; }
 
 Host& TheHost() {
-  assert(installed_host != nullptr);
+  if (installed_host == nullptr) throw DoorFailure(failure_code::kDeviceIoError);
   return *installed_host;
 }
 

@@ -39,8 +39,8 @@ tcflag_t CharacterSize(int16_t data_bits) {
 void SetCharacterFormat(termios& modes, const LineSettings& settings) {
   modes.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB);
   modes.c_cflag |= CharacterSize(settings.data_bits);
-  if (settings.parity == 1) modes.c_cflag |= PARENB | PARODD;
-  if (settings.parity == 2) modes.c_cflag |= PARENB;
+  if (settings.parity == Parity::Odd) modes.c_cflag |= PARENB | PARODD;
+  if (settings.parity == Parity::Even) modes.c_cflag |= PARENB;
   if (settings.stop_bits == 2) modes.c_cflag |= CSTOPB;
   if (std::optional<speed_t> speed = SpeedConstant(settings.speed)) {
     cfsetispeed(&modes, *speed);
@@ -50,21 +50,26 @@ void SetCharacterFormat(termios& modes, const LineSettings& settings) {
 
 }  // namespace
 
-termios LineModes(termios modes, const LineSettings& settings) {
+termios LineModes(termios modes, const LineSettings& settings, bool modem_lines) {
   modes = RawInputModes(modes);
   modes.c_iflag &= ~(IXOFF | IXANY | INPCK);
   modes.c_oflag &= ~OPOST;
   modes.c_cflag |= CREAD;
-  if (!settings.keep_format) SetCharacterFormat(modes, settings);
+  bool as_found = settings.fossil || settings.handed_over_fd >= 0 || settings.speed == 0;
+  if (!as_found) SetCharacterFormat(modes, settings);
   modes.c_cflag &= ~CRTSCTS;
-  if (settings.flow_control == 1) modes.c_iflag |= IXON | IXOFF;
-  if (settings.flow_control == 2) modes.c_cflag |= CRTSCTS;
-  if (settings.modem_lines) {
+  if (settings.flow_control == FlowControl::XonXoff) modes.c_iflag |= IXON | IXOFF;
+  if (settings.flow_control == FlowControl::RtsCts) modes.c_cflag |= CRTSCTS;
+  if (modem_lines) {
     modes.c_cflag &= ~CLOCAL;
   } else {
     modes.c_cflag |= CLOCAL;
   }
   return modes;
+}
+
+bool NeedsArbitrarySpeed(const LineSettings& settings) {
+  return !settings.fossil && settings.handed_over_fd < 0 && settings.speed > 0 && !SpeedConstant(settings.speed);
 }
 
 }  // namespace vellorim

@@ -5,20 +5,17 @@
 
 #include <termios.h>
 
-#include <cstdint>
+#include "platform/serial_kit.h"
 
 namespace vellorim {
 
-struct LineSettings {
-  int16_t data_bits = 8;  // 5 to 8; anything else is 8
-  int16_t parity = 0;     // 0 none, 1 odd, 2 even
-  int16_t stop_bits = 0;  // 2: two; 0 or 1: one
-  int32_t speed = 0;      // 0, or a rate the line has no setting for: the line's own speed
-  int16_t flow_control = 0;  // 0 none, 1 XON/XOFF, 2 RTS/CTS
-  bool keep_format = false;  // a FOSSIL request: speed and format stay as the board set them
-  bool modem_lines = false;  // the line has DCD: its drop must hang the line up
-};
+// A FOSSIL line and a line the board handed over keep the speed and character format the
+// board set. A line with modem lines
+// hangs up when DCD drops.
+// A request with speed 0 keeps the character format the line was found with too.
+termios LineModes(termios found, const LineSettings& settings, bool modem_lines);
 
-termios LineModes(termios found, const LineSettings& settings);
+// The speed asked for has no Bxxx constant, so LineModes leaves it to SetArbitrarySpeed.
+bool NeedsArbitrarySpeed(const LineSettings& settings);
 
 }  // namespace vellorim

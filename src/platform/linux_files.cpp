@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "platform/host_failure.h"
+#include "core/diversions.h"
 
 namespace vellorim::linux_files {
 namespace {

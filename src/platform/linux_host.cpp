@@ -1,24 +1,22 @@
 #include "platform/linux_host.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
 
+#include "platform/console_renderer.h"
+#include "platform/line_renderer.h"
 #include "platform/linux_files.h"
 #include "platform/linux_process.h"
+#include "platform/operator_log_file.h"
 #include "platform/signals.h"
 #include "platform/terminfo.h"
 
 namespace vellorim {
 namespace {
-
-// While output streams the local screen is redrawn at most this often.
-constexpr auto kStreamingDrawInterval = std::chrono::milliseconds(40);
 
 bool IsControllingTerminal(int fd) {
   pid_t session = tcgetsid(fd);
@@ -41,21 +39,30 @@ bool IsLine(int fd, const std::vector<int>& line_fds) {
   return std::any_of(line_fds.begin(), line_fds.end(), [fd](int line_fd) { return SameLine(fd, line_fd); });
 }
 
+// Standard error is a place for the log unless it is the caller's line, or the operator's
+// terminal that the console is drawn on (a terminal shared with standard input or output, or
+// the controlling terminal). Before the line opens, standard input and output may still
+// become it, so sharing anything but a plain file with them is enough to keep the log off.
+bool StandardErrorTakesLog(const std::vector<int>& line) {
+  if (!IsOpenDescriptor(STDERR_FILENO) || IsControllingTerminal(STDERR_FILENO)) return false;
+  std::vector<int> kept_off = line;
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO}) {
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) kept_off.push_back(fd);
+  }
+  return !IsLine(STDERR_FILENO, kept_off);
+}
+
 }  // namespace
 
-LinuxHost::LinuxHost(LinuxSerialKit& kit) : kit_(kit) {
-  kit_.OnFlushed([this] { DrawWhileStreaming(); });
-}
+LinuxHost::LinuxHost(SerialKit& kit) : kit_(kit) {}
 
-LinuxHost::~LinuxHost() {
-  kit_.OnFlushed(nullptr);
-  Finish();
-}
+LinuxHost::~LinuxHost() { Finish(); }
 
 void LinuxHost::AttachConsole() {
   if (attached_) return;
   attached_ = true;
-  std::vector<int> line = kit_.LineFds();
+  std::vector<int> line = kit_.LineDescriptors();
   auto controlling_terminal = [&] {
     if (terminal_fd_ < 0) terminal_fd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     return terminal_fd_ >= 0 && !IsLine(terminal_fd_, line) ? terminal_fd_ : -1;
@@ -64,27 +71,49 @@ void LinuxHost::AttachConsole() {
   int keyboard_fd = IsOpenDescriptor(STDIN_FILENO) && !IsLine(STDIN_FILENO, line) ? STDIN_FILENO : controlling_terminal();
   int description_fd = screen_fd >= 0 ? screen_fd : (isatty(keyboard_fd) ? keyboard_fd : -1);
   bool described = description_fd >= 0 && terminfo::Load(description_fd);
-  if (described && screen_fd >= 0) renderer_ = ConsoleRenderer::ForTerminal(screen_fd);
+  if (screen_fd >= 0) {
+    console_fd_ = screen_fd;
+    if (described) renderer_ = ConsoleRenderer::ForTerminal(screen_fd);
+    if (!renderer_) renderer_ = std::make_unique<LineRenderer>(screen_fd);
+    SetWaitCompanion(this);
+  }
   if (keyboard_fd >= 0) {
     std::vector<KeySequence> keys = described ? TerminfoKeySequences() : std::vector<KeySequence>{};
     keyboard_ = std::make_unique<LocalKeyboard>(keyboard_fd, KeyDecoder(std::move(keys)));
   }
 }
 
-void LinuxHost::Draw() {
+void LinuxHost::Draw(bool before_wait) {
   if (!renderer_) return;
-  renderer_->Draw(screen_);
+  if (TakeResize()) renderer_->Redraw();
+  renderer_->Draw(screen_, before_wait);
   last_draw_ = std::chrono::steady_clock::now();
 }
 
 void LinuxHost::DrawWhileStreaming() {
-  if (attached_ && std::chrono::steady_clock::now() - last_draw_ >= kStreamingDrawInterval) Draw();
+  if (renderer_ && std::chrono::steady_clock::now() - last_draw_ >= renderer_->StreamingInterval()) Draw(false);
+}
+
+int LinuxHost::BlockedFd() { return renderer_ ? renderer_->BlockedFd() : -1; }
+
+void LinuxHost::Resume() { Draw(true); }
+
+int LinuxHost::ConsoleFd() {
+  AttachConsole();
+  return console_fd_;
+}
+
+PcScreen& LinuxHost::Screen() {
+  DrawWhileStreaming();
+  return screen_;
 }
 
 void LinuxHost::Finish() {
   AttachConsole();
+  SetWaitCompanion(nullptr);
   if (renderer_) renderer_->Finish(screen_);
   renderer_.reset();
+  console_fd_ = -1;
   keyboard_->Restore();
   if (terminal_fd_ >= 0) close(terminal_fd_);
   terminal_fd_ = -1;
@@ -96,14 +125,7 @@ std::vector<std::string> LinuxHost::ListDirectory(const std::string& directory) 
 
 std::unique_ptr<InputFile> LinuxHost::OpenFile(const std::string& path) { return linux_files::OpenFile(path); }
 
-LocalDateTime LinuxHost::Now() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                       local.tm_min,         local.tm_sec,     static_cast<int>(now.tv_nsec)};
-}
+LocalDateTime LinuxHost::Now() { return LocalClockNow(); }
 
 std::optional<std::string> LinuxHost::GetEnv(const std::string& name) { return EnvironmentValue(name); }
 
@@ -113,9 +135,17 @@ std::optional<std::string> LinuxHost::ReadKey() {
   return keyboard_->ReadKey();
 }
 
+bool LinuxHost::EndRequested() { return EndSignalled(); }
+
 bool LinuxHost::KeyboardEnded() {
   AttachConsole();
   return EndSignalled() || keyboard_->Ended();
+}
+
+void LinuxHost::AppendOperatorLog(const std::string& log_file, const std::string& line) {
+  std::string dated = DatedLogLine(Now(), line);
+  if (!log_file.empty()) AppendLogLine(log_file, dated);
+  if (StandardErrorTakesLog(kit_.LineDescriptors())) WriteLogLine(STDERR_FILENO, dated);
 }
 
 void LinuxHost::WaitForInput(int timeout_ms) { Wait(timeout_ms, true); }
@@ -125,16 +155,17 @@ void LinuxHost::WaitForLocalKey(int timeout_ms) { Wait(timeout_ms, false); }
 void LinuxHost::Wait(int timeout_ms, bool watch_line) {
   kit_.Flush();
   AttachConsole();
-  Draw();
-  if ((watch_line && kit_.InputWaiting()) || keyboard_->KeyWaiting()) return;
-  pollfd fds[3] = {{keyboard_->Fd(), POLLIN, 0}, {watch_line ? kit_.InputFd() : -1, POLLIN, 0},
-                   {SignalWakeFd(), POLLIN, 0}};
-  bool watching = std::any_of(std::begin(fds), std::end(fds), [](const pollfd& p) { return p.fd >= 0; });
+  Draw(true);
+  // A pause watches the line too: not for the caller's bytes, but for the caller leaving.
+  LineWatch line = kit_.Watch();
+  if (line.gone || (watch_line && line.ready) || keyboard_->KeyWaiting()) return;
+  short line_events = static_cast<short>((watch_line ? POLLIN : 0) | POLLRDHUP);
+  pollfd fds[2] = {{keyboard_->Fd(), POLLIN, 0}, {line.fd, line_events, 0}};
+  bool watching = fds[0].fd >= 0 || fds[1].fd >= 0;
   int limit = keyboard_->WaitLimitMs();
   if (limit >= 0 && (timeout_ms < 0 || limit < timeout_ms)) timeout_ms = limit;
   if (!watching && timeout_ms < 0) return;  // nothing could end the wait
-  poll(fds, 3, timeout_ms);
-  DrainSignalWake();
+  PollWait(fds, timeout_ms);
 }
 
 }  // namespace vellorim

@@ -12,7 +12,9 @@
 
 #include "platform/line_modes.h"
 #include "platform/line_resolution.h"
+#include "platform/line_speed.h"
 #include "platform/linux_process.h"
+#include "platform/poll_wait.h"
 #include "platform/signals.h"
 #include "platform/tty_modes.h"
 
@@ -23,20 +25,26 @@ constexpr char kKitName[] = "Vellorim serial kit for Linux 1.0";
 constexpr size_t kOutputBufferSize = 4096;
 constexpr int16_t kFossilReady = 0x1954;
 constexpr auto kCloseDrainLimit = std::chrono::seconds(1);
+// How long a send may trust the last look at the line: a display streams out without a
+// system call per text, and a loss is still seen within this time.
+constexpr auto kLineLookInterval = std::chrono::milliseconds(10);
+constexpr short kHangUpEvents = POLLHUP | POLLERR | POLLNVAL | POLLRDHUP;
 
-void SetUpTtyLine(int fd, const LineSettings& settings) {
+bool HungUp(const pollfd& line) { return (line.revents & kHangUpEvents) != 0; }
+
+void SetUpTtyLine(int fd, const LineSettings& settings, bool modem_lines) {
   std::optional<termios> found = SaveTtyModes(fd);
   if (!found) return;
-  termios modes = LineModes(*found, settings);
+  termios modes = LineModes(*found, settings, modem_lines);
   tcsetattr(fd, TCSANOW, &modes);
+  if (NeedsArbitrarySpeed(settings)) SetArbitrarySpeed(fd, settings.speed);
 }
 
 }  // namespace
 
-int LinuxSerialKit::Open(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits,
-                         int32_t speed, int16_t flow_control, int16_t fossil) {
+int LinuxSerialKit::Open(int16_t port, int16_t& irq, const LineSettings& settings) {
   Close();
-  LineChoice line = ResolveLine(port, fossil != 0, EnvironmentValue);
+  LineChoice line = ResolveLine(port, settings, EnvironmentValue);
   int error = 0;
   switch (line.kind) {
     case LineChoice::Kind::None: return 0;
@@ -46,6 +54,11 @@ int LinuxSerialKit::Open(int16_t port, int16_t& irq, int16_t data_bits, int16_t 
       in_ = STDIN_FILENO;
       out_ = STDOUT_FILENO;
       line_name_ = "standard input/output";
+      break;
+    case LineChoice::Kind::Descriptor:
+      if (!IsOpenDescriptor(line.fd)) error = EBADF;
+      in_ = out_ = line.fd;
+      line_name_ = "descriptor " + std::to_string(line.fd);
       break;
     case LineChoice::Kind::Device:
       in_ = out_ = open(line.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -58,17 +71,29 @@ int LinuxSerialKit::Open(int16_t port, int16_t& irq, int16_t data_bits, int16_t 
     if (own_fd_) close(in_);
     in_ = out_ = -1;
     own_fd_ = false;
-    return fossil != 0 ? 0 : error;  // a FOSSIL that cannot serve the port simply does not answer
+    return settings.fossil ? 0 : error;  // a FOSSIL that cannot serve the port simply does not answer
   }
   int modem_bits = 0;
   modem_lines_ = ioctl(in_, TIOCMGET, &modem_bits) == 0;
-  LineSettings settings{data_bits, parity, stop_bits, speed, flow_control, fossil != 0, modem_lines_};
-  SetUpTtyLine(in_, settings);
-  if (out_ != in_ && !SameOpenFile(in_, out_)) SetUpTtyLine(out_, settings);
+  tty_ = isatty(out_) == 1;
+  SetUpTtyLine(in_, settings, modem_lines_);
+  if (out_ != in_ && !SameOpenFile(in_, out_)) SetUpTtyLine(out_, settings, modem_lines_);
   open_ = true;
   lost_ = false;
-  if (fossil != 0) irq = kFossilReady;
+  StartTelnet(settings.telnet);
+  if (settings.fossil) irq = kFossilReady;
   return 0;
+}
+
+// Telnet hook: whether the line speaks telnet, and the door's own requests when it is the
+// one to negotiate.
+void LinuxSerialKit::StartTelnet(Telnet telnet) {
+  if (telnet == Telnet::Off || (telnet == Telnet::IfTcpSocket && !IsTcpSocket(in_))) return;
+  telnet_ = std::make_unique<TelnetLine>(output_);
+  if (telnet == Telnet::Negotiate) {
+    telnet_->StartNegotiation();
+    Flush();
+  }
 }
 
 void LinuxSerialKit::Close() {
@@ -77,37 +102,56 @@ void LinuxSerialKit::Close() {
   DrainLine();
   RestoreTtyModes(in_);
   if (out_ != in_) RestoreTtyModes(out_);
-  if (own_fd_) close(in_);
-  open_ = lost_ = own_fd_ = modem_lines_ = false;
+  if (own_fd_) {
+    KeepModemLinesOnClose(in_);
+    close(in_);
+  }
+  open_ = lost_ = own_fd_ = modem_lines_ = tty_ = false;
   in_ = out_ = -1;
   received_.clear();
   read_pos_ = 0;
   output_.clear();
+  telnet_.reset();
 }
 
 // Lets a tty send what it still holds before its modes (and perhaps its speed) change back.
+// Only a tty: on a socket or pipe the queue counts bytes the peer has not read yet.
 void LinuxSerialKit::DrainLine() {
   auto deadline = std::chrono::steady_clock::now() + kCloseDrainLimit;
   int queued = 0;
-  while (!lost_ && !EndSignalled() && ioctl(out_, TIOCOUTQ, &queued) == 0 && queued > 0 &&
+  while (tty_ && CarrierDetected() && ioctl(out_, TIOCOUTQ, &queued) == 0 && queued > 0 &&
          std::chrono::steady_clock::now() < deadline) {
-    poll(nullptr, 0, 10);
+    pollfd line{in_, POLLRDHUP, 0};
+    PollWait({&line, 1}, 10);
   }
 }
 
-std::vector<int> LinuxSerialKit::LineFds() const {
+std::vector<int> LinuxSerialKit::LineDescriptors() const {
   if (!open_) return {};
   return {in_, out_};
 }
 
-bool LinuxSerialKit::CarrierDetected() {
-  if (!open_) return false;
-  if (EndSignalled()) lost_ = true;
+LineWatch LinuxSerialKit::Watch() {
+  if (!open_) return {};
+  return {in_, InputWaiting(), lost_};
+}
+
+bool LinuxSerialKit::CarrierDetected() { return CarrierThere(true); }
+
+bool LinuxSerialKit::CarrierThere(bool look_at_line) {
+  if (open_ && !lost_ && (EndSignalled() || (look_at_line && LineGone()))) lost_ = true;
+  return open_ && !lost_;
+}
+
+// The one rule for "the caller is gone", short of an ending signal and of what reads and
+// writes find out by themselves (end of input, a failed write): DCD low on a line with
+// modem lines, or the line hung up, closed at the far end or failing.
+bool LinuxSerialKit::LineGone() {
+  last_look_ = std::chrono::steady_clock::now();
   int modem_bits = 0;
-  if (!lost_ && modem_lines_ && (ioctl(in_, TIOCMGET, &modem_bits) != 0 || (modem_bits & TIOCM_CAR) == 0)) {
-    lost_ = true;
-  }
-  return !lost_;
+  if (modem_lines_ && (ioctl(in_, TIOCMGET, &modem_bits) != 0 || (modem_bits & TIOCM_CAR) == 0)) return true;
+  pollfd line[2] = {{in_, POLLRDHUP, 0}, {out_ != in_ ? out_ : -1, 0, 0}};
+  return poll(line, 2, 0) > 0 && (HungUp(line[0]) || HungUp(line[1]));
 }
 
 // Takes what the line has received so far, without waiting.
@@ -125,7 +169,12 @@ void LinuxSerialKit::Receive() {
       received_.clear();
       read_pos_ = 0;
     }
-    received_.append(buffer, static_cast<size_t>(n));
+    std::string_view bytes(buffer, static_cast<size_t>(n));
+    if (telnet_) {
+      telnet_->Receive(bytes, received_);  // telnet hook: commands are consumed and answered
+    } else {
+      received_.append(bytes);
+    }
   } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
     lost_ = true;  // end of input or a dead line: the caller is gone
   }
@@ -162,8 +211,13 @@ bool LinuxSerialKit::WriteByte(uint8_t byte) {
 }
 
 bool LinuxSerialKit::SendText(std::string_view text) {
-  if (!CarrierDetected()) return false;
-  output_.append(text);
+  // At the line itself only when the last look is not recent.
+  if (!CarrierThere(std::chrono::steady_clock::now() - last_look_ >= kLineLookInterval)) return false;
+  if (telnet_) {
+    telnet_->Send(text);  // telnet hook: 0xFF doubled
+  } else {
+    output_.append(text);
+  }
   if (output_.size() >= kOutputBufferSize) Flush();
   return !lost_;
 }
@@ -184,14 +238,14 @@ void LinuxSerialKit::Flush() {
     }
   }
   if (lost_) output_.clear();
-  if (on_flushed_) on_flushed_();
 }
 
 // Blocks while flow control or a full line holds the output back; a hang-up or an ending
 // signal ends the wait.
 void LinuxSerialKit::WaitUntilWritable() {
-  pollfd fds[2] = {{out_, POLLOUT, 0}, {SignalWakeFd(), POLLIN, 0}};
-  if (poll(fds, 2, -1) > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) lost_ = true;
+  pollfd line[2] = {{out_, POLLOUT | POLLRDHUP, 0}, {in_ != out_ ? in_ : -1, POLLRDHUP, 0}};
+  PollWait(line, -1);
+  if (HungUp(line[0]) || HungUp(line[1])) lost_ = true;
 }
 
 std::string LinuxSerialKit::IdentText() {

@@ -5,14 +5,18 @@
 // A tty line is opened without becoming the controlling terminal and set raw; Close puts
 // back the modes it had. Carrier is the DCD line on a tty with modem lines; elsewhere it is
 // the other side still being there: hang-up, end of input or a write error means it is
-// gone, as does SIGHUP or SIGTERM. Output is buffered; the host flushes it before every wait.
+// gone, as does an ending signal. Every read and every send looks for the loss, and every
+// wait of the kit and the host ends on it. Output is buffered; the host flushes it before
+// every wait. A telnet line passes its input and output through the protocol (telnet_line.h).
 #pragma once
 
-#include <functional>
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "terminal/serial/serial_kit.h"
+#include "platform/serial_kit.h"
+#include "platform/telnet_line.h"
 
 namespace vellorim {
 
@@ -23,8 +27,7 @@ class LinuxSerialKit : public SerialKit {
   LinuxSerialKit& operator=(const LinuxSerialKit&) = delete;
   ~LinuxSerialKit() override { Close(); }
 
-  int Open(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits, int32_t speed,
-           int16_t flow_control, int16_t fossil) override;
+  int Open(int16_t port, int16_t& irq, const LineSettings& settings) override;
   void Close() override;
   void FlushInput() override;
   bool DataReady() override;
@@ -32,34 +35,33 @@ class LinuxSerialKit : public SerialKit {
   uint8_t ReadByte() override;
   bool WriteByte(uint8_t byte) override;
   bool SendText(std::string_view text) override;
+  void Flush() override;
   std::string IdentText() override;
-
-  // Sends the buffered output (waiting while flow control holds it back).
-  void Flush();
-  // The descriptor to watch for the caller's bytes; -1 when no line is open or it is gone.
-  int InputFd() const { return open_ && !lost_ ? in_ : -1; }
-  bool InputWaiting() const { return read_pos_ < received_.size(); }
-  // The descriptors of the open line (none when no line is open).
-  std::vector<int> LineFds() const;
-  // Runs after every flush, so the host can redraw the local screen while output streams.
-  void OnFlushed(std::function<void()> hook) { on_flushed_ = std::move(hook); }
+  std::vector<int> LineDescriptors() const override;
+  LineWatch Watch() override;
 
  private:
+  bool InputWaiting() const { return read_pos_ < received_.size(); }
+  bool CarrierThere(bool look_at_line);
+  bool LineGone();
   void Receive();
   void WaitUntilWritable();
   void DrainLine();
+  void StartTelnet(Telnet telnet);
 
   bool open_ = false;
   bool lost_ = false;
   bool own_fd_ = false;
   bool modem_lines_ = false;
+  bool tty_ = false;
   int in_ = -1;
   int out_ = -1;
   std::string line_name_;
   std::string received_;
   size_t read_pos_ = 0;
   std::string output_;
-  std::function<void()> on_flushed_;
+  std::chrono::steady_clock::time_point last_look_{};
+  std::unique_ptr<TelnetLine> telnet_;  // none: the line carries plain bytes
 };
 
 }  // namespace vellorim

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/diversions.h"
 #include "platform/dos_names.h"
-#include "platform/host_failure.h"
 
 namespace vellorim {
 namespace {

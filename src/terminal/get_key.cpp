@@ -1,7 +1,7 @@
 #include <optional>
 
-#include "control/call_state.h"
-#include "control/diversions.h"
+#include "core/diversions.h"
+#include "core/records.h"
 #include "platform/host.h"
 #include "terminal/input.h"
 #include "terminal/serial/serial_ops.h"

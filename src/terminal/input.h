@@ -1,5 +1,8 @@
 // Keys from the caller's line, or from the local keyboard in a local call, and the two
 // operations that wait for them: the typed line and the paging prompt.
+//   GetKey     get_key.cpp
+//   ReadLine   read_line.cpp
+//   PagePause  page_pause.cpp
 #pragma once
 
 #include <string>

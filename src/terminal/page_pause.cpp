@@ -1,6 +1,6 @@
 #include <string_view>
 
-#include "control/call_state.h"
+#include "core/records.h"
 #include "platform/dos_names.h"
 #include "platform/host.h"
 #include "terminal/input.h"

@@ -1,4 +1,6 @@
 // The communications port and the local status bar.
+//   OpenPort                       open_port.cpp
+//   DrawStatusBar, StatusBarTitle  draw_status_bar.cpp
 #pragma once
 
 #include <string_view>

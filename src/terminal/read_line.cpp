@@ -1,6 +1,6 @@
 #include <cstddef>
 
-#include "control/call_state.h"
+#include "core/records.h"
 #include "platform/host.h"
 #include "terminal/input.h"
 #include "terminal/output.h"

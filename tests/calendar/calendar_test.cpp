@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "calendar/chosen_date.h"
+#include "calendar/calendar.h"
 #include "support/call_harness.h"
 
 namespace vellorim::testing {

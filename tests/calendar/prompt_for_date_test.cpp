@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "calendar/chosen_date.h"
+#include "calendar/calendar.h"
 #include "calendar/date_entry.h"
-#include "control/diversions.h"
+#include "core/diversions.h"
 #include "terminal/caller_line.h"
 
 namespace vellorim::testing {

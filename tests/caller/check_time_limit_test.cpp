@@ -1,8 +1,8 @@
 // When the caller's time has run out, with the clock moving as the door waits.
 #include <gtest/gtest.h>
 
-#include "caller/caller_info.h"
-#include "control/call_state.h"
+#include "caller/caller_profile.h"
+#include "core/records.h"
 #include "support/call_harness.h"
 
 namespace vellorim::testing {

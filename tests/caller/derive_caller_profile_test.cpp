@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "caller/caller_info.h"
+#include "caller/caller_profile.h"
+#include "core/text_color.h"
 #include "support/call_harness.h"
-#include "terminal/terminal_state.h"
 
 namespace vellorim::testing {
 namespace {

@@ -1,6 +1,8 @@
 #include "e2e/door_process.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 namespace vellorim::e2e {
 namespace {
@@ -36,9 +39,13 @@ bool ReadSome(int fd, std::string& into, int limit_ms) {
 
 }  // namespace
 
+// The door is built beside the test binary; an absolute path, so the door can be started
+// from any directory, however the tests were started.
 std::string DoorBinary() {
   const char* build = std::getenv("VELLORIM_BUILD_DIR");
-  return std::string(build ? build : "build") + "/vellorim";
+  std::filesystem::path directory = build ? std::filesystem::path(build)
+                                          : std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  return (std::filesystem::absolute(directory) / "vellorim").string();
 }
 
 DoorDirectory::DoorDirectory() {
@@ -49,7 +56,9 @@ DoorDirectory::DoorDirectory() {
 DoorDirectory::~DoorDirectory() { std::filesystem::remove_all(path); }
 
 void DoorDirectory::Write(const std::string& name, std::string_view bytes) const {
-  std::ofstream(std::filesystem::path(path) / name, std::ios::binary) << bytes;
+  std::filesystem::path file = std::filesystem::path(path) / name;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
 }
 
 std::string DoorSys(const std::map<int, std::string>& lines) {
@@ -136,7 +145,42 @@ termios Pty::NearModes() const {
   return modes;
 }
 
-SocketLine::SocketLine() {
+bool ReadUntil(int fd, std::string& received, std::string_view text, milliseconds limit, size_t from) {
+  auto deadline = Clock::now() + limit;
+  while (received.find(text, from) == std::string::npos) {
+    if (Clock::now() >= deadline || !ReadSome(fd, received, MillisecondsLeft(deadline))) {
+      return received.find(text, from) != std::string::npos;
+    }
+  }
+  return true;
+}
+
+namespace {
+
+// A TCP connection to an ephemeral loopback port: {accepted end, connecting end}.
+std::pair<int, int> TcpPair() {
+  int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(listener, reinterpret_cast<sockaddr*>(&address), length);
+  listen(listener, 1);
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  int connecting = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  connect(connecting, reinterpret_cast<sockaddr*>(&address), length);
+  int accepted = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  close(listener);
+  return {accepted, connecting};
+}
+
+}  // namespace
+
+SocketLine::SocketLine(Family family) {
+  if (family == Family::Tcp) {
+    std::tie(door, caller) = TcpPair();
+    return;
+  }
   int ends[2];
   socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends);
   door = ends[0];
@@ -151,24 +195,38 @@ SocketLine::~SocketLine() {
 void SocketLine::Send(std::string_view bytes) const { send(caller, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
 
 bool SocketLine::ReadUntil(std::string_view text, milliseconds limit, size_t from) {
-  auto deadline = Clock::now() + limit;
-  while (received.find(text, from) == std::string::npos) {
-    if (Clock::now() >= deadline || !ReadSome(caller, received, MillisecondsLeft(deadline))) {
-      return received.find(text, from) != std::string::npos;
-    }
-  }
-  return true;
+  return e2e::ReadUntil(caller, received, text, limit, from);
+}
+
+std::string ReadToEnd(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+  return text;
 }
 
 Door::Door(const Launch& launch) {
   std::vector<std::string> argv = launch.prefix;
   argv.push_back(DoorBinary());
+  argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
+  // The child inherits the blocked signal from this thread and keeps it blocked across exec.
+  sigset_t held, previous;
+  sigemptyset(&held);
+  if (launch.signal_at_start != 0) sigaddset(&held, launch.signal_at_start);
+  pthread_sigmask(SIG_BLOCK, &held, &previous);
   pid_ = fork();
-  if (pid_ != 0) return;
+  if (pid_ > 0 && launch.signal_at_start != 0) kill(pid_, launch.signal_at_start);
+  if (pid_ != 0) {
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return;
+  }
   setsid();
   int null = open("/dev/null", O_RDWR);
   dup2(launch.stdin_fd >= 0 ? launch.stdin_fd : null, STDIN_FILENO);
   dup2(launch.stdout_fd >= 0 ? launch.stdout_fd : null, STDOUT_FILENO);
+  if (launch.stderr_fd >= 0) dup2(launch.stderr_fd, STDERR_FILENO);
+  for (int fd : launch.inherited) fcntl(fd, F_SETFD, 0);
   for (const char* name : {"VELLORIM_COM1", "VELLORIM_COM2", "VELLORIM_COM3", "VELLORIM_COM4", "WCPORTID",
                            "WCIRQID", "COMBASE"}) {
     unsetenv(name);

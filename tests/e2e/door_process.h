@@ -21,7 +21,8 @@ using std::chrono::milliseconds;
 
 std::string DoorBinary();
 
-// A temporary door directory: MIRALCON.CFG, the drop file, the entry files.
+// A temporary door directory: MIRALCON.CFG, the drop file, the entry files (names may hold
+// directories, which Write makes).
 class DoorDirectory {
  public:
   DoorDirectory();
@@ -63,9 +64,15 @@ class Pty {
   bool stop_ = false;
 };
 
-// The other end of a socket pair whose first end is the door's standard input and output.
+// Reads fd into received until it contains text after position from; false at the limit or
+// when the line ended without it.
+bool ReadUntil(int fd, std::string& received, std::string_view text, milliseconds limit, size_t from);
+
+// The other end of a connected socket pair whose first end is the door's standard input and
+// output: a Unix socket pair, or a TCP connection over the loopback interface.
 struct SocketLine {
-  SocketLine();
+  enum class Family { Unix, Tcp };
+  explicit SocketLine(Family family = Family::Unix);
   ~SocketLine();
   void Send(std::string_view bytes) const;
   // Reads until what arrived so far contains text after position from; false at the limit.
@@ -81,7 +88,16 @@ struct Launch {
   int stdin_fd = -1;   // -1: /dev/null
   int stdout_fd = -1;  // -1: /dev/null
   std::vector<std::string> prefix;  // a program that runs the door, such as faketime
+  std::vector<std::string> arguments{};  // after the door's name
+  std::vector<int> inherited{};  // descriptors the door keeps under their own numbers
+  int stderr_fd = -1;  // -1: the test's own
+  // A signal sent the instant the process exists. It is held blocked until the door runs,
+  // so that it cannot end the process while it is still this program being replaced.
+  int signal_at_start = 0;
 };
+
+// Everything a descriptor delivers until its end.
+std::string ReadToEnd(int fd);
 
 // The door in a session of its own (no controlling terminal unless given one).
 class Door {

@@ -135,7 +135,7 @@ TEST_F(ShowCategoriesTest, RisingEventsReverseTheEntryFileCategoriesForTheRestOf
 
   // The next display's Events fall in year, and its categories are still walked backward.
   call.kit.sent.clear();
-  CreateEntryTables();
+  ClearEntryTables();
   Fill(Entries.Births, {"B07051801 Born first", "B07051802 Born second"});
   Fill(Entries.Events, {"S07051990 Later event", "S07051950 Earlier event"});
   ShowCategories();

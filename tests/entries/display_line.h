@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/door_config.h"
+#include "core/records.h"
 #include "entries/display.h"
 #include "entries/entry_tables.h"
 #include "terminal/caller_line.h"
@@ -25,10 +25,7 @@ inline const std::string kClosing = Shown(" ") + kCrLf;
 struct DisplayLine : CallerLine {
   DisplayLine() {
     WithColour();
-    Config = DoorConfig{};
     Config.BbsName = "Test Board";
-    CreateEntryTables();
-    ReverseOrder = false;
   }
 };
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "calendar/chosen_date.h"
+#include "calendar/calendar.h"
 #include "entries/display.h"
 #include "entries/display_line.h"
 

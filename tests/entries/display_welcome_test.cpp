@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "caller/caller_info.h"
+#include "caller/caller_profile.h"
 #include "entries/display.h"
 #include "entries/display_line.h"
 

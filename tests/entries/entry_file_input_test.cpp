@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "calendar/chosen_date.h"
+#include "calendar/calendar.h"
 #include "control/exits.h"
-#include "control/diversions.h"
+#include "core/diversions.h"
 #include "entries/entry_search.h"
 #include "entries/entry_tables.h"
-#include "platform/host_failure.h"
 #include "support/call_harness.h"
 
 namespace vellorim::testing {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "calendar/chosen_date.h"
-#include "control/door_config.h"
+#include "calendar/calendar.h"
+#include "control/read_config.h"
+#include "entries/entry_search.h"
 #include "entries/entry_tables.h"
 #include "support/call_harness.h"
-#include "entries/entry_search.h"
 
 namespace vellorim::testing {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "calendar/chosen_date.h"
-#include "control/door_config.h"
+#include "calendar/calendar.h"
+#include "control/read_config.h"
 
 namespace vellorim::testing {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/count_matching_files.h"
+#include "platform/count_matching_files.h"
 #include "support/call_harness.h"
 
 namespace vellorim::testing {

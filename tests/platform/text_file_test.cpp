@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_failure.h"
+#include "core/diversions.h"
 #include "support/call_harness.h"
 
 namespace vellorim::testing {

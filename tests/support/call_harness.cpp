@@ -9,8 +9,8 @@
 #include <stdexcept>
 
 #include "control/run_door.h"
-#include "entries/entry_tables.h"
-#include "terminal/serial/serial_kit.h"
+#include "core/records.h"
+#include "platform/serial_kit.h"
 
 namespace vellorim::testing {
 
@@ -19,6 +19,7 @@ CallHarness::CallHarness() {
   if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
   root = pattern;
   host.root = root;
+  host.line = &kit;
 }
 
 CallHarness::~CallHarness() {
@@ -42,12 +43,11 @@ void CallHarness::Install() {
   InstallHost(host);
   InstallSerialKit(kit);
   ResetCallRecords();
-  CreateEntryTables();
 }
 
-int CallHarness::Run() {
+int CallHarness::Run(const std::string& drop_file_argument) {
   Install();
-  return RunDoor();
+  return RunDoor(drop_file_argument);
 }
 
 std::string CallHarness::ScreenRow(int row) const {

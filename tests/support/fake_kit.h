@@ -1,6 +1,7 @@
 // A serial kit for in-process calls: the caller's bytes arrive in chunks, each once the
 // door has read all of the one before (as a caller types after seeing the screen); every
-// byte sent and every call is recorded; the carrier drops at a chosen point.
+// byte sent and every call is recorded; the carrier drops at a chosen point, or at any call
+// of its operations through its faults.
 #pragma once
 
 #include <deque>
@@ -8,22 +9,25 @@
 #include <string>
 #include <vector>
 
-#include "terminal/serial/serial_kit.h"
+#include "platform/serial_kit.h"
+#include "support/faults.h"
 
 namespace vellorim::testing {
 
 class FakeKit : public SerialKit {
  public:
-  int Open(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits, int32_t speed,
-           int16_t flow_control, int16_t fossil) override;
+  int Open(int16_t port, int16_t& irq, const LineSettings& settings) override;
   void Close() override;
   void FlushInput() override;
   bool DataReady() override;
-  bool CarrierDetected() override { return carrier; }
+  bool CarrierDetected() override;
   uint8_t ReadByte() override;
   bool WriteByte(uint8_t byte) override;
   bool SendText(std::string_view text) override;
+  void Flush() override;
   std::string IdentText() override { return ident; }
+  std::vector<int> LineDescriptors() const override { return {}; }
+  LineWatch Watch() override { return {}; }
 
   std::deque<std::string> chunks;  // what the caller types, chunk by chunk
   bool hang_up_at_end = true;       // the caller hangs up once every chunk has been read
@@ -32,13 +36,20 @@ class FakeKit : public SerialKit {
   int open_error = 0;
   std::string ident = "Fake serial kit 1.0";
 
+  std::optional<LineSettings> settings;  // as the last Open was given them
+
   bool carrier = true;
   std::string pending;  // the chunk being read
   std::string sent;
+  size_t flushed = 0;  // how much of sent has been flushed to the caller
+  int refused_sends = 0;  // sends tried while the carrier was down
   std::vector<std::string> calls;
+  Faults faults;
 
  private:
   bool CanSend();
+  bool CarrierUp();
+  bool LineFails(SeamOp op);
 };
 
 }  // namespace vellorim::testing

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "calendar/chosen_date.h"
-#include "caller/caller_info.h"
-#include "control/call_state.h"
+#include "calendar/calendar.h"
+#include "caller/caller_profile.h"
+#include "core/records.h"
+#include "core/text_color.h"
 #include "support/call_harness.h"
 #include "terminal/serial/serial_ops.h"
-#include "terminal/terminal_state.h"
 
 namespace vellorim::testing {
 

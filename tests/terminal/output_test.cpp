@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "caller/caller_info.h"
-#include "control/call_state.h"
+#include "caller/caller_profile.h"
+#include "core/records.h"
 #include "support/call_harness.h"
 
 namespace vellorim::testing {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "control/diversions.h"
+#include "core/diversions.h"
 #include "terminal/caller_line.h"
 #include "terminal/input.h"
 #include "terminal/output.h"

@@ -1,35 +1,35 @@
 #include "terminal/serial/serial_ops.h"
 
-#include <cassert>
-
-#include "control/diversions.h"
-#include "terminal/serial/serial_kit.h"
+#include "core/diversions.h"
+#include "core/records.h"
+#include "platform/serial_kit.h"
 
 namespace vellorim {
 namespace {
 
-SerialKit* installed_kit = nullptr;
-bool carrier_lost_armed = false;
-
 void RaiseCarrierLost() {
-  if (carrier_lost_armed) throw CarrierLostSignal{};
+  if (Call.CarrierLostArmed) throw CarrierLostSignal{};
+}
+
+constexpr int16_t kTelnetCommType = 2;
+
+// TELNET= decides for any line; without it a DOOR32.SYS telnet handle is telnet that the
+// board has negotiated already, and a TCP socket is telnet.
+Telnet TelnetChoice() {
+  if (Config.Telnet) return *Config.Telnet ? Telnet::Negotiate : Telnet::Off;
+  return Caller.CommType == kTelnetCommType ? Telnet::Answer : Telnet::IfTcpSocket;
 }
 
 }  // namespace
 
-void InstallSerialKit(SerialKit& kit) { installed_kit = &kit; }
-
-SerialKit& TheSerialKit() {
-  assert(installed_kit != nullptr);
-  return *installed_kit;
-}
-
-void ArmCarrierLost() { carrier_lost_armed = true; }
-void DisarmCarrierLost() { carrier_lost_armed = false; }
+void ArmCarrierLost() { Call.CarrierLostArmed = true; }
+void DisarmCarrierLost() { Call.CarrierLostArmed = false; }
 
 int SerialOpen(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits,
                int32_t speed, int16_t flow_control, int16_t fossil) {
-  return TheSerialKit().Open(port, irq, data_bits, parity, stop_bits, speed, flow_control, fossil);
+  LineSettings settings{data_bits, static_cast<Parity>(parity), stop_bits, speed,
+                        static_cast<FlowControl>(flow_control), fossil != 0, TelnetChoice(), Caller.CommHandle};
+  return TheSerialKit().Open(port, irq, settings);
 }
 
 void SerialClose() { TheSerialKit().Close(); }
@@ -54,5 +54,11 @@ void SerialSendText(std::string_view text) {
 }
 
 std::string SerialIdentText() { return TheSerialKit().IdentText(); }
+
+void SerialFlush() {
+  SerialKit& kit = TheSerialKit();
+  kit.Flush();
+  if (!kit.CarrierDetected()) RaiseCarrierLost();
+}
 
 }  // namespace vellorim

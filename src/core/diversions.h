@@ -1,0 +1,46 @@
+// The ways a call leaves the step it is in. Each is thrown and unwinds to RunDoor; the
+// interrupted step is never resumed.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace vellorim {
+
+// The serial kit saw the carrier gone while the event was armed.
+struct CarrierLostSignal {};
+
+// The local keyboard's input ended during a local call.
+struct LocalInputEnded {};
+
+// ReturnToBoard has finished: the process ends with exit code 0.
+struct CallEnded {};
+
+// An unexpected failure with its numeric code; it unwinds to RunDoor, which reports the code.
+class DoorFailure : public std::runtime_error {
+ public:
+  explicit DoorFailure(int code) : std::runtime_error("failure " + std::to_string(code)), code_(code) {}
+  int Code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+// Failure codes the door knows for the host's own errors.
+namespace failure_code {
+inline constexpr int kIllegalFunctionCall = 5;
+inline constexpr int kOverflow = 6;
+inline constexpr int kOutOfMemory = 7;
+inline constexpr int kSubscriptOutOfRange = 9;
+inline constexpr int kFileNotFound = 53;
+inline constexpr int kDeviceIoError = 57;
+inline constexpr int kTooManyFiles = 67;
+inline constexpr int kPermissionDenied = 70;
+inline constexpr int kPathFileAccessError = 75;
+inline constexpr int kPathNotFound = 76;
+}  // namespace failure_code
+
+// The failure code for a C library errno value.
+int FailureCodeForErrno(int error_number);
+
+}  // namespace vellorim

@@ -1,0 +1,81 @@
+// The serial kit: the component that reaches the caller's line. The door calls it only
+// through the operations of terminal/serial/serial_ops.h; the host's waits watch the line
+// through Watch. A test installs a fake kit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vellorim {
+
+enum class Parity : int16_t { None = 0, Odd = 1, Even = 2 };
+enum class FlowControl : int16_t { None = 0, XonXoff = 1, RtsCts = 2 };
+
+// Whether the line speaks telnet (see telnet_line.h).
+enum class Telnet : int16_t {
+  IfTcpSocket,  // a TCP socket is telnet, answering only; any other line carries plain bytes
+  Off,          // every byte is a key and goes out as it is
+  Answer,       // telnet, answering only: whoever set up the connection negotiated it
+  Negotiate,    // telnet, and the door asks for its options when it opens the line
+};
+
+// How the line is to be set up.
+struct LineSettings {
+  int16_t data_bits = 8;  // 5 to 8; anything else is 8
+  Parity parity = Parity::None;
+  int16_t stop_bits = 0;  // 2: two; 0 or 1: one
+  int32_t speed = 0;      // 0: the line keeps the settings it was found with
+  FlowControl flow_control = FlowControl::None;
+  bool fossil = false;  // the board hands the line over already set up
+  Telnet telnet = Telnet::IfTcpSocket;
+  int handed_over_fd = -1;  // an open descriptor the board passed down as the line; -1: none
+
+  bool operator==(const LineSettings&) const = default;
+};
+
+// What a wait of the host watches on the line: the descriptor (-1: none) whose input ends a
+// wait for input and whose hang-up ends every wait; ready when received bytes wait to be
+// read; gone when the caller is gone, so that no wait may block.
+struct LineWatch {
+  int fd = -1;
+  bool ready = false;
+  bool gone = false;
+};
+
+class SerialKit {
+ public:
+  virtual ~SerialKit() = default;
+
+  // Opens the line for a port (0 opens nothing; 1-4 standard ports; larger a UART base
+  // address). A FOSSIL request writes its answer into irq, 0x1954 meaning ready.
+  // Returns 0, or the system's error number when a UART line cannot be opened.
+  virtual int Open(int16_t port, int16_t& irq, const LineSettings& settings) = 0;
+  // Sends what is buffered and puts the line back as Open found it.
+  virtual void Close() = 0;
+  virtual void FlushInput() = 0;
+  virtual bool DataReady() = 0;
+  // False once the caller is gone; looks at the line itself.
+  virtual bool CarrierDetected() = 0;
+  virtual uint8_t ReadByte() = 0;
+  // Waits until sending is allowed; false when the carrier dropped.
+  virtual bool WriteByte(uint8_t byte) = 0;
+  // Buffers the bytes in order; false when it stopped because the carrier is gone. Every
+  // send looks for the loss, without a system call while the line was looked at lately.
+  virtual bool SendText(std::string_view text) = 0;
+  // Sends the buffered output, waiting while flow control holds it back; a caller gone ends
+  // the wait.
+  virtual void Flush() = 0;
+  virtual std::string IdentText() = 0;
+
+  // The descriptors of the open line (none while no line is open), which the local console
+  // must never use.
+  virtual std::vector<int> LineDescriptors() const = 0;
+  virtual LineWatch Watch() = 0;
+};
+
+void InstallSerialKit(SerialKit& kit);
+SerialKit& TheSerialKit();
+
+}  // namespace vellorim
