@@ -32,11 +32,11 @@ std::string CpuModel() {
 }
 
 void Print(const Figures& figures) {
-  std::printf("| %-52s | %-50s | %-36s | %-3s |\n", "figure", "measured", "aim", "met");
-  std::printf("|%s|%s|%s|%s|\n", std::string(54, '-').c_str(), std::string(52, '-').c_str(),
-              std::string(38, '-').c_str(), std::string(5, '-').c_str());
+  std::printf("| %-53s | %-50s | %-38s | %-3s |\n", "figure", "measured", "aim", "met");
+  std::printf("|%s|%s|%s|%s|\n", std::string(55, '-').c_str(), std::string(52, '-').c_str(),
+              std::string(40, '-').c_str(), std::string(5, '-').c_str());
   for (const Figure& figure : figures) {
-    std::printf("| %-52s | %-50s | %-36s | %-3s |\n", figure.what.c_str(), figure.measured.c_str(),
+    std::printf("| %-53s | %-50s | %-38s | %-3s |\n", figure.what.c_str(), figure.measured.c_str(),
                 figure.aim.c_str(), figure.met ? "yes" : "NO");
   }
 }

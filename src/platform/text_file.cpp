@@ -83,7 +83,7 @@ void TextFileReader::PassLineEnd() {
 }
 
 // Hands out the line that starts at begin_, reading on until its end or kLineBound.
-bool TextFileReader::TakeLine(std::string_view& line) {
+void TextFileReader::TakeLine(std::string_view& line) {
   size_t scanned = 0;  // the line's first bytes, known to hold no line end
   for (;;) {
     const char* start = buffer_ + begin_;
@@ -91,12 +91,12 @@ bool TextFileReader::TakeLine(std::string_view& line) {
     if (const char* line_end = FindLineEnd(start + scanned, start + std::min(available, kLineBound))) {
       line = std::string_view(start, static_cast<size_t>(line_end - start));
       begin_ += line.size() + 1;
-      return true;
+      return;
     }
     if (available >= kLineBound || at_end_) {
       line = std::string_view(start, std::min(available, kLineBound));
       begin_ += line.size();
-      return true;
+      return;
     }
     scanned = available;
     Refill();
@@ -106,7 +106,10 @@ bool TextFileReader::TakeLine(std::string_view& line) {
 bool TextFileReader::NextLine(std::string_view& line) {
   for (;;) {
     if (begin_ == end_ && !Refill()) return false;
-    if (LineStartsAt(begin_)) return TakeLine(line);
+    if (LineStartsAt(begin_)) {
+      TakeLine(line);
+      return true;
+    }
     PassLineEnd();
   }
 }

@@ -36,7 +36,7 @@ class TextFileReader {
   void SkipByteOrderMark();
   bool LineStartsAt(size_t position) const;
   void PassLineEnd();
-  bool TakeLine(std::string_view& line);
+  void TakeLine(std::string_view& line);
 
   std::unique_ptr<InputFile> file_;
   std::unique_ptr<char[]> storage_;
