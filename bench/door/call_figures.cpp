@@ -3,8 +3,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -32,7 +32,8 @@ void TimeSideBySide(std::vector<Contender>& contenders) {
   for (const Contender& contender : contenders) most = std::max(most, contender.rounds);
   for (int round = 0; round < most; ++round) {
     for (Contender& contender : contenders) {
-      if (round < contender.rounds) contender.best = std::min(contender.best, RunToEnd(contender.command, contender.input).seconds);
+      if (round >= contender.rounds) continue;
+      contender.best = std::min(contender.best, RunToEnd(contender.command, contender.input).seconds);
     }
   }
 }
