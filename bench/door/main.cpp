@@ -3,7 +3,7 @@
 //
 //   build/door_bench [ROUNDS] [DOORS]
 //
-// ROUNDS: timed runs of each program (default 15; the fastest counts); DOORS: doors at once
+// ROUNDS: timed runs of each program (default 30; the fastest counts); DOORS: doors at once
 // (default 500).
 #include <unistd.h>
 
@@ -46,7 +46,7 @@ void Print(const Figures& figures) {
 
 int main(int argc, char** argv) {
   using namespace vellorim::bench;
-  int rounds = argc > 1 ? std::atoi(argv[1]) : 15;
+  int rounds = argc > 1 ? std::atoi(argv[1]) : 30;
   int doors = argc > 2 ? std::atoi(argv[2]) : 500;
   vellorim::e2e::DoorDirectory scratch;
   Setup setup{(std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vellorim").string(), scratch.path,
