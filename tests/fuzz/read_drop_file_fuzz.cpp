@@ -1,0 +1,19 @@
+// The drop-file reader and the caller profile on any drop file: the first byte chooses the
+// layout (even DOOR.SYS, odd CALLINFO.BBS), the rest is the file.
+#include "caller/caller_profile.h"
+#include "core/diversions.h"
+#include "fuzz/fuzz_door.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  vellorim::testing::CallHarness& call = vellorim::fuzzing::FreshCall();
+  std::string name = data[0] % 2 == 0 ? "DOOR.SYS" : "CALLINFO.BBS";
+  call.WriteFile(name, vellorim::fuzzing::BytesOf(data + 1, size - 1));
+  try {
+    vellorim::ReadDropFile(name);
+    vellorim::DeriveCallerProfile();
+  } catch (const vellorim::DoorFailure&) {
+    // A number too large for its field ends the call with its failure code.
+  }
+  return 0;
+}

@@ -1,0 +1,19 @@
+// The entry search and the display of what it found: the first two bytes choose the date,
+// the rest holds the birthday file, the local file and the month file, in this order,
+// separated by a 0x1E byte. No paging, so the display runs to its end.
+#include "core/records.h"
+#include "entries/display.h"
+#include "entries/entry_files.h"
+#include "fuzz/fuzz_door.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace vellorim;
+  testing::CallHarness& call = fuzzing::FreshCall();
+  std::string_view files = fuzzing::ChooseDate(fuzzing::BytesOf(data, size));
+  std::vector<std::string_view> parts = fuzzing::SplitInto(files, '\x1e', 3);
+  call.WriteFile(Config.BirthdayFile, parts[0]);
+  call.WriteFile(Config.LocalFile, parts[1]);
+  call.WriteFile(MonthFileName(), parts[2]);
+  RunDisplay();
+  return 0;
+}
