@@ -20,21 +20,22 @@ void FakeKit::Close() { calls.push_back("Close"); }
 void FakeKit::FlushInput() {
   calls.push_back("FlushInput");
   pending.clear();
+  pending_read_ = 0;
 }
 
 bool FakeKit::DataReady() {
-  if (pending.empty() && !chunks.empty()) {
+  if (pending_read_ == pending.size() && !chunks.empty()) {
     pending = chunks.front();
+    pending_read_ = 0;
     chunks.pop_front();
   }
-  if (pending.empty() && chunks.empty() && hang_up_at_end) carrier = false;
-  return carrier && !pending.empty();
+  bool unread = pending_read_ < pending.size();
+  if (!unread && chunks.empty() && hang_up_at_end) carrier = false;
+  return carrier && unread;
 }
 
 uint8_t FakeKit::ReadByte() {
-  uint8_t byte = static_cast<uint8_t>(pending.front());
-  pending.erase(0, 1);
-  return byte;
+  return static_cast<uint8_t>(pending[pending_read_++]);
 }
 
 bool FakeKit::CanSend() {

@@ -35,12 +35,13 @@ class FakeKit : public SerialKit {
   std::string ident = "Fake serial kit 1.0";
 
   bool carrier = true;
-  std::string pending;  // the chunk being read
+  std::string pending;  // the chunk being read, from pending_read_ on
   std::string sent;
   std::vector<std::string> calls;
 
  private:
   bool CanSend();
+  size_t pending_read_ = 0;  // read bytes stay in pending: dropping each would be quadratic
 };
 
 }  // namespace vellorim::testing
