@@ -42,5 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bytes.remove_prefix(end);
   }
   if (call.Run() != 0) std::abort();
+  if (call.ScreenText().find(" Returning to main menu.") == std::string::npos) std::abort();
   return 0;
 }

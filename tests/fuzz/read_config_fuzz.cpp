@@ -1,4 +1,6 @@
 // The configuration reader on any MIRALCON.CFG.
+#include <cstdlib>
+
 #include "control/read_config.h"
 #include "core/diversions.h"
 #include "fuzz/fuzz_door.h"
@@ -7,5 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vellorim::testing::CallHarness& call = vellorim::fuzzing::FreshCall();
   call.WriteFile("MIRALCON.CFG", vellorim::fuzzing::BytesOf(data, size));
   vellorim::ReadConfig();
+  const vellorim::DoorConfig& config = vellorim::Config;
+  bool flow_known = config.FlowControl >= 0 && config.FlowControl <= 2;
+  bool path_ends_in_backslash = config.DataPath.empty() || config.DataPath.back() == '\\';
+  if (!flow_known || !path_ends_in_backslash || (config.UseFossil && config.FlowControl != 2)) std::abort();
   return 0;
 }
