@@ -24,7 +24,17 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
 
 bool StartsWith(std::string_view text, std::string_view key) { return text.substr(0, key.size()) == key; }
 
-// Applies the four key rules to one line; returns whether the line held a malformed data path.
+// "TELNET=" in any case, its value YES or NO in any case with blanks around it; a later such
+// line replaces an earlier one, and any other value is ignored.
+void ApplyTelnetLine(std::string_view upper) {
+  constexpr std::string_view kKey = "TELNET=";
+  if (!StartsWith(upper, kKey)) return;
+  std::string_view value = WithoutTrailingBlanks(WithoutLeadingBlanks(upper.substr(kKey.size())));
+  if (value == "YES") Config.Telnet = true;
+  if (value == "NO") Config.Telnet = false;
+}
+
+// Applies the key rules to one line; returns whether the line held a malformed data path.
 bool ApplyConfigLine(std::string_view line) {
   std::string upper = UpperCasedAscii(line);
   if (StartsWith(line, "BBSNAME=") && line.size() > 9) {
@@ -37,6 +47,7 @@ bool ApplyConfigLine(std::string_view line) {
     Config.UseFossil = true;
     Config.FlowControl = 2;
   }
+  ApplyTelnetLine(upper);
   bool malformed = false;
   if (StartsWith(line, "MIRAL=") && line.size() > 9) {
     std::string path(WithoutTrailingBlanks(WithoutLeadingBlanks(line.substr(6))));

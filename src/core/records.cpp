@@ -33,7 +33,7 @@ void ResetCallRecords() {
   Terminal = TerminalState{};
   Date = ChosenDate{};
   MonthLengths = kMonthLengths;
-  Entries = EntryTables{};
+  Entries = EntryTables();
   ReverseOrder = false;
 }
 

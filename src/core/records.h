@@ -42,6 +42,9 @@ struct DoorConfig {
   int16_t FlowControl = 0;  // 0 none, 1 XON/XOFF, 2 RTS/CTS
   bool UseFossil = false;
   std::string DataPath;  // a DOS path ending in "\" when not empty
+  // TELNET=: YES makes the line telnet and has the door negotiate, NO makes it plain bytes;
+  // unset, a TCP socket line is telnet.
+  std::optional<bool> Telnet;
   std::string MonthFilePrefix = "MIRAL.";
   std::string BirthdayFile = "MIRAL.BIR";
   std::string LocalFile = "MIRAL.LCL";

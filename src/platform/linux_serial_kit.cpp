@@ -67,8 +67,20 @@ int LinuxSerialKit::Open(int16_t port, int16_t& irq, const LineSettings& setting
   if (out_ != in_ && !SameOpenFile(in_, out_)) SetUpTtyLine(out_, settings, modem_lines_);
   open_ = true;
   lost_ = false;
+  StartTelnet(settings.telnet);
   if (settings.fossil) irq = kFossilReady;
   return 0;
+}
+
+// Telnet hook: whether the line speaks telnet, and the door's own requests when it is the
+// one to negotiate.
+void LinuxSerialKit::StartTelnet(Telnet telnet) {
+  if (telnet == Telnet::Off || (telnet == Telnet::IfTcpSocket && !IsTcpSocket(in_))) return;
+  telnet_ = std::make_unique<TelnetLine>(output_);
+  if (telnet == Telnet::Negotiate) {
+    telnet_->StartNegotiation();
+    Flush();
+  }
 }
 
 void LinuxSerialKit::Close() {
@@ -83,6 +95,7 @@ void LinuxSerialKit::Close() {
   received_.clear();
   read_pos_ = 0;
   output_.clear();
+  telnet_.reset();
 }
 
 // Lets a tty send what it still holds before its modes (and perhaps its speed) change back.
@@ -132,7 +145,12 @@ void LinuxSerialKit::Receive() {
       received_.clear();
       read_pos_ = 0;
     }
-    received_.append(buffer, static_cast<size_t>(n));
+    std::string_view bytes(buffer, static_cast<size_t>(n));
+    if (telnet_) {
+      telnet_->Receive(bytes, received_);  // telnet hook: commands are consumed and answered
+    } else {
+      received_.append(bytes);
+    }
   } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
     lost_ = true;  // end of input or a dead line: the caller is gone
   }
@@ -170,7 +188,11 @@ bool LinuxSerialKit::WriteByte(uint8_t byte) {
 
 bool LinuxSerialKit::SendText(std::string_view text) {
   if (!CarrierDetected()) return false;
-  output_.append(text);
+  if (telnet_) {
+    telnet_->Send(text);  // telnet hook: 0xFF doubled
+  } else {
+    output_.append(text);
+  }
   if (output_.size() >= kOutputBufferSize) Flush();
   return !lost_;
 }

@@ -6,12 +6,15 @@
 // back the modes it had. Carrier is the DCD line on a tty with modem lines; elsewhere it is
 // the other side still being there: hang-up, end of input or a write error means it is
 // gone, as does an ending signal. Output is buffered; the host flushes it before every wait.
+// A telnet line passes its input and output through the protocol (telnet_line.h).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/serial_kit.h"
+#include "platform/telnet_line.h"
 
 namespace vellorim {
 
@@ -40,6 +43,7 @@ class LinuxSerialKit : public SerialKit {
   void Receive();
   void WaitUntilWritable();
   void DrainLine();
+  void StartTelnet(Telnet telnet);
 
   bool open_ = false;
   bool lost_ = false;
@@ -52,6 +56,7 @@ class LinuxSerialKit : public SerialKit {
   std::string received_;
   size_t read_pos_ = 0;
   std::string output_;
+  std::unique_ptr<TelnetLine> telnet_;  // none: the line carries plain bytes
 };
 
 }  // namespace vellorim

@@ -13,6 +13,14 @@ namespace vellorim {
 enum class Parity : int16_t { None = 0, Odd = 1, Even = 2 };
 enum class FlowControl : int16_t { None = 0, XonXoff = 1, RtsCts = 2 };
 
+// Whether the line speaks telnet (see telnet_line.h).
+enum class Telnet : int16_t {
+  IfTcpSocket,  // a TCP socket is telnet, answering only; any other line carries plain bytes
+  Off,          // every byte is a key and goes out as it is
+  Answer,       // telnet, answering only: whoever set up the connection negotiated it
+  Negotiate,    // telnet, and the door asks for its options when it opens the line
+};
+
 // How the line is to be set up.
 struct LineSettings {
   int16_t data_bits = 8;  // 5 to 8; anything else is 8
@@ -21,6 +29,7 @@ struct LineSettings {
   int32_t speed = 0;      // 0: the line keeps the settings it was found with
   FlowControl flow_control = FlowControl::None;
   bool fossil = false;  // the board hands the line over already set up
+  Telnet telnet = Telnet::IfTcpSocket;
 
   bool operator==(const LineSettings&) const = default;
 };

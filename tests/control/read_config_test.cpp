@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "control/read_config.h"
@@ -87,6 +88,28 @@ INSTANTIATE_TEST_SUITE_P(
       for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
       return name;
     });
+
+// TELNET= in any case at column 1, YES or NO in any case with blanks around; the last such
+// line wins and any other value is ignored.
+TEST(ReadConfig, TelnetTakesYesOrNo) {
+  struct Case {
+    const char* file;
+    std::optional<bool> telnet;
+  } cases[] = {
+      {"", std::nullopt},
+      {"TELNET=YES\r\n", true},
+      {"telnet=No\r\n", false},
+      {"Telnet=  yes  \r\n", true},
+      {"TELNET=NO\r\nTELNET=YES\r\n", true},
+      {"TELNET=YES\r\nTELNET=maybe\r\nTELNET=Y\r\nTELNET=\r\n", true},
+      {" TELNET=YES\r\nTELNET =YES\r\n", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    ConfigOutcome outcome;
+    EXPECT_EQ(ReadConfigFrom(c.file, outcome).Telnet, c.telnet) << c.file;
+    EXPECT_EQ(outcome, kOk);
+  }
+}
 
 TEST(ReadConfig, DerivesTheEntryFileNamesFromThePath) {
   ConfigOutcome outcome;

@@ -1,6 +1,8 @@
 #include "e2e/door_process.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 namespace vellorim::e2e {
 namespace {
@@ -140,7 +143,42 @@ termios Pty::NearModes() const {
   return modes;
 }
 
-SocketLine::SocketLine() {
+bool ReadUntil(int fd, std::string& received, std::string_view text, milliseconds limit, size_t from) {
+  auto deadline = Clock::now() + limit;
+  while (received.find(text, from) == std::string::npos) {
+    if (Clock::now() >= deadline || !ReadSome(fd, received, MillisecondsLeft(deadline))) {
+      return received.find(text, from) != std::string::npos;
+    }
+  }
+  return true;
+}
+
+namespace {
+
+// A TCP connection to an ephemeral loopback port: {accepted end, connecting end}.
+std::pair<int, int> TcpPair() {
+  int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(listener, reinterpret_cast<sockaddr*>(&address), length);
+  listen(listener, 1);
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  int connecting = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  connect(connecting, reinterpret_cast<sockaddr*>(&address), length);
+  int accepted = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  close(listener);
+  return {accepted, connecting};
+}
+
+}  // namespace
+
+SocketLine::SocketLine(Family family) {
+  if (family == Family::Tcp) {
+    std::tie(door, caller) = TcpPair();
+    return;
+  }
   int ends[2];
   socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends);
   door = ends[0];
@@ -155,13 +193,7 @@ SocketLine::~SocketLine() {
 void SocketLine::Send(std::string_view bytes) const { send(caller, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
 
 bool SocketLine::ReadUntil(std::string_view text, milliseconds limit, size_t from) {
-  auto deadline = Clock::now() + limit;
-  while (received.find(text, from) == std::string::npos) {
-    if (Clock::now() >= deadline || !ReadSome(caller, received, MillisecondsLeft(deadline))) {
-      return received.find(text, from) != std::string::npos;
-    }
-  }
-  return true;
+  return e2e::ReadUntil(caller, received, text, limit, from);
 }
 
 Door::Door(const Launch& launch) {

@@ -63,9 +63,15 @@ class Pty {
   bool stop_ = false;
 };
 
-// The other end of a socket pair whose first end is the door's standard input and output.
+// Reads fd into received until it contains text after position from; false at the limit or
+// when the line ended without it.
+bool ReadUntil(int fd, std::string& received, std::string_view text, milliseconds limit, size_t from);
+
+// The other end of a connected socket pair whose first end is the door's standard input and
+// output: a Unix socket pair, or a TCP connection over the loopback interface.
 struct SocketLine {
-  SocketLine();
+  enum class Family { Unix, Tcp };
+  explicit SocketLine(Family family = Family::Unix);
   ~SocketLine();
   void Send(std::string_view bytes) const;
   // Reads until what arrived so far contains text after position from; false at the limit.

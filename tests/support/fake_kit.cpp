@@ -11,6 +11,7 @@ int FakeKit::Open(int16_t port, int16_t& irq, const LineSettings& settings) {
        << " speed=" << settings.speed << " flow=" << static_cast<int>(settings.flow_control)
        << " fossil=" << (settings.fossil ? 1 : 0);
   calls.push_back(call.str());
+  this->settings = settings;
   if (settings.fossil && port != 0) irq = fossil_answer;
   return open_error;
 }

@@ -34,6 +34,8 @@ class FakeKit : public SerialKit {
   int open_error = 0;
   std::string ident = "Fake serial kit 1.0";
 
+  std::optional<LineSettings> settings;  // as the last Open was given them
+
   bool carrier = true;
   std::string pending;  // the chunk being read, from pending_read_ on
   std::string sent;

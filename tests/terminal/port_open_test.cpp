@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,22 @@ TEST_F(OpenPortTest, LineThatCannotBeOpenedIsAPortErrorWithTheSystemsNumber) {
   EXPECT_EQ(Call.PortNumber, 0);
   EXPECT_EQ(call.kit.calls, std::vector<std::string>{"Open port=760 irq=4 data=8 parity=0 stop=0 speed=38400 flow=0 fossil=0"})
       << "the line that failed to open is never closed";
+}
+
+// TELNET= decides for any line; without it the kit makes a TCP socket telnet.
+TEST_F(OpenPortTest, TelnetSettingChoosesTheLineKind) {
+  struct Case {
+    std::optional<bool> telnet;
+    Telnet expected;
+  };
+  for (const Case& c : {Case{std::nullopt, Telnet::IfTcpSocket}, Case{true, Telnet::Negotiate},
+                        Case{false, Telnet::Off}}) {
+    call.host.environment = {{"WCPORTID", "1"}, {"WCIRQID", "4"}};
+    Config.Telnet = c.telnet;
+    OpenPort();
+    ASSERT_TRUE(call.kit.settings);
+    EXPECT_EQ(call.kit.settings->telnet, c.expected);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,12 @@ void RaiseCarrierLost() {
   if (Call.CarrierLostArmed) throw CarrierLostSignal{};
 }
 
+// TELNET= decides for any line; without it a TCP socket is telnet.
+Telnet TelnetChoice() {
+  if (!Config.Telnet) return Telnet::IfTcpSocket;
+  return *Config.Telnet ? Telnet::Negotiate : Telnet::Off;
+}
+
 }  // namespace
 
 void ArmCarrierLost() { Call.CarrierLostArmed = true; }
@@ -19,7 +25,7 @@ void DisarmCarrierLost() { Call.CarrierLostArmed = false; }
 int SerialOpen(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits,
                int32_t speed, int16_t flow_control, int16_t fossil) {
   LineSettings settings{data_bits, static_cast<Parity>(parity), stop_bits, speed,
-                        static_cast<FlowControl>(flow_control), fossil != 0};
+                        static_cast<FlowControl>(flow_control), fossil != 0, TelnetChoice()};
   return TheSerialKit().Open(port, irq, settings);
 }
 

@@ -1,0 +1,125 @@
+// A real telnet client, driven in tmux, reaching the door through socat listening on TCP: on
+// a pseudo-terminal, and with the bare socket as the door's standard input and output.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <thread>
+
+#include "e2e/door_process.h"
+#include "e2e/tmux_console.h"
+
+namespace vellorim::e2e {
+namespace {
+
+constexpr milliseconds kQuick(3000);
+const std::string kPrompt = " Enter date in the form MM/DD or press [enter] to quit:";
+const std::string kPause = " [C]ontinue, [S]top, [N]onstop:";
+
+bool Installed(const char* program) {
+  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A loopback port that nothing listens on now.
+int FreePort() {
+  int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(probe, reinterpret_cast<sockaddr*>(&address), length);
+  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+  close(probe);
+  return ntohs(address.sin_port);
+}
+
+// Whether some socket listens on the port (state 0A in the kernel's table).
+bool Listening(int port) {
+  std::ifstream table("/proc/net/tcp");
+  std::string line;
+  char local[16];
+  std::snprintf(local, sizeof local, ":%04X ", port);
+  while (std::getline(table, line)) {
+    if (line.find(local) != std::string::npos && line.find(" 0A ") != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool WaitForListener(int port) {
+  for (int tries = 0; tries < 150 && !Listening(port); ++tries) std::this_thread::sleep_for(milliseconds(20));
+  return Listening(port);
+}
+
+int RowWith(const std::vector<std::string>& rows, const std::string& text) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].find(text) != std::string::npos) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+struct ListenerCase {
+  const char* what;
+  const char* exec_options;  // how socat runs the door
+};
+
+void PrintTo(const ListenerCase& c, std::ostream* os) { *os << c.what; }
+
+class RealTelnetClient : public ::testing::TestWithParam<ListenerCase> {};
+
+TEST_P(RealTelnetClient, TypesADateAnswersThePauseAndQuits) {
+  if (!Installed("socat") || !Installed("telnet")) GTEST_SKIP() << "socat or telnet is not installed";
+  DoorDirectory dir;
+  dir.Write("MIRALCON.CFG", "TELNET=YES\r\n");
+  dir.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
+                                  {15, "50"}, {19, "60"}, {21, "10"}}));
+  std::string month = "S07041776 Declaration of Independence\r\n";
+  for (int year = 1901; year <= 1910; ++year) month += "B0704" + std::to_string(year) + " Someone\r\n";
+  dir.Write("MIRAL.JUL", month);
+  int port = FreePort();
+  std::string listen = "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr";
+  // sh hands the door's path to socat as $0.
+  Door door(Launch{dir.path,
+                   {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", "stdio"}},
+                   -1,
+                   -1,
+                   {"sh", "-c", "exec socat " + listen + " EXEC:\"$0\"" + GetParam().exec_options}});
+  ASSERT_TRUE(WaitForListener(port));
+  dir.Write("call-door", "exec telnet 127.0.0.1 " + std::to_string(port) + "\n");
+  chmod((dir.path + "/call-door").c_str(), 0755);
+  TmuxConsole client(dir.path, {}, dir.path + "/call-door");
+
+  ASSERT_TRUE(client.WaitFor(kPrompt, kQuick));
+  client.Type("7/4 Enter");
+  ASSERT_TRUE(client.WaitFor(kPause, kQuick));
+  std::this_thread::sleep_for(milliseconds(300));
+  std::vector<std::string> rows = client.Rows();
+  // Echoed once, by the door, and the Enter's second byte left the paging prompt waiting.
+  EXPECT_EQ(rows[RowWith(rows, kPrompt)], kPrompt + " 7/4");
+  EXPECT_EQ(RowWith(rows, kPrompt + " 7/4") + 2, RowWith(rows, " Searching files"));
+  EXPECT_EQ(rows[RowWith(rows, kPause)], kPause);
+  EXPECT_NE(RowWith(rows, "In 1907 Someone"), -1);
+  EXPECT_EQ(RowWith(rows, "In 1908 Someone"), -1);
+
+  client.Type("c");
+  ASSERT_TRUE(client.WaitFor("In 1910 Someone", kQuick));
+  rows = client.Rows();
+  EXPECT_EQ(RowWith(rows, kPause), -1);  // erased
+  client.Type("Enter");
+  EXPECT_EQ(door.ExitWithin(milliseconds(6000)), 0);
+  EXPECT_TRUE(client.WaitFor("Returning to main menu.", kQuick));
+  EXPECT_TRUE(client.WaitFor("Connection closed by foreign host.", kQuick));
+}
+
+INSTANTIATE_TEST_SUITE_P(Listeners, RealTelnetClient,
+                         ::testing::Values(ListenerCase{"OnAPseudoTerminal", ",pty,raw,echo=0"},
+                                           ListenerCase{"OnTheBareSocket", ",nofork"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace vellorim::e2e

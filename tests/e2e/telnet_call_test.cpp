@@ -1,0 +1,217 @@
+// The door on a telnet line, driven by a scripted telnet client: exact bytes on the
+// client's side for whole calls.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "e2e/door_process.h"
+#include "e2e/telnet_client.h"
+
+namespace vellorim::e2e {
+namespace {
+
+using namespace telnet;
+
+constexpr milliseconds kQuick(1000);
+constexpr milliseconds kWithGoodbyePause(4000);
+// Long enough for a byte that the door would wrongly take as a key to show its effect.
+constexpr milliseconds kPauseHolds(300);
+
+const std::string kPrompt = " Enter date in the form MM/DD or press [enter] to quit: ";
+const std::string kPause = " [C]ontinue, [S]top, [N]onstop: ";
+const std::string kGoodbye = "\r\n\r\n\r\n Returning to main menu.\r\n\r\n";
+const std::string kCrNul("\r\0", 2);
+
+std::string Banner(const std::string& line_name) {
+  return "\f Welcome, Anna, to Vellorim\r\n\r\n"
+         " Vellorim 1.0 for Linux, by the Vellorim developers, featuring\r\n"
+         " Vellorim serial kit for Linux 1.0 on " + line_name + "\r\n\r\n";
+}
+
+std::string Erased(int count) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) bytes += "\b \b";
+  return bytes;
+}
+
+// July 4th fills more than the caller's page of 10 lines: the pause comes after 1906.
+std::string MonthOfJuly() {
+  std::string month = "S07041776 Declaration of Independence\r\nB07041872 Calvin Coolidge \xFF\r\n";
+  for (int year = 1901; year <= 1908; ++year) month += "B0704" + std::to_string(year) + " Someone\r\n";
+  return month;
+}
+
+// From the echo of 7/4 and its Enter to the paging prompt; ff is how the entry's 0xFF arrives.
+std::string FirstPage(const std::string& ff) {
+  std::string page = "7/4\r\n\r\n Searching files ... one moment ... \r\n\r\n"
+                     "\f\r\n Displaying entries for July 4th.\r\n\r\n"
+                     " Celebrities born on that date ...\r\n    In 1872 Calvin Coolidge " + ff + "\r\n";
+  for (int year = 1901; year <= 1906; ++year) page += "    In " + std::to_string(year) + " Someone\r\n";
+  return page + kPause;
+}
+
+const std::string kRestOfDisplay =
+    "    In 1907 Someone\r\n    In 1908 Someone\r\n\r\n Events on this day in history ...\r\n"
+    "    In 1776 Declaration of Independence\r\n \r\n\r\n" + kPrompt;
+
+class TelnetLineCall : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
+                                     {15, "50"}, {19, "60"}, {21, "10"}}));
+    dir_.Write("MIRAL.JUL", MonthOfJuly());
+  }
+  // The door with a TCP connection as its standard input and output, as a board's FOSSIL
+  // hands it over.
+  std::unique_ptr<Door> StartOnTcp(const std::string& config) {
+    dir_.Write("MIRALCON.CFG", "FOSSIL=YES\r\n" + config);
+    return std::make_unique<Door>(
+        Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, tcp_.door, tcp_.door, {}});
+  }
+  DoorDirectory dir_;
+  SocketLine tcp_{SocketLine::Family::Tcp};
+};
+
+enum class LineKind { TcpByDefault, UnixSocketWithTelnetYes, PseudoTerminalWithTelnetYes };
+
+struct NegotiationCase {
+  const char* what;
+  LineKind kind;
+  std::string door_starts;  // what the door sends before its banner
+  std::string door_answers;  // its answers to the client's requests
+};
+
+void PrintTo(const NegotiationCase& c, std::ostream* os) { *os << c.what; }
+
+class TelnetNegotiation : public TelnetLineCall, public ::testing::WithParamInterface<NegotiationCase> {};
+
+// The client asks for character mode, types a date with commands in the middle of it and
+// CR NUL after it, answers the paging prompt and quits.
+TEST_P(TelnetNegotiation, AWholeCallInCharacterMode) {
+  const NegotiationCase& c = GetParam();
+  SocketLine unix_line;
+  Pty pty;
+  std::unique_ptr<Door> door;
+  int caller = tcp_.caller;
+  std::string line_name = "standard input/output";
+  if (c.kind == LineKind::TcpByDefault) {
+    door = StartOnTcp("");
+  } else if (c.kind == LineKind::UnixSocketWithTelnetYes) {
+    dir_.Write("MIRALCON.CFG", "FOSSIL=YES\r\ntelnet= yes \r\n");
+    door = std::make_unique<Door>(
+        Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, unix_line.door, unix_line.door, {}});
+    caller = unix_line.caller;
+  } else {
+    dir_.Write("MIRALCON.CFG", "TELNET=YES\r\n");
+    door = std::make_unique<Door>(
+        Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", pty.name}}, -1, -1, {}});
+    caller = pty.far;
+    line_name = pty.name;
+  }
+  TelnetClient client(caller);
+  ASSERT_TRUE(client.ReadUntil(c.door_starts + Banner(line_name) + kPrompt));
+  client.Send(TelnetClient::CharacterModeRequests() + Command(kWill, kBinary) + Command(kDo, kTimingMark));
+  std::string opening = c.door_starts + Banner(line_name) + kPrompt + c.door_answers;
+  ASSERT_TRUE(client.ReadUntil(opening));
+
+  std::string naws = Command(kSb, kNaws) + std::string("\0\x50\0\x18", 4) + Command(kSe);
+  client.Send("7" + Command(kNop) + "/" + Command(kIp) + Command(kAo) + naws + "4" + Command(kAyt) + kCrNul);
+  ASSERT_TRUE(client.ReadUntil(kPause, kQuick, opening.size()));
+  EXPECT_TRUE(client.QuietFor(kPauseHolds)) << "the NUL of the Enter answered the paging prompt";
+  client.Send("c");
+  ASSERT_TRUE(client.ReadUntil(kRestOfDisplay, kQuick, opening.size()));
+  client.Send(kCrNul);
+  EXPECT_EQ(door->ExitWithin(kWithGoodbyePause), 0);
+  client.ReadUntil(kGoodbye, kQuick, opening.size());
+  EXPECT_EQ(client.received, opening + FirstPage("\xFF\xFF") + "C" + Erased(33) + kRestOfDisplay + kGoodbye);
+}
+
+// Without a board in front of it (TELNET=YES) the door asks for its options; on a TCP
+// socket that a board hands over it starts nothing and only answers. Options the door does
+// not take (window size, terminal type, timing mark) are refused.
+const std::string kRefusals = Command(kDont, kNaws) + Command(kDont, kTerminalType) + Command(kWont, kTimingMark);
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TelnetNegotiation,
+    ::testing::Values(
+        NegotiationCase{"TcpByDefault", LineKind::TcpByDefault, "",
+                        Command(kWill, kEcho) + Command(kWill, kSga) + Command(kDo, kSga) + Command(kDont, kNaws) +
+                            Command(kDont, kTerminalType) + Command(kDo, kBinary) + Command(kWont, kTimingMark)},
+        NegotiationCase{"UnixSocketWithTelnetYes", LineKind::UnixSocketWithTelnetYes,
+                        Command(kWill, kEcho) + Command(kWill, kSga) + Command(kDo, kSga) + Command(kDo, kBinary),
+                        kRefusals},
+        NegotiationCase{"PseudoTerminalWithTelnetYes", LineKind::PseudoTerminalWithTelnetYes,
+                        Command(kWill, kEcho) + Command(kWill, kSga) + Command(kDo, kSga) + Command(kDo, kBinary),
+                        kRefusals}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+struct EnterCase {
+  const char* what;
+  std::string first;   // what the first write ends with
+  std::string second;  // what a later write brings
+};
+
+void PrintTo(const EnterCase& c, std::ostream* os) { *os << c.what; }
+
+class TelnetEnter : public TelnetLineCall, public ::testing::WithParamInterface<EnterCase> {};
+
+// Each Enter is one key: it answers the date prompt and the paging prompt still waits; it
+// answers the paging prompt and its second byte does not reach the next date prompt.
+TEST_P(TelnetEnter, IsOneKeyAtTheDatePromptAndAtThePagingPrompt) {
+  const EnterCase& c = GetParam();
+  std::unique_ptr<Door> door = StartOnTcp("");
+  TelnetClient client(tcp_.caller);
+  std::string opening = Banner("standard input/output") + kPrompt;  // the door negotiates nothing
+  ASSERT_TRUE(client.ReadUntil(opening));
+  client.SendSplit("7/4" + c.first, c.second);
+  ASSERT_TRUE(client.ReadUntil(kPause, kQuick, opening.size()));
+  EXPECT_TRUE(client.QuietFor(kPauseHolds)) << "the Enter's second byte answered the paging prompt";
+  client.SendSplit(c.first, c.second);
+  ASSERT_TRUE(client.ReadUntil(kRestOfDisplay, kQuick, opening.size()));
+  client.SendSplit(c.first, c.second);
+  EXPECT_EQ(door->ExitWithin(kWithGoodbyePause), 0);
+  client.ReadUntil(kGoodbye, kQuick, opening.size());
+  EXPECT_EQ(client.received, opening + FirstPage("\xFF\xFF") + Erased(32) + kRestOfDisplay + kGoodbye);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, TelnetEnter,
+                         ::testing::Values(EnterCase{"CrLf", "\r\n", ""}, EnterCase{"CrNul", kCrNul, ""},
+                                           EnterCase{"CrThenLfInALaterRead", "\r", "\n"},
+                                           EnterCase{"CrThenNulInALaterRead", "\r", std::string(1, '\0')}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// TELNET=NO on a TCP socket: 0xFF goes out single, the LF of a CR LF waits as a key of
+// its own and answers the paging prompt, and IAC bytes are keys like any other.
+TEST_F(TelnetLineCall, TelnetNoKeepsEveryByteAsItIs) {
+  std::unique_ptr<Door> door = StartOnTcp("TELNET=no\r\n");
+  TelnetClient client(tcp_.caller);
+  std::string opening = Banner("standard input/output") + kPrompt;
+  ASSERT_TRUE(client.ReadUntil(opening));
+  client.Send("7/4\r\n");
+  std::string display = FirstPage("\xFF") + "\n" + Erased(33) + kRestOfDisplay;
+  ASSERT_TRUE(client.ReadUntil(display, kQuick, opening.size()));
+  std::string request = Command(kDo, kEcho);
+  client.Send(request + "x\r");
+  std::string rejected = request + "x\r\n\r\n " + request + "x << NOT A VALID DATE!\r\n\r\n" + kPrompt;
+  ASSERT_TRUE(client.ReadUntil(rejected, kQuick, opening.size() + display.size()));
+  EXPECT_EQ(client.received, opening + display + rejected);
+  close(tcp_.caller);
+  tcp_.caller = -1;
+  EXPECT_EQ(door->ExitWithin(kQuick), 0);
+}
+
+// A closed connection is a hang-up, on a telnet line as on any other.
+TEST_F(TelnetLineCall, AClosedConnectionEndsTheCallAtOnce) {
+  std::unique_ptr<Door> door = StartOnTcp("TELNET=YES\r\n");
+  TelnetClient client(tcp_.caller);
+  ASSERT_TRUE(client.ReadUntil(kPrompt));
+  client.Send("7" + Command(kIp));
+  close(tcp_.caller);
+  tcp_.caller = -1;
+  EXPECT_EQ(door->ExitWithin(kQuick), 0);
+}
+
+}  // namespace
+}  // namespace vellorim::e2e

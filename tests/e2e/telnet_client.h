@@ -1,0 +1,47 @@
+// A scripted telnet client: the caller's side of a telnet line, written byte by byte as a
+// telnet client sends them, over any descriptor (a socket or the far side of a
+// pseudo-terminal). It keeps every byte the door sent, commands included.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace vellorim::e2e {
+
+using std::chrono::milliseconds;
+
+namespace telnet {
+inline constexpr char kIac = '\xFF';
+inline constexpr char kWill = '\xFB', kWont = '\xFC', kDo = '\xFD', kDont = '\xFE';
+inline constexpr char kSb = '\xFA', kSe = '\xF0', kNop = '\xF1', kIp = '\xF4', kAo = '\xF5', kAyt = '\xF6';
+inline constexpr char kBinary = 0, kEcho = 1, kSga = 3, kTimingMark = 6, kTerminalType = 24, kNaws = 31;
+
+// IAC, the verb and the option.
+inline std::string Command(char verb, char option) { return {kIac, verb, option}; }
+inline std::string Command(char verb) { return {kIac, verb}; }
+}  // namespace telnet
+
+class TelnetClient {
+ public:
+  explicit TelnetClient(int fd) : fd_(fd) {}
+
+  // What a client in character mode asks at connect: the door to echo and to suppress
+  // go-ahead, itself to suppress go-ahead; and its window size and terminal type.
+  static std::string CharacterModeRequests();
+
+  void Send(std::string_view bytes) const;
+  // Sends the bytes in two writes with a pause between, so the door reads them apart.
+  void SendSplit(std::string_view first, std::string_view second) const;
+  // Reads until what the door sent contains text after position from; false at the limit.
+  bool ReadUntil(std::string_view text, milliseconds limit = milliseconds(3000), size_t from = 0);
+  // Waits the time and tells whether the door sent nothing meanwhile.
+  bool QuietFor(milliseconds time);
+
+  std::string received;
+
+ private:
+  int fd_;
+};
+
+}  // namespace vellorim::e2e
