@@ -97,8 +97,7 @@ inline constexpr int kTableBound = 75;  // the last slot of an entry-file table
 inline constexpr size_t kUserBirthdaySlots = 101;
 
 struct CategoryTable {
-  CategoryTable() : CategoryTable(kTableBound + 1) {}
-  explicit CategoryTable(size_t slots) : Slots(slots) {}
+  explicit CategoryTable(size_t slots = kTableBound + 1) : Slots(slots) {}
   std::vector<std::string> Slots;
   int Count = 0;
 };
