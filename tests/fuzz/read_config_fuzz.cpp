@@ -2,7 +2,6 @@
 #include <cstdlib>
 
 #include "control/read_config.h"
-#include "core/diversions.h"
 #include "fuzz/fuzz_door.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,6 +1,6 @@
 // The entry search and the display of what it found: the first two bytes choose the date,
 // the rest holds the birthday file, the local file and the month file, in this order,
-// separated by a 0x1E byte. No paging, so the display runs to its end.
+// separated by a 0x1E byte. No paging, so each display runs to its end.
 #include <cstdlib>
 
 #include "core/records.h"
@@ -32,7 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   call.WriteFile(Config.BirthdayFile, parts[0]);
   call.WriteFile(Config.LocalFile, parts[1]);
   call.WriteFile(MonthFileName(), parts[2]);
-  RunDisplay();
-  if (!TablesHoldTheirBounds()) std::abort();
+  // Twice: the second search starts from what the first left behind (the table of the last
+  // entry, the listing order).
+  for (int search = 0; search < 2; ++search) {
+    RunDisplay();
+    if (!TablesHoldTheirBounds()) std::abort();
+  }
   return 0;
 }
