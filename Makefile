@@ -69,5 +69,12 @@ fuzz: deps
 	done; \
 	if [ -n "$$failed" ]; then echo "Crashes in:$$failed (inputs in tests/fuzz/<target>/, logs in $(FUZZ_DIR))"; exit 1; fi
 
+# A local call on a scratch copy of examples/demo, in this terminal; the copy goes afterwards.
+demo: build
+	@scratch=$$(mktemp -d) && trap 'rm -rf "$$scratch"' EXIT && \
+	cp -R examples/demo/. "$$scratch" && \
+	echo "Vellorim demo: enter a date such as 12/25; press Enter on an empty date prompt to leave." && \
+	cd "$$scratch" && "$(abspath $(BUILD_DIR))/vellorim"
+
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -1,10 +1,42 @@
-// The system operator's tool for the entry files.
+// The system operator's tool for the entry files: check them, show a date as a caller sees
+// it, and import calendar files.
 #include <cstdio>
+#include <string>
 
-int main() {
-  std::fputs("usage: vellorim-data check [DIR]\n"
-             "       vellorim-data show MM/DD [--year YYYY] [--ansi] [DIR]\n"
-             "       vellorim-data import [--out DIR] FILE...\n",
-             stderr);
+#include "core/diversions.h"
+#include "tool_error.h"
+#include "verbs.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: vellorim-data check [DIR]\n"
+    "       vellorim-data show MM/DD [--year YYYY] [--ansi] [DIR]\n"
+    "       vellorim-data import [--out DIR] FILE...\n";
+
+int RunVerb(const std::string& verb, const vellorim::tool::Arguments& arguments) {
+  using namespace vellorim::tool;
+  if (verb == "check") return RunCheck(arguments);
+  if (verb == "show") return RunShow(arguments);
+  if (verb == "import") return RunImport(arguments);
+  throw UsageError("unknown verb " + verb);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  try {
+    return RunVerb(argv[1], vellorim::tool::Arguments(argv + 2, argv + argc));
+  } catch (const vellorim::tool::UsageError& error) {
+    std::fprintf(stderr, "vellorim-data: %s\n%s", error.what(), kUsage);
+  } catch (const vellorim::tool::ToolError& error) {
+    std::fprintf(stderr, "vellorim-data: %s\n", error.what());
+  } catch (const vellorim::DoorFailure& failure) {
+    std::fprintf(stderr, "vellorim-data: a file could not be read (error %d)\n", failure.Code());
+  }
   return 2;
 }

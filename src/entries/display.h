@@ -7,9 +7,13 @@
 //   SendEntryLine   send_entry_line.cpp
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace vellorim {
+
+// An entry of an entry file shorter than this is passed over by the display.
+inline constexpr size_t kShortestShownEntry = 15;
 
 void ShowWelcome();
 // Searches the entry files for Date and shows what applies, under a header naming the date.

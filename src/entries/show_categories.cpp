@@ -12,7 +12,6 @@
 namespace vellorim {
 namespace {
 
-constexpr size_t kShortestShownEntry = 15;  // shorter entry-file entries are passed over
 constexpr std::string_view kUserIndent = "            ";
 constexpr std::string_view kReminderIndent = "    ";
 constexpr std::string_view kWithoutYearAligned = "       ";  // the text then stands under the users' names

@@ -1,11 +1,8 @@
 #include "platform/console_renderer.h"
 
-#include <poll.h>
 #include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 
 #include "platform/cp437.h"
 #include "platform/terminfo.h"
@@ -18,10 +15,10 @@ constexpr int kAnsiColor[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
-std::optional<ConsoleRenderer> ConsoleRenderer::ForTerminal(int fd) {
+std::unique_ptr<ConsoleRenderer> ConsoleRenderer::ForTerminal(int fd) {
   Capabilities caps;
   caps.cursor_address = terminfo::String("cup");
-  if (caps.cursor_address.empty()) return std::nullopt;
+  if (caps.cursor_address.empty()) return nullptr;
   caps.clear = terminfo::String("clear");
   caps.reset = terminfo::String("sgr0");
   caps.bold = terminfo::String("bold");
@@ -29,16 +26,29 @@ std::optional<ConsoleRenderer> ConsoleRenderer::ForTerminal(int fd) {
   caps.background = terminfo::String("setab");
   caps.colors = std::max(0, terminfo::Number("colors"));
   caps.scrolls_at_last_cell = terminfo::Flag("am") && !terminfo::Flag("xenl");
-  return ConsoleRenderer(fd, std::move(caps));
+  return std::unique_ptr<ConsoleRenderer>(new ConsoleRenderer(fd, std::move(caps)));
 }
 
 void ConsoleRenderer::CheckSize() {
   winsize size{};
-  if (ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+  if (ioctl(output_.Fd(), TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
   if (size.ws_row == rows_ && size.ws_col == columns_) return;
   rows_ = size.ws_row;
   columns_ = size.ws_col;
-  full_ = true;
+  clear_ = true;
+}
+
+void ConsoleRenderer::FollowCursor(const PcScreen& screen, bool before_wait) {
+  int column = screen.CursorColumn();
+  int left = left_;
+  if (column <= columns_) {
+    left = 1;
+  } else if (before_wait) {
+    left = column - columns_ + 1;
+  }
+  if (left == left_) return;
+  left_ = left;
+  repaint_ = true;
 }
 
 void ConsoleRenderer::MoveTo(int row, int column) {
@@ -65,59 +75,55 @@ void ConsoleRenderer::UseColors(const Cell& cell) {
   colors_ = cell;
 }
 
-void ConsoleRenderer::Draw(const PcScreen& screen) {
-  if (broken_) return;
-  CheckSize();
-  if (full_) {
-    terminfo::Append(out_, caps_.reset);
-    terminfo::Append(out_, caps_.clear);
-    colors_.reset();
-    cursor_row_ = cursor_column_ = 0;
-  }
-  int rows = std::min(rows_, PcScreen::kRows);
-  int columns = std::min(columns_, PcScreen::kColumns);
-  for (int row = 1; row <= rows; ++row) {
-    for (int column = 1; column <= columns; ++column) {
+// Model row r shows on terminal row r - (FirstShownRow() - 1), model column c on terminal
+// column c - (left_ - 1).
+void ConsoleRenderer::DrawCells(const PcScreen& screen) {
+  int row_shift = FirstShownRow() - 1;
+  int last_column = std::min(PcScreen::kColumns, left_ + columns_ - 1);
+  for (int row = FirstShownRow(); row <= PcScreen::kRows; ++row) {
+    int terminal_row = row - row_shift;
+    for (int column = left_; column <= last_column; ++column) {
+      int terminal_column = column - left_ + 1;
       const Cell& cell = screen.At(row, column);
       Cell& drawn = drawn_[row - 1][column - 1];
-      if (!full_ && drawn == cell) continue;
-      if (caps_.scrolls_at_last_cell && row == rows_ && column == columns_) continue;
-      MoveTo(row, column);
+      if (!repaint_ && drawn == cell) continue;
+      if (caps_.scrolls_at_last_cell && terminal_row == rows_ && terminal_column == columns_) continue;
+      MoveTo(terminal_row, terminal_column);
       UseColors(cell);
       out_ += Cp437Glyph(cell.glyph);
       drawn = cell;
       // After the last column the cursor waits to wrap or has wrapped: address it again.
-      cursor_column_ = column == columns_ ? 0 : column + 1;
+      cursor_column_ = terminal_column == columns_ ? 0 : terminal_column + 1;
     }
   }
-  full_ = false;
-  MoveTo(std::min(screen.CursorRow(), rows_), std::min(screen.CursorColumn(), columns_));
-  Send();
+  repaint_ = false;
 }
 
-void ConsoleRenderer::Finish(const PcScreen& screen) {
-  Draw(screen);
-  terminfo::Append(out_, caps_.reset);
-  colors_.reset();
-  Send();
-}
-
-void ConsoleRenderer::Send() {
-  size_t sent = 0;
-  while (!broken_ && sent < out_.size()) {
-    ssize_t n = write(fd_, out_.data() + sent, out_.size() - sent);
-    if (n > 0) {
-      sent += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd output{fd_, POLLOUT, 0};
-      poll(&output, 1, 100);
-    } else {
-      broken_ = true;
-    }
+void ConsoleRenderer::Draw(const PcScreen& screen, bool before_wait) {
+  if (output_.Broken() || !output_.Drained()) return;
+  CheckSize();
+  FollowCursor(screen, before_wait);
+  if (clear_) {
+    terminfo::Append(out_, caps_.reset);
+    terminfo::Append(out_, caps_.clear);
+    colors_.reset();
+    cursor_row_ = cursor_column_ = 0;
+    clear_ = false;
+    repaint_ = true;
   }
+  DrawCells(screen);
+  int cursor_row = screen.CursorRow() - (FirstShownRow() - 1);
+  int cursor_column = screen.CursorColumn() - (left_ - 1);
+  MoveTo(std::clamp(cursor_row, 1, std::min(rows_, PcScreen::kRows)), std::clamp(cursor_column, 1, columns_));
+  output_.Write(out_);
   out_.clear();
+}
+
+std::string ConsoleRenderer::Ending() {
+  std::string ending;
+  terminfo::Append(ending, caps_.reset);
+  colors_.reset();
+  return ending;
 }
 
 }  // namespace vellorim

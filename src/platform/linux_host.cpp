@@ -6,19 +6,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
 
+#include "platform/console_renderer.h"
+#include "platform/line_renderer.h"
 #include "platform/linux_files.h"
 #include "platform/linux_process.h"
-#include "platform/poll_wait.h"
 #include "platform/signals.h"
 #include "platform/terminfo.h"
 
 namespace vellorim {
 namespace {
-
-// While output streams the local screen is redrawn at most this often.
-constexpr auto kStreamingDrawInterval = std::chrono::milliseconds(40);
 
 bool IsControllingTerminal(int fd) {
   pid_t session = tcgetsid(fd);
@@ -59,21 +56,36 @@ void LinuxHost::AttachConsole() {
   int keyboard_fd = IsOpenDescriptor(STDIN_FILENO) && !IsLine(STDIN_FILENO, line) ? STDIN_FILENO : controlling_terminal();
   int description_fd = screen_fd >= 0 ? screen_fd : (isatty(keyboard_fd) ? keyboard_fd : -1);
   bool described = description_fd >= 0 && terminfo::Load(description_fd);
-  if (described && screen_fd >= 0) renderer_ = ConsoleRenderer::ForTerminal(screen_fd);
+  if (screen_fd >= 0) {
+    console_fd_ = screen_fd;
+    if (described) renderer_ = ConsoleRenderer::ForTerminal(screen_fd);
+    if (!renderer_) renderer_ = std::make_unique<LineRenderer>(screen_fd);
+    SetWaitCompanion(this);
+  }
   if (keyboard_fd >= 0) {
     std::vector<KeySequence> keys = described ? TerminfoKeySequences() : std::vector<KeySequence>{};
     keyboard_ = std::make_unique<LocalKeyboard>(keyboard_fd, KeyDecoder(std::move(keys)));
   }
 }
 
-void LinuxHost::Draw() {
+void LinuxHost::Draw(bool before_wait) {
   if (!renderer_) return;
-  renderer_->Draw(screen_);
+  if (TakeResize()) renderer_->Redraw();
+  renderer_->Draw(screen_, before_wait);
   last_draw_ = std::chrono::steady_clock::now();
 }
 
 void LinuxHost::DrawWhileStreaming() {
-  if (attached_ && std::chrono::steady_clock::now() - last_draw_ >= kStreamingDrawInterval) Draw();
+  if (renderer_ && std::chrono::steady_clock::now() - last_draw_ >= renderer_->StreamingInterval()) Draw(false);
+}
+
+int LinuxHost::BlockedFd() { return renderer_ ? renderer_->BlockedFd() : -1; }
+
+void LinuxHost::Resume() { Draw(true); }
+
+int LinuxHost::ConsoleFd() {
+  AttachConsole();
+  return console_fd_;
 }
 
 PcScreen& LinuxHost::Screen() {
@@ -83,8 +95,10 @@ PcScreen& LinuxHost::Screen() {
 
 void LinuxHost::Finish() {
   AttachConsole();
+  SetWaitCompanion(nullptr);
   if (renderer_) renderer_->Finish(screen_);
   renderer_.reset();
+  console_fd_ = -1;
   keyboard_->Restore();
   if (terminal_fd_ >= 0) close(terminal_fd_);
   terminal_fd_ = -1;
@@ -96,14 +110,7 @@ std::vector<std::string> LinuxHost::ListDirectory(const std::string& directory) 
 
 std::unique_ptr<InputFile> LinuxHost::OpenFile(const std::string& path) { return linux_files::OpenFile(path); }
 
-LocalDateTime LinuxHost::Now() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                       local.tm_min,         local.tm_sec,     static_cast<int>(now.tv_nsec)};
-}
+LocalDateTime LinuxHost::Now() { return LocalClockNow(); }
 
 std::optional<std::string> LinuxHost::GetEnv(const std::string& name) { return EnvironmentValue(name); }
 
@@ -125,7 +132,7 @@ void LinuxHost::WaitForLocalKey(int timeout_ms) { Wait(timeout_ms, false); }
 void LinuxHost::Wait(int timeout_ms, bool watch_line) {
   kit_.Flush();
   AttachConsole();
-  Draw();
+  Draw(true);
   LineWatch line = watch_line ? kit_.Watch() : LineWatch{};
   if (line.ready || keyboard_->KeyWaiting()) return;
   pollfd fds[2] = {{keyboard_->Fd(), POLLIN, 0}, {line.fd, POLLIN, 0}};

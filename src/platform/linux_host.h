@@ -6,21 +6,24 @@
 // line, else the controlling terminal when it is not the line, else none (the model only).
 // The keyboard is standard input unless that is the line, else the controlling terminal
 // when it is not the line, else none. Both are chosen at their first use, once the serial
-// kit has opened the line or the call has turned out local.
+// kit has opened the line or the call has turned out local. A terminal that can address its
+// cursor shows the screen model as it is; any other terminal gets the text window as plain
+// lines. The console never holds up the call: it goes on being drawn during every wait.
 #pragma once
 
 #include <chrono>
 #include <memory>
 #include <optional>
 
-#include "platform/console_renderer.h"
 #include "platform/host.h"
 #include "platform/local_keyboard.h"
+#include "platform/poll_wait.h"
+#include "platform/renderer.h"
 #include "platform/serial_kit.h"
 
 namespace vellorim {
 
-class LinuxHost : public Host {
+class LinuxHost : public Host, private WaitCompanion {
  public:
   explicit LinuxHost(SerialKit& kit);
   LinuxHost(const LinuxHost&) = delete;
@@ -31,7 +34,7 @@ class LinuxHost : public Host {
   std::unique_ptr<InputFile> OpenFile(const std::string& path) override;
   LocalDateTime Now() override;
   std::optional<std::string> GetEnv(const std::string& name) override;
-  // The screen model; while output streams it is drawn at most every few milliseconds.
+  // The screen model; while output streams it is drawn as its renderer allows.
   PcScreen& Screen() override;
   std::optional<std::string> ReadKey() override;
   bool KeyboardEnded() override;
@@ -42,17 +45,24 @@ class LinuxHost : public Host {
   // its modes back.
   void Finish();
 
+  // The descriptor the console is drawn on; -1 when there is none. Chosen as the keyboard
+  // is: ask once the line is open or the call has turned out local.
+  int ConsoleFd();
+
  private:
   void AttachConsole();
-  void Draw();
+  void Draw(bool before_wait);
   void DrawWhileStreaming();
+  int BlockedFd() override;
+  void Resume() override;
   void Wait(int timeout_ms, bool watch_line);
 
   SerialKit& kit_;
   PcScreen screen_;
   bool attached_ = false;
   int terminal_fd_ = -1;  // the controlling terminal, when opened for screen or keyboard
-  std::optional<ConsoleRenderer> renderer_;
+  int console_fd_ = -1;
+  std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<LocalKeyboard> keyboard_ = std::make_unique<LocalKeyboard>();
   std::chrono::steady_clock::time_point last_draw_{};
 };

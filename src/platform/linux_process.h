@@ -1,9 +1,11 @@
-// Facts about the process that the host and the serial lines both need: its descriptors and
-// its environment.
+// Facts about the process that the host and the serial lines both need: its descriptors, its
+// environment and the local time.
 #pragma once
 
 #include <optional>
 #include <string>
+
+#include "core/local_date_time.h"
 
 namespace vellorim {
 
@@ -11,5 +13,7 @@ bool IsOpenDescriptor(int fd);
 // Both descriptors stand for the same open file (the same inode of the same device).
 bool SameOpenFile(int a, int b);
 std::optional<std::string> EnvironmentValue(const std::string& name);
+// The system clock in local time.
+LocalDateTime LocalClockNow();
 
 }  // namespace vellorim

@@ -6,6 +6,7 @@ namespace vellorim {
 
 void PcScreen::Clear() {
   for (auto& row : cells_) row.fill(Cell{' ', foreground_, background_});
+  line_numbers_.fill(0);
   cursor_row_ = 1;
   cursor_column_ = 1;
 }
@@ -31,6 +32,8 @@ void PcScreen::Write(std::string_view text) {
 
 void PcScreen::PutGlyph(uint8_t glyph) {
   KeepCursorInWindow();
+  uint64_t& line = line_numbers_[cursor_row_ - 1];
+  if (line == 0 && glyph != ' ') line = ++lines_begun_;
   cells_[cursor_row_ - 1][cursor_column_ - 1] = Cell{glyph, foreground_, background_};
   if (++cursor_column_ > kColumns) NewLine();
 }
@@ -43,6 +46,7 @@ void PcScreen::NewLine() {
   } else {
     ++cursor_row_;
   }
+  line_numbers_[cursor_row_ - 1] = ++lines_begun_;
 }
 
 void PcScreen::CursorLeft() {
@@ -75,7 +79,10 @@ void PcScreen::KeepCursorInWindow() {
 }
 
 void PcScreen::ScrollWindow() {
-  for (int row = window_top_; row < window_bottom_; ++row) cells_[row - 1] = cells_[row];
+  for (int row = window_top_; row < window_bottom_; ++row) {
+    cells_[row - 1] = cells_[row];
+    line_numbers_[row - 1] = line_numbers_[row];
+  }
   cells_[window_bottom_ - 1].fill(Cell{' ', foreground_, background_});
 }
 

@@ -44,6 +44,12 @@ class PcScreen {
   int WindowTop() const { return window_top_; }
   int WindowBottom() const { return window_bottom_; }
   uint8_t Foreground() const { return foreground_; }
+  // Tells lines apart for a terminal that can only add lines: a row gets a new number when a
+  // line begins on it (a line end or a wrap brings the cursor onto it, or the first glyph
+  // other than a blank is written on it since the screen was cleared), so the number grows
+  // with every line begun; rows keep their numbers as the window scrolls. Rows on which no
+  // line has begun have number 0.
+  uint64_t LineNumber(int row) const { return line_numbers_[row - 1]; }
   uint8_t Background() const { return background_; }
 
  private:
@@ -52,6 +58,8 @@ class PcScreen {
   void ScrollWindow();
 
   std::array<std::array<Cell, kColumns>, kRows> cells_{};
+  std::array<uint64_t, kRows> line_numbers_{};
+  uint64_t lines_begun_ = 0;
   int cursor_row_ = 1;
   int cursor_column_ = 1;
   int window_top_ = 1;

@@ -11,16 +11,26 @@ namespace vellorim {
 namespace {
 
 volatile sig_atomic_t end_signalled = 0;
+volatile sig_atomic_t resized = 0;
 int wake_pipe[2] = {-1, -1};
 
-void OnEndSignal(int) {
+void Wake() {
   int saved_errno = errno;
-  end_signalled = 1;
   if (wake_pipe[1] >= 0) {
     char byte = 1;
     [[maybe_unused]] ssize_t n = write(wake_pipe[1], &byte, 1);
   }
   errno = saved_errno;
+}
+
+void OnEndSignal(int) {
+  end_signalled = 1;
+  Wake();
+}
+
+void OnResize(int) {
+  resized = 1;
+  Wake();
 }
 
 }  // namespace
@@ -33,9 +43,20 @@ void InstallSignalHandlers() {
   action.sa_flags = 0;  // no SA_RESTART: a blocked write or poll returns with EINTR
   for (int signal_number : {SIGHUP, SIGTERM, SIGINT}) sigaction(signal_number, &action, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
+  struct sigaction resize {};
+  resize.sa_handler = OnResize;
+  sigemptyset(&resize.sa_mask);
+  resize.sa_flags = SA_RESTART;  // a resize interrupts nothing but the waits
+  sigaction(SIGWINCH, &resize, nullptr);
 }
 
 bool EndSignalled() { return end_signalled != 0; }
+
+bool TakeResize() {
+  if (resized == 0) return false;
+  resized = 0;
+  return true;
+}
 
 int SignalWakeFd() { return wake_pipe[0]; }
 

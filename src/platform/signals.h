@@ -2,6 +2,8 @@
 // (the board or the system stops the door) and SIGINT only raise a flag: the door then ends
 // the call as on a carrier loss and restores the terminals on its ordinary way out.
 // SIGPIPE is ignored, so a write to a closed line fails with EPIPE and counts as carrier loss.
+// SIGWINCH (the operator's terminal was resized) ends nothing: it only wakes the waits, so
+// the console is redrawn at once.
 #pragma once
 
 namespace vellorim {
@@ -11,9 +13,12 @@ void InstallSignalHandlers();
 // A SIGHUP, SIGTERM or SIGINT has arrived.
 bool EndSignalled();
 
-// A descriptor that becomes readable when such a signal arrives, so that a poll blocked on
-// it wakes, also for a signal that came just before the poll began. The waiter drains it
-// after waking (the flag stays set), so later waits block again.
+// A SIGWINCH has arrived since the last call.
+bool TakeResize();
+
+// A descriptor that becomes readable when such a signal or a SIGWINCH arrives, so that a
+// poll blocked on it wakes, also for a signal that came just before the poll began. The
+// waiter drains it after waking (the flags stay set), so later waits block again.
 int SignalWakeFd();
 void DrainSignalWake();
 

@@ -39,17 +39,22 @@ std::string SecurityItem() {
 std::string_view StatusBarTitle(std::string_view title) { return title.substr(0, kTitleWidth); }
 
 // Every item is written whole in the order below, so a later one overwrites an earlier one
-// where they meet; WriteAt stops each at column 80.
+// where they meet; WriteAt stops each at column 80. The items are made before the screen is
+// touched: a failure while making them (the clock read) must not leave the cursor and colour
+// in the bar, where the failure report would then be written.
 void DrawStatusBar() {
+  std::string connection = ConnectionItem();
+  std::string caller = Caller.FullName + " authorized until " + Caller.AuthorizedUntil;
+  std::string security = SecurityItem();
   PcScreen& screen = TheHost().Screen();
   screen.Clear();
   screen.SetColor(0, 7);
   screen.WriteAt(kTitleRow, 1, std::string(kBarWidth, ' '));
   screen.WriteAt(kCallerRow, 1, std::string(kBarWidth, ' '));
   screen.WriteAt(kTitleRow, 5, StatusBarTitle(kProgramTitle));
-  screen.WriteAt(kTitleRow, 40, ConnectionItem());
-  screen.WriteAt(kCallerRow, 5, Caller.FullName + " authorized until " + Caller.AuthorizedUntil);
-  screen.WriteAt(kCallerRow, 55, SecurityItem());
+  screen.WriteAt(kTitleRow, 40, connection);
+  screen.WriteAt(kCallerRow, 5, caller);
+  screen.WriteAt(kCallerRow, 55, security);
   screen.SetColor(7, 0);
   screen.SetWindow(1, kTextWindowBottom);
   screen.MoveCursor(1, 1);

@@ -240,16 +240,6 @@ TEST_F(Exits, PauseLeavesTheCallersBytesAlone) {
   EXPECT_TRUE(call.kit.calls.empty());
 }
 
-// A host whose first waits fail, so that a failure can strike again inside the failure exit.
-class WaitsFailHost : public FakeHost {
- public:
-  void WaitForInput(int timeout_ms) override {
-    if (failing_waits-- > 0) throw DoorFailure(failure_code::kDeviceIoError);
-    FakeHost::WaitForInput(timeout_ms);
-  }
-  int failing_waits = 1000;
-};
-
 // A whole call on port 1 for Anna, whose terminal takes colour.
 class WholeCall : public ::testing::Test {
  protected:
@@ -316,8 +306,8 @@ const std::string kPromptThenFailure =
     " Enter date in the form MM/DD or press [enter] to quit: Error type: 57  has occu\nrred.\n";
 
 TEST_F(WholeCall, FailureWithThePortOpenPausesThenSaysGoodbyeToTheCaller) {
-  WaitsFailHost host;
-  host.failing_waits = 1;  // the wait for the first key fails
+  FakeHost host;
+  host.faults.Fail(SeamOp::WaitForInput, 1, failure_code::kDeviceIoError);  // the wait for the first key
   call.kit.hang_up_at_end = false;
   EXPECT_EQ(RunOn(host), 0);
   EXPECT_TRUE(EndsWith(call.Sent(), "quit: " + kLightCyan + kGoodbyeBytes)) << call.Sent();
@@ -327,8 +317,16 @@ TEST_F(WholeCall, FailureWithThePortOpenPausesThenSaysGoodbyeToTheCaller) {
   EXPECT_GT(host.now.SecondsSinceMidnight() - 12 * 3600, 4.8);  // three seconds, then two
 }
 
+// From the wait for the first key on, every wait fails, the pause of the failure exit as well.
+void FailEveryWait(FakeHost& host) {
+  for (SeamOp wait : {SeamOp::WaitForInput, SeamOp::WaitForLocalKey}) {
+    host.faults.Fail(wait, 1, failure_code::kDeviceIoError, Repeat::EveryLaterCall);
+  }
+}
+
 TEST_F(WholeCall, FurtherFailureInsideTheExitStillClosesThePortAndRestoresTheScreen) {
-  WaitsFailHost host;  // the pause of the failure exit fails as well
+  FakeHost host;
+  FailEveryWait(host);
   call.kit.hang_up_at_end = false;
   EXPECT_EQ(RunOn(host), 0);
   EXPECT_TRUE(EndsWith(WindowText(host), kPromptThenFailure)) << WindowText(host);
@@ -342,8 +340,9 @@ TEST_F(WholeCall, FurtherFailureInsideTheExitStillClosesThePortAndRestoresTheScr
 
 TEST_F(WholeCall, FurtherFailureInALocalCallEndsTheSameWay) {
   call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM0:"}, {10, "Anna Smith"}, {20, "GR"}, {21, "23"}}, 52));
-  WaitsFailHost host;
-  host.keyboard_ends = false;  // the date prompt waits for a key, and every wait fails
+  FakeHost host;
+  FailEveryWait(host);
+  host.keyboard_ends = false;  // the date prompt waits for a key
   EXPECT_EQ(RunOn(host), 0);
   EXPECT_TRUE(EndsWith(WindowText(host), kPromptThenFailure)) << WindowText(host);
   EXPECT_EQ(host.screen.WindowBottom(), 25);

@@ -147,8 +147,7 @@ TEST(ReadConfig, UnreadableConfigurationsEndWithTheirFailureCode) {
       call.MakeDirectory("MIRALCON.CFG");
     } else {
       call.WriteFile("MIRALCON.CFG", "BBSNAME=Board\r\n");
-      call.host.open_failure_at = 1;
-      call.host.open_failure_code = c.failing_code;
+      call.host.faults.Fail(SeamOp::OpenFile, 1, c.failing_code);
     }
     EXPECT_EQ(call.Run(), 0) << c.what;
     EXPECT_EQ(call.ScreenRow(1), c.report) << c.what;

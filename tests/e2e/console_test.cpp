@@ -1,5 +1,8 @@
 // The local console drawn on a real terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <regex>
@@ -71,6 +74,166 @@ TEST_F(ConsoleOnATerminal, CallerBytesShowAsGlyphsOnly) {
   EXPECT_EQ(console.Format("#{pane_title}"), title);
   line.HangUp();
   EXPECT_EQ(console.ExitCode(kQuick), 0);
+}
+
+struct SizeCase {
+  const char* name;
+  int columns, rows;
+};
+
+class ConsoleOfSize : public ConsoleOnATerminal, public ::testing::WithParamInterface<SizeCase> {};
+
+// The status bar on the bottom two rows, the prompt right above it, and the cursor in view
+// after the answer, which runs past column 60.
+TEST_P(ConsoleOfSize, KeepsTheStatusBarAtTheBottomAndThePromptInView) {
+  const auto [name, columns, rows] = GetParam();
+  TmuxConsole console(dir_.path, {}, DoorBinary(), columns, rows);
+  ASSERT_TRUE(console.WaitFor("Enter date in the form MM/DD"));
+  std::vector<std::string> shown = console.Rows();
+  EXPECT_TRUE(shown[rows - 2].starts_with("    Vellorim")) << ::testing::PrintToString(shown);
+  EXPECT_TRUE(shown[rows - 1].starts_with("    Anna Smith authorized until")) << shown[rows - 1];
+  EXPECT_TRUE(shown[rows - 3].starts_with(" Enter date in the form MM/DD")) << shown[rows - 3];
+
+  console.Type("0 7 / 0 4");
+  ASSERT_TRUE(console.WaitFor("quit: 07/04"));
+  EXPECT_EQ(console.Format("#{cursor_x},#{cursor_y}"),
+            std::to_string(std::min(columns - 1, 61)) + "," + std::to_string(rows - 3));
+  console.Type("Enter");
+  ASSERT_TRUE(console.WaitFor("    In 1776 Declaration of Independence"));
+  console.Type("Enter");
+  ASSERT_EQ(console.ExitCode(kQuick), 0);
+  shown = console.Rows();
+  EXPECT_TRUE(shown[rows - 2].starts_with("    Vellorim")) << ::testing::PrintToString(shown);
+  EXPECT_TRUE(std::find(shown.begin(), shown.end(), " Returning to main menu.") != shown.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ConsoleOfSize,
+                         ::testing::Values(SizeCase{"Columns80Rows24", 80, 24}, SizeCase{"Columns60Rows20", 60, 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConsoleOnATerminal, AResizeRedrawsTheWholeScreen) {
+  TmuxConsole console(dir_.path, {}, DoorBinary(), 60, 20);
+  ASSERT_TRUE(console.WaitFor("Enter date in the form MM/DD"));
+  console.Resize(80, 25);
+  ASSERT_TRUE(console.WaitFor("Security:  50"));  // cut off at 60 columns
+  EXPECT_FALSE(console.ExitCode(milliseconds(0)));  // a resize ends nothing
+  std::vector<std::string> rows = console.Rows();
+  EXPECT_TRUE(std::regex_match(rows[23], std::regex("    Vellorim {27}LOCAL MODE entered at \\d\\d:\\d\\d:\\d\\d")))
+      << rows[23];
+  EXPECT_TRUE(rows[22].starts_with(" Enter date in the form MM/DD")) << rows[22];
+
+  console.Resize(70, 12);
+  ASSERT_TRUE(console.WaitFor("Security:  50"));
+  for (int tries = 0; tries < 100 && !console.Rows()[10].starts_with("    Vellorim"); ++tries) usleep(20000);
+  rows = console.Rows();
+  EXPECT_TRUE(rows[10].starts_with("    Vellorim")) << ::testing::PrintToString(rows);
+  EXPECT_TRUE(rows[11].starts_with("    Anna Smith authorized until")) << rows[11];
+  EXPECT_TRUE(rows[9].starts_with(" Enter date in the form MM/DD")) << rows[9];
+  console.Type("Enter");
+  EXPECT_EQ(console.ExitCode(kQuick), 0);
+}
+
+class ConsoleWithoutCursorAddressing : public ConsoleOnATerminal, public ::testing::WithParamInterface<const char*> {};
+
+// The status bar as two lines, then the text as lines that scroll, without any colour.
+TEST_P(ConsoleWithoutCursorAddressing, GetsPlainLines) {
+  TmuxConsole console(dir_.path, {GetParam()}, DoorBinary());
+  ASSERT_TRUE(console.WaitFor("Enter date in the form MM/DD"));
+  console.Type("7 / 5 BSpace 4 Enter");
+  ASSERT_TRUE(console.WaitFor("    In 1776 Declaration of Independence"));
+  console.Type("Enter");
+  ASSERT_EQ(console.ExitCode(kQuick), 0);
+  std::vector<std::string> rows = console.Rows();
+  EXPECT_TRUE(std::regex_match(rows[0], std::regex("    Vellorim {27}LOCAL MODE entered at \\d\\d:\\d\\d:\\d\\d")))
+      << ::testing::PrintToString(rows);
+  EXPECT_TRUE(std::regex_match(rows[1], std::regex("    Anna Smith authorized until \\d\\d:\\d\\d {17}Security:  50")));
+  std::vector<std::string> expected_order = {"Welcome, Anna, to Vellorim",
+                                             " Enter date in the form MM/DD or press [enter] to quit: 7/4",
+                                             " Searching files ... one moment ...",
+                                             " Displaying entries for July 4th.",
+                                             "    In 1776 Declaration of Independence",
+                                             " Enter date in the form MM/DD or press [enter] to quit:",
+                                             " Returning to main menu."};
+  auto at = rows.begin();
+  for (const std::string& line : expected_order) {
+    at = std::find(at, rows.end(), line);
+    EXPECT_NE(at, rows.end()) << line << " in " << ::testing::PrintToString(rows);
+  }
+  for (const std::string& row : console.Rows(true)) EXPECT_EQ(row.find('\x1b'), std::string::npos) << row;
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, ConsoleWithoutCursorAddressing,
+                         ::testing::Values("TERM=dumb", "TERM=no-such-terminal", "--unset=TERM"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+// The operator's terminal takes nothing (a stalled remote session, Scroll Lock): it is full
+// before the door starts and nobody reads it. The caller is on a line of its own.
+class StalledConsole : public ConsoleOnATerminal {
+ protected:
+  void SetUp() override {
+    ConsoleOnATerminal::SetUp();
+    dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
+                                     {15, "50"}, {19, "60"}, {20, "GR"}, {21, "0"}}));
+    int filler = open(console_.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY);
+    const std::string junk(4096, 'j');
+    while (write(filler, junk.data(), junk.size()) > 0) {
+    }
+    close(filler);
+  }
+  Launch OnStalledConsole() const {
+    return Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line_.name}, {"TERM", "xterm"}},
+                  -1, console_.near, {}};
+  }
+  Pty console_;
+  Pty line_;
+  const std::string prompt_ = "quit: ";
+};
+
+class StalledConsoleEnding : public StalledConsole, public ::testing::WithParamInterface<int> {};
+
+// Every display reaches the caller, and the call still ends at once when the caller hangs up
+// or the board stops the door.
+TEST_P(StalledConsoleEnding, NeitherHoldsUpTheCallerNorTheEnd) {
+  std::string month;
+  for (int year = 1800; year < 1876; ++year) {
+    month += "S0704" + std::to_string(year) + " Event number " + std::to_string(year - 1799) + "\r\n";
+  }
+  dir_.Write("MIRAL.JUL", month);
+  Door door(OnStalledConsole());
+  ASSERT_TRUE(line_.ReadUntil(prompt_));
+  for (int display = 1; display <= 10; ++display) {
+    SCOPED_TRACE(::testing::Message() << "display " << display);
+    size_t mark = line_.Received().size();
+    line_.Send("7/4\r");
+    ASSERT_TRUE(line_.ReadUntil("In 1875 Event number 76", milliseconds(3000), mark));
+    ASSERT_TRUE(line_.ReadUntil(prompt_, milliseconds(3000), line_.Received().find("Event number 76", mark)));
+  }
+  if (GetParam() == SIGHUP) {
+    line_.HangUp();
+  } else {
+    door.Signal(GetParam());
+  }
+  EXPECT_EQ(door.ExitWithin(milliseconds(1000)), 0);
+  EXPECT_EQ(fcntl(console_.near, F_GETFL) & O_NONBLOCK, 0);  // the shell's terminal keeps its flags
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, StalledConsoleEnding, ::testing::Values(SIGHUP, SIGTERM),
+                         [](const auto& info) { return info.param == SIGHUP ? "HangUp" : "Sigterm"; });
+
+// Once the terminal reads again it gets the screen while the door goes on waiting for the
+// caller: nothing else has to happen first.
+TEST_F(StalledConsole, GetsTheScreenOnceItReadsAgain) {
+  Door door(OnStalledConsole());
+  ASSERT_TRUE(line_.ReadUntil(prompt_));
+  console_.KeepReading();
+  EXPECT_TRUE(console_.ReadUntil(" Enter date in the form MM/DD or press [enter] to quit: "));
+  EXPECT_TRUE(console_.ReadUntil("COM1 at 19200 entered at "));
+  line_.HangUp();
+  EXPECT_EQ(door.ExitWithin(milliseconds(1000)), 0);
 }
 
 }  // namespace

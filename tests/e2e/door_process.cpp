@@ -56,7 +56,9 @@ DoorDirectory::DoorDirectory() {
 DoorDirectory::~DoorDirectory() { std::filesystem::remove_all(path); }
 
 void DoorDirectory::Write(const std::string& name, std::string_view bytes) const {
-  std::ofstream(std::filesystem::path(path) / name, std::ios::binary) << bytes;
+  std::filesystem::path file = std::filesystem::path(path) / name;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
 }
 
 std::string DoorSys(const std::map<int, std::string>& lines) {

@@ -21,7 +21,8 @@ using std::chrono::milliseconds;
 
 std::string DoorBinary();
 
-// A temporary door directory: MIRALCON.CFG, the drop file, the entry files.
+// A temporary door directory: MIRALCON.CFG, the drop file, the entry files (names may hold
+// directories, which Write makes).
 class DoorDirectory {
  public:
   DoorDirectory();

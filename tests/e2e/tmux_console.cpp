@@ -34,16 +34,18 @@ bool WaitUntil(Check check, std::chrono::milliseconds limit) {
 }  // namespace
 
 TmuxConsole::TmuxConsole(const std::string& directory, const std::vector<std::string>& env,
-                         const std::string& program) {
+                         const std::string& program, int columns, int rows)
+    : rows_(rows) {
   static int sessions = 0;
   server_ = "vellorim-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
   exit_file_ = directory + "/.exit-" + server_;
-  std::string settings;
-  for (const std::string& setting : env) settings += " -e '" + setting + "'";
+  // Through env, which can also set or unset TERM (tmux sets its own for the pane).
+  std::string command = "env";
+  for (const std::string& setting : env) command += " \"" + setting + "\"";
   // The shell keeps the pane open and quiet once the program has ended.
-  std::string command = "\"" + program + "\"; echo $? > \"" + exit_file_ + "\"; exec sleep 600";
-  Tmux("new-session -d -x 80 -y 25 -c '" + directory + "'" + settings + " '" + command + "'" +
-       " \\; set-option -g status off");
+  command += " \"" + program + "\"; echo $? > \"" + exit_file_ + "\"; exec sleep 600";
+  Tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " -c '" + directory + "' '" +
+       command + "' \\; set-option -g status off");
 }
 
 TmuxConsole::~TmuxConsole() {
@@ -62,7 +64,7 @@ std::vector<std::string> TmuxConsole::Rows(bool with_attributes) const {
     while (!row.empty() && row.back() == ' ') row.pop_back();
     rows.push_back(row);
   }
-  rows.resize(25);
+  rows.resize(static_cast<size_t>(rows_));
   return rows;
 }
 
@@ -76,6 +78,11 @@ bool TmuxConsole::WaitFor(const std::string& text, std::chrono::milliseconds lim
 }
 
 void TmuxConsole::Type(const std::string& tmux_keys) const { Tmux("send-keys " + tmux_keys); }
+
+void TmuxConsole::Resize(int columns, int rows) {
+  rows_ = rows;
+  Tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
 
 std::string TmuxConsole::Format(const std::string& format) const {
   std::string value = Tmux("display-message -p '" + format + "'");

@@ -19,6 +19,7 @@ CallHarness::CallHarness() {
   if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
   root = pattern;
   host.root = root;
+  host.line = &kit;
 }
 
 CallHarness::~CallHarness() {

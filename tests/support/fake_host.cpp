@@ -1,8 +1,9 @@
 #include "support/fake_host.h"
 
+#include <algorithm>
 #include <ctime>
+#include <memory>
 
-#include "core/diversions.h"
 #include "platform/linux_files.h"
 
 namespace vellorim::testing {
@@ -14,32 +15,61 @@ std::string Rooted(const std::string& root, const std::string& path) {
   return root + "/" + path;
 }
 
+// A file whose reads go through the host's faults and give at most read_size bytes each.
+class FaultedFile : public InputFile {
+ public:
+  FaultedFile(std::unique_ptr<InputFile> file, Faults& faults, size_t read_size)
+      : file_(std::move(file)), faults_(faults), read_size_(read_size) {}
+  size_t Read(char* buffer, size_t size) override {
+    faults_.Check(SeamOp::ReadFile);
+    return file_->Read(buffer, read_size_ > 0 ? std::min(size, read_size_) : size);
+  }
+
+ private:
+  std::unique_ptr<InputFile> file_;
+  Faults& faults_;
+  size_t read_size_;
+};
+
 }  // namespace
 
 std::vector<std::string> FakeHost::ListDirectory(const std::string& directory) {
+  faults.Check(SeamOp::ListDirectory);
   return linux_files::ListDirectory(Rooted(root, directory));
 }
 
 std::unique_ptr<InputFile> FakeHost::OpenFile(const std::string& path) {
-  if (++opens == open_failure_at) throw DoorFailure(open_failure_code);
-  return linux_files::OpenFile(Rooted(root, path));
+  faults.Check(SeamOp::OpenFile);
+  return std::make_unique<FaultedFile>(linux_files::OpenFile(Rooted(root, path)), faults, read_size);
+}
+
+LocalDateTime FakeHost::Now() {
+  faults.Check(SeamOp::Now);
+  return now;
 }
 
 std::optional<std::string> FakeHost::GetEnv(const std::string& name) {
+  faults.Check(SeamOp::GetEnv);
   auto it = environment.find(name);
   if (it == environment.end()) return std::nullopt;
   return it->second;
 }
 
 std::optional<std::string> FakeHost::ReadKey() {
+  faults.Check(SeamOp::ReadKey);
   if (keys.empty()) return std::nullopt;
   std::string key = keys.front();
   keys.pop_front();
   return key;
 }
 
-void FakeHost::WaitForInput(int timeout_ms) {
-  ++wait_count;
+void FakeHost::WaitForInput(int timeout_ms) { Wait(SeamOp::WaitForInput, timeout_ms); }
+
+void FakeHost::WaitForLocalKey(int timeout_ms) { Wait(SeamOp::WaitForLocalKey, timeout_ms); }
+
+void FakeHost::Wait(SeamOp op, int timeout_ms) {
+  if (line != nullptr) line->Flush();
+  faults.Check(op);
   Advance(timeout_ms < 0 ? 10 : timeout_ms);
 }
 

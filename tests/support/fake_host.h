@@ -1,5 +1,6 @@
 // A host for in-process calls: real files under a root directory, a clock that moves only
-// when the door waits, a settable environment, the screen model and scripted local keys.
+// when the door waits, a settable environment, the screen model, scripted local keys, and
+// faults injected at any call of its operations.
 #pragma once
 
 #include <deque>
@@ -8,6 +9,8 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/serial_kit.h"
+#include "support/faults.h"
 
 namespace vellorim::testing {
 
@@ -15,27 +18,28 @@ class FakeHost : public Host {
  public:
   std::vector<std::string> ListDirectory(const std::string& directory) override;
   std::unique_ptr<InputFile> OpenFile(const std::string& path) override;
-  LocalDateTime Now() override { return now; }
+  LocalDateTime Now() override;
   std::optional<std::string> GetEnv(const std::string& name) override;
   PcScreen& Screen() override { return screen; }
   std::optional<std::string> ReadKey() override;
   bool KeyboardEnded() override { return keys.empty() && keyboard_ends; }
   void WaitForInput(int timeout_ms) override;
-  void WaitForLocalKey(int timeout_ms) override { WaitForInput(timeout_ms); }
+  void WaitForLocalKey(int timeout_ms) override;
 
   void Advance(int milliseconds);
 
   std::string root;  // relative paths are taken from here
+  SerialKit* line = nullptr;  // flushed at each wait, as the Linux host flushes its kit
+  size_t read_size = 0;       // the most one read of a file gives (0: as much as asked)
   LocalDateTime now{2024, 7, 1, 12, 0, 0, 0};
   std::map<std::string, std::string> environment;
   std::deque<std::string> keys;  // local keys, one each
   bool keyboard_ends = true;     // once the keys are used up the local input has ended
-  int wait_count = 0;
-  // Makes the open_failure_at-th OpenFile (counted from 1) fail with this code.
-  int open_failure_at = 0;
-  int open_failure_code = 57;
-  int opens = 0;
+  Faults faults;
   PcScreen screen;
+
+ private:
+  void Wait(SeamOp op, int timeout_ms);
 };
 
 }  // namespace vellorim::testing

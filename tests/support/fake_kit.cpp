@@ -12,19 +12,25 @@ int FakeKit::Open(int16_t port, int16_t& irq, const LineSettings& settings) {
        << " fossil=" << (settings.fossil ? 1 : 0);
   calls.push_back(call.str());
   this->settings = settings;
+  if (LineFails(SeamOp::KitOpen)) return faults.Code(SeamOp::KitOpen);  // nor does a FOSSIL driver answer
   if (settings.fossil && port != 0) irq = fossil_answer;
   return open_error;
 }
 
-void FakeKit::Close() { calls.push_back("Close"); }
+void FakeKit::Close() {
+  calls.push_back("Close");
+  LineFails(SeamOp::KitClose);
+}
 
 void FakeKit::FlushInput() {
   calls.push_back("FlushInput");
+  LineFails(SeamOp::KitFlushInput);
   pending.clear();
   pending_read_ = 0;
 }
 
 bool FakeKit::DataReady() {
+  if (LineFails(SeamOp::KitDataReady)) return false;
   if (pending_read_ == pending.size() && !chunks.empty()) {
     pending = chunks.front();
     pending_read_ = 0;
@@ -35,26 +41,39 @@ bool FakeKit::DataReady() {
   return carrier && unread;
 }
 
+bool FakeKit::CarrierDetected() { return !LineFails(SeamOp::KitCarrierDetected) && carrier; }
+
+// A byte that has been received is read even when the carrier drops as it is taken.
 uint8_t FakeKit::ReadByte() {
+  LineFails(SeamOp::KitReadByte);
   return static_cast<uint8_t>(pending[pending_read_++]);
 }
 
 bool FakeKit::CanSend() {
   if (drop_after_sent && sent.size() >= *drop_after_sent) carrier = false;
+  if (!carrier) ++refused_sends;
   return carrier;
 }
 
 bool FakeKit::WriteByte(uint8_t byte) {
-  if (!CanSend()) return false;
+  if (LineFails(SeamOp::KitWriteByte) || !CanSend()) return false;
   sent.push_back(static_cast<char>(byte));
   return true;
 }
 
 bool FakeKit::SendText(std::string_view text) {
+  if (LineFails(SeamOp::KitSendText) || !CanSend()) return false;
   for (char c : text) {
     if (!CanSend()) return false;
     sent.push_back(c);
   }
+  return true;
+}
+
+// A failing call meets a dropped carrier; a failure that repeats keeps the carrier down.
+bool FakeKit::LineFails(SeamOp op) {
+  if (!faults.Strikes(op)) return false;
+  if (faults.Repeats(op)) carrier = false;
   return true;
 }
 

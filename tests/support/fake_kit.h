@@ -1,6 +1,7 @@
 // A serial kit for in-process calls: the caller's bytes arrive in chunks, each once the
 // door has read all of the one before (as a caller types after seeing the screen); every
-// byte sent and every call is recorded; the carrier drops at a chosen point.
+// byte sent and every call is recorded; the carrier drops at a chosen point, or at any call
+// of its operations through its faults.
 #pragma once
 
 #include <deque>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/serial_kit.h"
+#include "support/faults.h"
 
 namespace vellorim::testing {
 
@@ -18,11 +20,11 @@ class FakeKit : public SerialKit {
   void Close() override;
   void FlushInput() override;
   bool DataReady() override;
-  bool CarrierDetected() override { return carrier; }
+  bool CarrierDetected() override;
   uint8_t ReadByte() override;
   bool WriteByte(uint8_t byte) override;
   bool SendText(std::string_view text) override;
-  void Flush() override {}
+  void Flush() override { LineFails(SeamOp::KitFlush); }
   std::string IdentText() override { return ident; }
   std::vector<int> LineDescriptors() const override { return {}; }
   LineWatch Watch() override { return {}; }
@@ -39,10 +41,13 @@ class FakeKit : public SerialKit {
   bool carrier = true;
   std::string pending;  // the chunk being read, from pending_read_ on
   std::string sent;
+  int refused_sends = 0;  // sends tried while the carrier was down
   std::vector<std::string> calls;
+  Faults faults;
 
  private:
   bool CanSend();
+  bool LineFails(SeamOp op);
   size_t pending_read_ = 0;  // read bytes stay in pending: dropping each would be quadratic
 };
 

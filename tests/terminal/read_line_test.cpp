@@ -80,18 +80,14 @@ TEST(ReadLineEditing, BackspaceDelAndOrdinaryKeys) {
   }
 }
 
-// The carrier goes just as the erase is sent: the character leaves the line all the same.
-class EraseFailingKit : public FakeKit {
- public:
-  bool WriteByte(uint8_t) override { return false; }
-};
-
+// The carrier drops for a moment just as the first erase is sent: the character leaves the
+// line all the same, the local screen keeps it, and the next erase reaches both sides.
 TEST_F(ReadLineTest, CharacterIsRemovedEvenWhenTheEraseCannotBeSent) {
-  EraseFailingKit kit;
-  kit.chunks = {"ab\b\bc\r"};
-  InstallSerialKit(kit);
+  call.kit.faults.Fail(SeamOp::KitWriteByte, 1, 0);
+  call.kit.chunks = {"ab\b\bc\r"};
   EXPECT_EQ(ReadLine(), "c");
-  EXPECT_EQ(kit.sent, "abc\r\n");
+  EXPECT_EQ(call.Sent(), "ab" + Erased(1) + "c\r\n");
+  EXPECT_EQ(call.ScreenRow(1), "ac");
 }
 
 TEST_F(ReadLineTest, LocalExtendedKeyIsEchoedAndAppendedAsItsTwoCharacters) {

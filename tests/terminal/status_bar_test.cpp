@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "caller/caller_profile.h"
+#include "core/diversions.h"
 #include "core/records.h"
 #include "support/call_harness.h"
 #include "terminal/output.h"
@@ -51,6 +52,19 @@ class StatusBar : public ::testing::Test {
 
   CallHarness call;
 };
+
+// The failure report is written at the cursor in the current colour, so a clock that fails
+// must leave neither in the bar.
+TEST_F(StatusBar, AClockThatFailsLeavesTheScreenAsItWas) {
+  call.host.screen.Write("left by the board");
+  call.host.faults.Fail(SeamOp::Now, 1, failure_code::kDeviceIoError);
+  EXPECT_THROW(DrawStatusBar(), DoorFailure);
+  EXPECT_EQ(call.ScreenRow(1), "left by the board");
+  EXPECT_EQ(call.host.screen.CursorRow(), 1);
+  EXPECT_EQ(call.host.screen.Foreground(), 7);
+  EXPECT_EQ(call.host.screen.Background(), 0);
+  EXPECT_EQ(call.ScreenRow(24), "");
+}
 
 TEST_F(StatusBar, RemoteCallShowsPortSpeedAndTimeOfDrawing) {
   Call.PortNumber = 2;
