@@ -1,19 +1,47 @@
-// The door as a board starts it: one caller, the current directory holding MIRALCON.CFG
-// and the drop file, exit code 0 always. The line is closed and the local terminal given
-// back (its final screen left standing) however the call ended.
+// The door as a board starts it: one caller, MIRALCON.CFG in the current directory, the
+// drop file there or at the path given as the one argument, exit code 0 always. The line is
+// closed and the local terminal given back (its final screen left standing) however the
+// call ended. --help and --version print and exit 0; any other option is refused with 2.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "control/door_arguments.h"
 #include "control/run_door.h"
 #include "platform/linux_host.h"
 #include "platform/linux_serial_kit.h"
 #include "platform/serial_kit.h"
 #include "platform/signals.h"
 
-int main() {
-  vellorim::InstallSignalHandlers();
+namespace {
+
+// The ending signals are handled before any other code of the program runs, the libraries'
+// initialisers included: the loader runs an executable's pre-initialisers first. A signal
+// that arrives earlier still, while the program is being loaded, cannot be caught; the door
+// maps no shared library but the C library (see CMakeLists.txt), so that time is short.
+void InstallSignalHandlersFirst(int, char**, char**) { vellorim::InstallSignalHandlers(); }
+
+[[gnu::section(".preinit_array"), gnu::used]] void (*const install_signal_handlers_first)(int, char**, char**) =
+    InstallSignalHandlersFirst;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using Action = vellorim::DoorArguments::Action;
+  vellorim::DoorArguments arguments = vellorim::ParseDoorArguments(std::vector<std::string>(argv + 1, argv + argc));
+  switch (arguments.action) {
+    case Action::ShowHelp: std::fputs(vellorim::DoorUsage().c_str(), stdout); return 0;
+    case Action::ShowVersion: std::fputs(vellorim::DoorVersion().c_str(), stdout); return 0;
+    case Action::Refuse:
+      std::fprintf(stderr, "vellorim: %s\n%s", arguments.error.c_str(), vellorim::DoorUsage().c_str());
+      return 2;
+    case Action::RunCall: break;
+  }
   vellorim::LinuxSerialKit kit;
   vellorim::LinuxHost host(kit);
   vellorim::InstallHost(host);
   vellorim::InstallSerialKit(kit);
-  vellorim::RunDoor();
+  vellorim::RunDoor(arguments.drop_file);
   kit.Close();
   host.Finish();
   return 0;

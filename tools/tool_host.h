@@ -23,6 +23,9 @@ class ToolHost : public Host {
   bool KeyboardEnded() override { return true; }
   void WaitForInput(int) override {}
   void WaitForLocalKey(int) override {}
+  bool EndRequested() override { return false; }
+  // The tool runs no call, so there is no operator log to keep.
+  void AppendOperatorLog(const std::string&, const std::string&) override {}
 
   // The native path of a path the door uses, which is relative to root unless absolute.
   std::string Native(const std::string& path) const;

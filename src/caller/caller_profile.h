@@ -1,16 +1,25 @@
 // The caller's profile: what the board's drop file says of the caller, and what follows.
-//   ReadDropFile         read_drop_file.cpp
+//   ReadDropFile, DropFileLayoutName  read_drop_file.cpp
 //   DeriveCallerProfile  derive_caller_profile.cpp
 //   CheckTimeLimit       check_time_limit.cpp
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "core/records.h"
 
 namespace vellorim {
 
-// Fills Caller from the drop file, in the layout its name selects.
+// The three drop files, in the order start-up looks for them.
+inline constexpr std::array<const char*, 3> kDropFileNames = {"DOOR.SYS", "CALLINFO.BBS", "DOOR32.SYS"};
+
+// The drop file (of kDropFileNames) that a path's last component names in any case; empty
+// for any other name.
+std::string DropFileLayoutName(std::string_view path);
+// Fills Caller from the drop file at a path, in the layout its name selects. A DOOR32.SYS
+// with a line missing or a line it cannot tell sets StartupFailure to DropFileWrongFormat.
 void ReadDropFile(const std::string& file_name);
 // Completes AuthorizedUntil, the colour use and the first name.
 void DeriveCallerProfile();

@@ -7,6 +7,7 @@
 #include "caller/caller_profile.h"
 #include "core/diversions.h"
 #include "core/read_number.h"
+#include "platform/dos_names.h"
 #include "platform/text_file.h"
 
 namespace vellorim {
@@ -24,6 +25,7 @@ struct DropFileLayout {
 
 constexpr DropFileLayout kCallinfoLayout{1, 2, 4, 5, 6, 23, 27, 28, 29, 31, 34};
 constexpr DropFileLayout kDoorSysLayout{10, 2, 15, 19, 20, 21, 3, 1, 1, 5, 0};
+constexpr int kDoorSysNodeLine = 4;
 
 // The board's speed codes and the speed each stands for.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kSpeedCodes{{
@@ -31,12 +33,14 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kSpeedCod
 
 using DropFileLines = std::array<std::string, kLinesRead + 1>;  // [0] stays empty
 
-DropFileLines ReadFirstLines(const std::string& file_name) {
+// The first lines of the file, and how many it has of them.
+std::pair<DropFileLines, int> ReadFirstLines(const std::string& file_name) {
   TextFileReader file = OpenDosTextFile(file_name);
   DropFileLines lines;
   std::string_view line;
-  for (int number = 1; number <= kLinesRead && file.NextLine(line); ++number) lines[number] = line;
-  return lines;
+  int count = 0;
+  while (count < kLinesRead && file.NextLine(line)) lines[++count] = line;
+  return {lines, count};
 }
 
 int32_t NumberOf(const std::string& line) { return RoundedToNearest(ReadNumber(line)); }
@@ -48,6 +52,45 @@ int16_t SmallNumberOf(const std::string& line) {
     throw DoorFailure(failure_code::kOverflow);
   }
   return static_cast<int16_t>(value);
+}
+
+// DOOR32.SYS lines, one field each.
+enum Door32Line { kCommType = 1, kCommHandle, kLineSpeed, kUserRealName = 6, kSecurity = 8, kMinutesLeft,
+                  kEmulation, kNode, kDoor32Lines = kNode };
+constexpr int kDoor32PageLength = 23;  // the file has no page length
+constexpr std::array<const char*, 3> kCommTypeNames = {"Local", "Serial", "Telnet"};
+
+// A whole number written in decimal digits only, blanks around it allowed.
+std::optional<int> PlainNumber(std::string_view text) {
+  size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  int value = 0;
+  for (char digit : text.substr(first, last - first + 1)) {
+    if (digit < '0' || digit > '9' || value > (std::numeric_limits<int>::max() - 9) / 10) return std::nullopt;
+    value = value * 10 + (digit - '0');
+  }
+  return value;
+}
+
+// Fills the fields from a DOOR32.SYS; false when a line is missing or the line cannot be
+// told: a comm type other than 0 local, 1 serial, 2 telnet, or a remote call's handle that
+// is no descriptor number.
+bool CopyDoor32Fields(const DropFileLines& lines, int line_count) {
+  std::optional<int> comm_type = PlainNumber(lines[kCommType]);
+  std::optional<int> handle = PlainNumber(lines[kCommHandle]);
+  if (line_count < kDoor32Lines || !comm_type || *comm_type > 2 || (*comm_type != 0 && !handle)) return false;
+  Caller.CommType = static_cast<int16_t>(*comm_type);
+  Caller.CommHandle = *comm_type == 0 ? -1 : *handle;
+  Caller.PortMode = *comm_type == 0 ? "LOCAL" : "REMOTE";
+  Caller.PortName = kCommTypeNames[*comm_type];
+  Caller.ConnectSpeed = Caller.PortSpeed = lines[kLineSpeed];
+  Caller.FullName = lines[kUserRealName];
+  Caller.SecurityLevel = NumberOf(lines[kSecurity]);
+  Caller.MinutesRemaining = NumberOf(lines[kMinutesLeft]);
+  Caller.GraphicsMode = NumberOf(lines[kEmulation]) == 0 ? "" : "COLOR";
+  Caller.NodeNumber = NumberOf(lines[kNode]);
+  Caller.PageLength = kDoor32PageLength;
+  return true;
 }
 
 void CopyFields(const DropFileLines& lines, const DropFileLayout& layout) {
@@ -64,13 +107,17 @@ void CopyFields(const DropFileLines& lines, const DropFileLayout& layout) {
   Caller.AuthorizedUntil = lines[layout.authorized_until];
 }
 
-void Normalise() {
+void NormaliseSpeed() {
   for (const auto& [code, speed] : kSpeedCodes) {
     if (Caller.ConnectSpeed == code) {
       Caller.ConnectSpeed = speed;
       break;
     }
   }
+}
+
+void Normalise() {
+  NormaliseSpeed();
   Caller.Parity = Caller.DataBits == 7 ? 2 : 0;  // even parity for seven data bits
   Caller.PortName = Caller.PortName.substr(0, 4);
   Caller.PortMode = Caller.PortMode == "COM0:" ? "LOCAL" : "REMOTE";
@@ -82,10 +129,30 @@ void Normalise() {
 
 }  // namespace
 
+std::string DropFileLayoutName(std::string_view path) {
+  std::string_view name = path.substr(path.rfind('/') + 1);
+  for (const char* known : kDropFileNames) {
+    if (SameDosName(name, known)) return known;
+  }
+  return "";
+}
+
 void ReadDropFile(const std::string& file_name) {
-  DropFileLines lines = ReadFirstLines(file_name);
-  if (file_name.find("CALLINFO") != std::string::npos) CopyFields(lines, kCallinfoLayout);
-  if (file_name.find("DOOR.SYS") != std::string::npos) CopyFields(lines, kDoorSysLayout);
+  auto [lines, line_count] = ReadFirstLines(file_name);
+  std::string layout = DropFileLayoutName(file_name);
+  if (layout == "CALLINFO.BBS") CopyFields(lines, kCallinfoLayout);
+  if (layout == "DOOR.SYS") {
+    CopyFields(lines, kDoorSysLayout);
+    Caller.NodeNumber = NumberOf(lines[kDoorSysNodeLine]);
+  }
+  if (layout == "DOOR32.SYS") {
+    if (!CopyDoor32Fields(lines, line_count)) {
+      Call.StartupFailure = StartupFailureKind::DropFileWrongFormat;
+      return;
+    }
+    NormaliseSpeed();
+    return;
+  }
   Normalise();
 }
 

@@ -8,6 +8,7 @@
 #include "core/diversions.h"
 #include "core/records.h"
 #include "platform/host.h"
+#include "terminal/operator_messages.h"
 #include "terminal/output.h"
 #include "terminal/serial/serial_ops.h"
 
@@ -19,6 +20,7 @@ std::string StartupFailureMessage() {
     case StartupFailureKind::ConfigMissing: return " Unable to locate configuration file.";
     case StartupFailureKind::ConfigWrongFormat: return " Configuration file in wrong format.";
     case StartupFailureKind::DropFileMissing: return " Unable to locate DOOR.SYS file.";
+    case StartupFailureKind::DropFileWrongFormat: return " Drop file in wrong format.";
     case StartupFailureKind::FossilInitFailed: return " Unable to initialize FOSSIL port.";
     case StartupFailureKind::PortError:
       return "Error on port " + std::to_string(Call.PortNumber) + " at  " + std::to_string(Call.PortErrorCode);
@@ -26,58 +28,72 @@ std::string StartupFailureMessage() {
   }
 }
 
-// An operator message: an empty line, the text, an empty line, on the local screen only.
-void ShowOperatorMessage(const std::string& text) {
-  WriteLocalLine("");
-  WriteLocalLine(text);
-  WriteLocalLine("");
-}
-
 int TenthSecondTick() {
   double seconds = TheHost().Now().SecondsSinceMidnight();
   return static_cast<int>(std::lround(seconds * 10)) % 1000;
 }
 
-// Blocks until the tenth-second tick differs from the one given.
-void WaitForTickAfter(int tick) {
-  while (TenthSecondTick() == tick) {
+// Blocks until the tenth-second tick differs from the one given; false when an ending
+// signal cut the wait short. What was sent reaches the caller first, and a caller gone
+// ends the wait as a carrier loss.
+bool WaitForTickAfter(int tick) {
+  for (;;) {
+    FlushOutput();
+    if (TheHost().EndRequested()) return false;
+    if (TenthSecondTick() != tick) return true;
     double tenths = TheHost().Now().SecondsSinceMidnight() * 10;
     double to_next = (std::floor(tenths + 0.5) + 0.5 - tenths) * 100;  // ms until the tick turns
     TheHost().WaitForLocalKey(std::max(1, static_cast<int>(std::ceil(to_next))));
   }
 }
 
+// From here on the call loop never runs again, and no paging prompt is shown.
+void BeginExit() { Call.ExitStarted = true; }
+
 }  // namespace
 
 void ReportStartupFailure() {
+  BeginExit();
   std::string message = StartupFailureMessage();
   Call.PortNumber = 0;  // a port that failed to open is neither written to nor closed
   SendNewLine();
   ShowOperatorMessage(message);
+  Call.EndReason = "start-up failure";
   ReturnToBoard();
 }
 
 void HandleCarrierLoss() {
+  BeginExit();
   if (Call.PortNumber > 0) SerialClose();
   Call.PortNumber = 0;
   ShowOperatorMessage(" Carrier lost ... returning to main menu.");
+  Call.EndReason = "carrier lost";
   ReturnToBoard();
 }
 
 void HandleRuntimeFailure(int code) {
-  WriteLocalLine("Error type: " + std::to_string(code) + "  has occurred.");
+  BeginExit();
+  std::string report = "Error type: " + std::to_string(code) + "  has occurred.";
+  WriteLocalLine(report);
+  LogOperatorLine(report);
+  Call.EndReason = "error " + std::to_string(code);
   TimedPause(3);
   ReturnToBoard();
 }
 
 void EndForTimeLimit() {
+  BeginExit();
   SetColor(TextColor::Yellow);
   SendNewLine();
-  SendLine(" Sorry, " + Caller.FirstName + " - your time has expired for this call.");
+  std::string message = " Sorry, " + Caller.FirstName + " - your time has expired for this call.";
+  SendLine(message);
+  LogOperatorLine(message);
+  Call.EndReason = "time expired";
   ReturnToBoard();
 }
 
 void ReturnToBoard() {
+  BeginExit();
   Terminal.LineCount = 0;
   SendNewLine();
   SetColor(TextColor::Yellow);
@@ -89,13 +105,25 @@ void ReturnToBoard() {
   PcScreen& screen = TheHost().Screen();
   screen.SetWindow(1, PcScreen::kRows);
   screen.SetColor(7, 0);
+  LogCallEnd();
   throw CallEnded{};
+}
+
+void LogCallStart() { LogOperatorLine("Call of " + Caller.FullName + " started (" + Call.DropFileName + ")."); }
+
+void LogCallEnd() {
+  std::string reason = Call.EndReason.empty() ? "caller left" : Call.EndReason;
+  if (Caller.FullName.empty()) {
+    LogOperatorLine("Call ended: " + reason + ".");
+  } else {
+    LogOperatorLine("Call of " + Caller.FullName + " ended: " + reason + ".");
+  }
 }
 
 void TimedPause(int16_t seconds) {
   int remaining = seconds * 10;
   while (remaining > 0) {
-    WaitForTickAfter(TenthSecondTick());
+    if (!WaitForTickAfter(TenthSecondTick())) return;
     --remaining;
     if (TheHost().ReadKey()) remaining = 0;
   }

@@ -11,7 +11,12 @@ namespace vellorim {
 [[noreturn]] void HandleRuntimeFailure(int code);
 [[noreturn]] void EndForTimeLimit();
 [[noreturn]] void ReturnToBoard();
-// Waits a number of seconds in tenth-second ticks, or less when a local key is pressed.
+// The operator log's lines at the start of a call and at its end (with how it ended).
+void LogCallStart();
+void LogCallEnd();
+// Waits a number of seconds in tenth-second ticks, or less when a local key is pressed or
+// an ending signal arrives. What was sent reaches the caller before it waits; a caller who
+// leaves meanwhile ends it as a carrier loss.
 void TimedPause(int16_t seconds);
 
 }  // namespace vellorim

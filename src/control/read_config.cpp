@@ -47,12 +47,17 @@ bool ApplyConfigLine(std::string_view line) {
     Config.UseFossil = true;
     Config.FlowControl = 2;
   }
+  if (StartsWith(line, "LOGFILE=") && line.size() > 8) {
+    Config.LogFile = std::string(WithoutTrailingBlanks(WithoutLeadingBlanks(line.substr(8))));
+  }
   ApplyTelnetLine(upper);
   bool malformed = false;
   if (StartsWith(line, "MIRAL=") && line.size() > 9) {
     std::string path(WithoutTrailingBlanks(WithoutLeadingBlanks(line.substr(6))));
-    malformed = path.size() < 3 || path[1] != ':' || path[2] != '\\';
-    if (path.empty() || path.back() != '\\') path.push_back('\\');
+    // A Linux directory is taken as it stands; a DOS one needs its drive.
+    char separator = !path.empty() && path.front() == '/' ? '/' : '\\';
+    malformed = separator == '\\' && (path.size() < 3 || path[1] != ':' || path[2] != '\\');
+    if (path.empty() || path.back() != separator) path.push_back(separator);
     Config.DataPath = path;
   }
   return malformed;

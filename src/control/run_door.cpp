@@ -23,23 +23,36 @@ namespace vellorim {
 
 namespace {
 
-void StartUp() {
+// The drop file the board named, or the first of the three in the current directory.
+void ChooseDropFile(const std::string& drop_file_argument) {
+  if (!drop_file_argument.empty()) {
+    Call.DropFileName = DropFileLayoutName(drop_file_argument);
+    Call.DropFilePath = drop_file_argument;
+    if (CountMatchingFiles(drop_file_argument) == 0) Call.StartupFailure = StartupFailureKind::DropFileMissing;
+    return;
+  }
+  for (const char* name : kDropFileNames) {
+    if (CountMatchingFiles(name) > 0) {
+      Call.DropFileName = Call.DropFilePath = name;
+      return;
+    }
+  }
+  Call.StartupFailure = StartupFailureKind::DropFileMissing;
+}
+
+void StartUp(const std::string& drop_file_argument) {
   switch (ReadConfig()) {
     case ConfigOutcome::ConfigMissing: Call.StartupFailure = StartupFailureKind::ConfigMissing; break;
     case ConfigOutcome::ConfigWrongFormat: Call.StartupFailure = StartupFailureKind::ConfigWrongFormat; break;
     case ConfigOutcome::Success: break;
   }
   if (Call.StartupFailure != StartupFailureKind::None) ReportStartupFailure();
-  if (CountMatchingFiles("DOOR.SYS") > 0) {
-    Call.DropFileName = "DOOR.SYS";
-  } else if (CountMatchingFiles("CALLINFO.BBS") > 0) {
-    Call.DropFileName = "CALLINFO.BBS";
-  } else {
-    Call.StartupFailure = StartupFailureKind::DropFileMissing;
-    ReportStartupFailure();
-  }
-  ReadDropFile(Call.DropFileName);
+  ChooseDropFile(drop_file_argument);
+  if (Call.StartupFailure != StartupFailureKind::None) ReportStartupFailure();
+  ReadDropFile(Call.DropFilePath);
+  if (Call.StartupFailure != StartupFailureKind::None) ReportStartupFailure();
   DeriveCallerProfile();
+  LogCallStart();
   OpenPort();
   if (Call.StartupFailure != StartupFailureKind::None) ReportStartupFailure();
   ShowWelcome();
@@ -86,14 +99,18 @@ void EndAfterFailedExit() {
   PcScreen& screen = TheHost().Screen();
   screen.SetWindow(1, PcScreen::kRows);
   screen.SetColor(7, 0);
+  try {
+    LogCallEnd();
+  } catch (...) {
+  }
 }
 
 }  // namespace
 
-int RunDoor() {
+int RunDoor(const std::string& drop_file_argument) {
   ResetCallRecords();
-  std::function<void()> step = [] {
-    StartUp();
+  std::function<void()> step = [&drop_file_argument] {
+    StartUp(drop_file_argument);
     RunCallLoop();
   };
   bool ending = false;  // an exit has started; the call loop never runs again

@@ -24,30 +24,37 @@ namespace vellorim {
 
 // The program title, shown in the welcome line and on the status bar.
 inline constexpr char kProgramTitle[] = "Vellorim";
+inline constexpr char kProgramVersion[] = "Vellorim 1.0 for Linux";
 
-enum class StartupFailureKind { None, ConfigMissing, ConfigWrongFormat, DropFileMissing, FossilInitFailed, PortError };
+enum class StartupFailureKind {
+  None, ConfigMissing, ConfigWrongFormat, DropFileMissing, DropFileWrongFormat, FossilInitFailed, PortError
+};
 
 struct CallState {
   int16_t PortNumber = 0;  // 0: no port open, the door serves the local screen only
   StartupFailureKind StartupFailure = StartupFailureKind::None;
-  std::string DropFileName;
+  std::string DropFileName;  // the layout: "DOOR.SYS", "CALLINFO.BBS" or "DOOR32.SYS"
+  std::string DropFilePath;  // where it is read from: DropFileName, or the path the board gave
   bool QuitRequested = false;
   bool TimeExpired = false;
   int PortErrorCode = 0;  // the system's error number when the port line cannot be opened
   bool CarrierLostArmed = false;  // a carrier loss seen by the serial kit ends the call
+  bool ExitStarted = false;  // one of the exits runs: the call loop never runs again
+  std::string EndReason;  // how the call ended, for the operator log; empty: the caller left
 };
 
 struct DoorConfig {
   std::string BbsName;
   int16_t FlowControl = 0;  // 0 none, 1 XON/XOFF, 2 RTS/CTS
   bool UseFossil = false;
-  std::string DataPath;  // a DOS path ending in "\" when not empty
+  std::string DataPath;  // a DOS path ending in "\", or a Linux one ending in "/"; or empty
   // TELNET=: YES makes the line telnet and has the door negotiate, NO makes it plain bytes;
   // unset, a TCP socket line is telnet.
   std::optional<bool> Telnet;
   std::string MonthFilePrefix = "MIRAL.";
   std::string BirthdayFile = "MIRAL.BIR";
   std::string LocalFile = "MIRAL.LCL";
+  std::string LogFile;  // the operator log; empty: none
 };
 
 struct CallerInfo {
@@ -65,6 +72,9 @@ struct CallerInfo {
   std::string AuthorizedUntil;
   std::string FirstName;
   bool AnsiColor = false;
+  int32_t NodeNumber = 0;  // 0: the drop file names none
+  int16_t CommType = -1;   // DOOR32.SYS: 0 local, 1 serial, 2 telnet; -1: another drop file
+  int CommHandle = -1;     // the descriptor of the caller's line that the board handed over
   // The instant at which the caller's time runs out; none when the drop file sets no limit.
   std::optional<LocalDateTime> TimeRunsOut;
 };

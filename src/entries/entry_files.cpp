@@ -8,7 +8,11 @@
 namespace vellorim {
 
 std::string MonthFileName() {
-  return UpperCasedAscii(Config.MonthFilePrefix + Date.MonthName.substr(0, 3));
+  // The data directory keeps its case: a Linux one is matched exactly.
+  std::string_view prefix = Config.MonthFilePrefix;
+  size_t directory = Config.MonthFilePrefix.starts_with(Config.DataPath) ? Config.DataPath.size() : 0;
+  return std::string(prefix.substr(0, directory)) +
+         UpperCasedAscii(std::string(prefix.substr(directory)) + Date.MonthName.substr(0, 3));
 }
 
 std::optional<TextFileReader> OpenEntryFile(std::string_view dos_name) {

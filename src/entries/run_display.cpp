@@ -9,6 +9,7 @@ void RunDisplay() {
   SetColor(TextColor::Yellow);
   SendLine(" Searching files ... one moment ... ");
   SendNewLine();
+  FlushOutput();  // the caller reads the line while the files are searched
   SearchEntries();
   // Every display pages afresh, whatever the caller chose at a prompt of the one before.
   Terminal.LineCount = 0;

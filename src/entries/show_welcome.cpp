@@ -10,7 +10,7 @@ namespace vellorim {
 namespace {
 
 // Leads into the serial kit's identification on the line below.
-constexpr char kVersionAndCredits[] = " Vellorim 1.0 for Linux, by the Vellorim developers, featuring";
+const std::string kVersionAndCredits = std::string(" ") + kProgramVersion + ", by the Vellorim developers, featuring";
 
 }  // namespace
 

@@ -79,6 +79,11 @@ bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
 }
 
 std::optional<NativeLocation> LocateDosPath(std::string_view dos_path) {
+  size_t slash = dos_path.rfind('/');
+  if (slash != std::string_view::npos) {
+    std::string directory(slash == 0 ? "/" : dos_path.substr(0, slash));
+    return NativeLocation{directory, std::string(dos_path.substr(slash + 1))};
+  }
   std::string directory;
   if (dos_path.size() >= 2 && dos_path[1] == ':') {
     directory = DriveRoot(dos_path[0]);

@@ -21,7 +21,8 @@ bool MatchesDosPattern(std::string_view name, std::string_view pattern);
 // A DOS path split into the native directory it names and its last component.
 // The drive letter maps to "/" unless VELLORIM_DRIVE_<letter> names another directory;
 // a path without a drive or leading backslash is relative to the current directory.
-// Empty when a directory on the way does not exist.
+// Empty when a directory on the way does not exist. A Linux path (one with a "/")
+// names its directory as it stands; only its last component is matched as a DOS name.
 struct NativeLocation {
   std::string directory;
   std::string last_component;

@@ -45,8 +45,15 @@ class Host {
   // screen drawn first.
   virtual void WaitForInput(int timeout_ms) = 0;
   // The same for a pause that only a local key cuts short: bytes from the caller neither end
-  // nor shorten it.
+  // nor shorten it, but the caller leaving does.
   virtual void WaitForLocalKey(int timeout_ms) = 0;
+  // The board or the system has asked the door to end (an ending signal).
+  virtual bool EndRequested() = 0;
+
+  // Appends one line (without its line end), dated by the host's clock, to the operator log:
+  // to the file log_file names (none when empty), and wherever else the host shows the
+  // operator such lines. A log that cannot be written is skipped; it never ends the call.
+  virtual void AppendOperatorLog(const std::string& log_file, const std::string& line) = 0;
 };
 
 // The host in use; InstallHost must run before RunDoor.

@@ -55,7 +55,8 @@ termios LineModes(termios modes, const LineSettings& settings, bool modem_lines)
   modes.c_iflag &= ~(IXOFF | IXANY | INPCK);
   modes.c_oflag &= ~OPOST;
   modes.c_cflag |= CREAD;
-  if (!settings.fossil) SetCharacterFormat(modes, settings);
+  bool as_found = settings.fossil || settings.handed_over_fd >= 0 || settings.speed == 0;
+  if (!as_found) SetCharacterFormat(modes, settings);
   modes.c_cflag &= ~CRTSCTS;
   if (settings.flow_control == FlowControl::XonXoff) modes.c_iflag |= IXON | IXOFF;
   if (settings.flow_control == FlowControl::RtsCts) modes.c_cflag |= CRTSCTS;
@@ -65,6 +66,10 @@ termios LineModes(termios modes, const LineSettings& settings, bool modem_lines)
     modes.c_cflag |= CLOCAL;
   }
   return modes;
+}
+
+bool NeedsArbitrarySpeed(const LineSettings& settings) {
+  return !settings.fossil && settings.handed_over_fd < 0 && settings.speed > 0 && !SpeedConstant(settings.speed);
 }
 
 }  // namespace vellorim

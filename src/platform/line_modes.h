@@ -9,8 +9,13 @@
 
 namespace vellorim {
 
-// A FOSSIL line keeps the speed and character format the board set. A line with modem lines
+// A FOSSIL line and a line the board handed over keep the speed and character format the
+// board set. A line with modem lines
 // hangs up when DCD drops.
+// A request with speed 0 keeps the character format the line was found with too.
 termios LineModes(termios found, const LineSettings& settings, bool modem_lines);
+
+// The speed asked for has no Bxxx constant, so LineModes leaves it to SetArbitrarySpeed.
+bool NeedsArbitrarySpeed(const LineSettings& settings);
 
 }  // namespace vellorim

@@ -45,7 +45,9 @@ std::optional<std::string> DeviceAtAddress(unsigned address, const std::string& 
 
 }  // namespace
 
-LineChoice ResolveLine(int16_t port, bool fossil, const EnvLookup& env, const std::string& tty_class_dir) {
+LineChoice ResolveLine(int16_t port, const LineSettings& settings, const EnvLookup& env,
+                       const std::string& tty_class_dir) {
+  if (settings.handed_over_fd >= 0) return {LineChoice::Kind::Descriptor, "", settings.handed_over_fd};
   unsigned address = static_cast<uint16_t>(port);
   if (address == 0) return {};
   int standard = StandardPort(address);
@@ -59,7 +61,7 @@ LineChoice ResolveLine(int16_t port, bool fossil, const EnvLookup& env, const st
     if (*named == "stdio") return {LineChoice::Kind::Stdio, ""};
     return {LineChoice::Kind::Device, *named};
   }
-  if (fossil) return {LineChoice::Kind::Stdio, ""};
+  if (settings.fossil) return {LineChoice::Kind::Stdio, ""};
   return {LineChoice::Kind::Device, "/dev/ttyS" + std::to_string(standard - 1)};
 }
 

@@ -4,6 +4,7 @@
 //        request (the line the board handed over, as a FOSSIL driver hands over its port).
 //   larger: a UART base address; 0x3F8, 0x2F8, 0x3E8, 0x2E8 are ports 1-4, any other the
 //        serial device whose /sys/class/tty/*/port holds it.
+// A descriptor the board handed over serves whatever the port number.
 #pragma once
 
 #include <cstdint>
@@ -11,12 +12,15 @@
 #include <optional>
 #include <string>
 
+#include "platform/serial_kit.h"
+
 namespace vellorim {
 
 struct LineChoice {
-  enum class Kind { None, Stdio, Device, NoSuchPort };
+  enum class Kind { None, Stdio, Device, NoSuchPort, Descriptor };
   Kind kind = Kind::None;
   std::string device;  // for Device
+  int fd = -1;         // for Descriptor
 
   bool operator==(const LineChoice&) const = default;
 };
@@ -24,7 +28,7 @@ struct LineChoice {
 using EnvLookup = std::function<std::optional<std::string>(const std::string& name)>;
 
 // port is taken as the 16-bit I/O word it stands for, so a negative number is a high address.
-LineChoice ResolveLine(int16_t port, bool fossil, const EnvLookup& env,
+LineChoice ResolveLine(int16_t port, const LineSettings& settings, const EnvLookup& env,
                        const std::string& tty_class_dir = "/sys/class/tty");
 
 }  // namespace vellorim

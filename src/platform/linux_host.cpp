@@ -11,6 +11,7 @@
 #include "platform/line_renderer.h"
 #include "platform/linux_files.h"
 #include "platform/linux_process.h"
+#include "platform/operator_log_file.h"
 #include "platform/signals.h"
 #include "platform/terminfo.h"
 
@@ -36,6 +37,20 @@ bool SameLine(int a, int b) {
 
 bool IsLine(int fd, const std::vector<int>& line_fds) {
   return std::any_of(line_fds.begin(), line_fds.end(), [fd](int line_fd) { return SameLine(fd, line_fd); });
+}
+
+// Standard error is a place for the log unless it is the caller's line, or the operator's
+// terminal that the console is drawn on (a terminal shared with standard input or output, or
+// the controlling terminal). Before the line opens, standard input and output may still
+// become it, so sharing anything but a plain file with them is enough to keep the log off.
+bool StandardErrorTakesLog(const std::vector<int>& line) {
+  if (!IsOpenDescriptor(STDERR_FILENO) || IsControllingTerminal(STDERR_FILENO)) return false;
+  std::vector<int> kept_off = line;
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO}) {
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) kept_off.push_back(fd);
+  }
+  return !IsLine(STDERR_FILENO, kept_off);
 }
 
 }  // namespace
@@ -120,9 +135,17 @@ std::optional<std::string> LinuxHost::ReadKey() {
   return keyboard_->ReadKey();
 }
 
+bool LinuxHost::EndRequested() { return EndSignalled(); }
+
 bool LinuxHost::KeyboardEnded() {
   AttachConsole();
   return EndSignalled() || keyboard_->Ended();
+}
+
+void LinuxHost::AppendOperatorLog(const std::string& log_file, const std::string& line) {
+  std::string dated = DatedLogLine(Now(), line);
+  if (!log_file.empty()) AppendLogLine(log_file, dated);
+  if (StandardErrorTakesLog(kit_.LineDescriptors())) WriteLogLine(STDERR_FILENO, dated);
 }
 
 void LinuxHost::WaitForInput(int timeout_ms) { Wait(timeout_ms, true); }
@@ -133,9 +156,11 @@ void LinuxHost::Wait(int timeout_ms, bool watch_line) {
   kit_.Flush();
   AttachConsole();
   Draw(true);
-  LineWatch line = watch_line ? kit_.Watch() : LineWatch{};
-  if (line.ready || keyboard_->KeyWaiting()) return;
-  pollfd fds[2] = {{keyboard_->Fd(), POLLIN, 0}, {line.fd, POLLIN, 0}};
+  // A pause watches the line too: not for the caller's bytes, but for the caller leaving.
+  LineWatch line = kit_.Watch();
+  if (line.gone || (watch_line && line.ready) || keyboard_->KeyWaiting()) return;
+  short line_events = static_cast<short>((watch_line ? POLLIN : 0) | POLLRDHUP);
+  pollfd fds[2] = {{keyboard_->Fd(), POLLIN, 0}, {line.fd, line_events, 0}};
   bool watching = fds[0].fd >= 0 || fds[1].fd >= 0;
   int limit = keyboard_->WaitLimitMs();
   if (limit >= 0 && (timeout_ms < 0 || limit < timeout_ms)) timeout_ms = limit;

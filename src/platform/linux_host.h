@@ -38,8 +38,12 @@ class LinuxHost : public Host, private WaitCompanion {
   PcScreen& Screen() override;
   std::optional<std::string> ReadKey() override;
   bool KeyboardEnded() override;
+  bool EndRequested() override;
   void WaitForInput(int timeout_ms) override;
   void WaitForLocalKey(int timeout_ms) override;
+  // To the log file, and to standard error when that is neither the caller's line nor the
+  // operator's terminal (the console).
+  void AppendOperatorLog(const std::string& log_file, const std::string& line) override;
 
   // Draws the final screen, which stays on the terminal, and gives the keyboard's terminal
   // its modes back.

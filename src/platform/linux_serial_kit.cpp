@@ -12,6 +12,7 @@
 
 #include "platform/line_modes.h"
 #include "platform/line_resolution.h"
+#include "platform/line_speed.h"
 #include "platform/linux_process.h"
 #include "platform/poll_wait.h"
 #include "platform/signals.h"
@@ -24,19 +25,26 @@ constexpr char kKitName[] = "Vellorim serial kit for Linux 1.0";
 constexpr size_t kOutputBufferSize = 4096;
 constexpr int16_t kFossilReady = 0x1954;
 constexpr auto kCloseDrainLimit = std::chrono::seconds(1);
+// How long a send may trust the last look at the line: a display streams out without a
+// system call per text, and a loss is still seen within this time.
+constexpr auto kLineLookInterval = std::chrono::milliseconds(10);
+constexpr short kHangUpEvents = POLLHUP | POLLERR | POLLNVAL | POLLRDHUP;
+
+bool HungUp(const pollfd& line) { return (line.revents & kHangUpEvents) != 0; }
 
 void SetUpTtyLine(int fd, const LineSettings& settings, bool modem_lines) {
   std::optional<termios> found = SaveTtyModes(fd);
   if (!found) return;
   termios modes = LineModes(*found, settings, modem_lines);
   tcsetattr(fd, TCSANOW, &modes);
+  if (NeedsArbitrarySpeed(settings)) SetArbitrarySpeed(fd, settings.speed);
 }
 
 }  // namespace
 
 int LinuxSerialKit::Open(int16_t port, int16_t& irq, const LineSettings& settings) {
   Close();
-  LineChoice line = ResolveLine(port, settings.fossil, EnvironmentValue);
+  LineChoice line = ResolveLine(port, settings, EnvironmentValue);
   int error = 0;
   switch (line.kind) {
     case LineChoice::Kind::None: return 0;
@@ -46,6 +54,11 @@ int LinuxSerialKit::Open(int16_t port, int16_t& irq, const LineSettings& setting
       in_ = STDIN_FILENO;
       out_ = STDOUT_FILENO;
       line_name_ = "standard input/output";
+      break;
+    case LineChoice::Kind::Descriptor:
+      if (!IsOpenDescriptor(line.fd)) error = EBADF;
+      in_ = out_ = line.fd;
+      line_name_ = "descriptor " + std::to_string(line.fd);
       break;
     case LineChoice::Kind::Device:
       in_ = out_ = open(line.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -89,7 +102,10 @@ void LinuxSerialKit::Close() {
   DrainLine();
   RestoreTtyModes(in_);
   if (out_ != in_) RestoreTtyModes(out_);
-  if (own_fd_) close(in_);
+  if (own_fd_) {
+    KeepModemLinesOnClose(in_);
+    close(in_);
+  }
   open_ = lost_ = own_fd_ = modem_lines_ = tty_ = false;
   in_ = out_ = -1;
   received_.clear();
@@ -103,9 +119,10 @@ void LinuxSerialKit::Close() {
 void LinuxSerialKit::DrainLine() {
   auto deadline = std::chrono::steady_clock::now() + kCloseDrainLimit;
   int queued = 0;
-  while (tty_ && !lost_ && !EndSignalled() && ioctl(out_, TIOCOUTQ, &queued) == 0 && queued > 0 &&
+  while (tty_ && CarrierDetected() && ioctl(out_, TIOCOUTQ, &queued) == 0 && queued > 0 &&
          std::chrono::steady_clock::now() < deadline) {
-    PollWait({}, 10);
+    pollfd line{in_, POLLRDHUP, 0};
+    PollWait({&line, 1}, 10);
   }
 }
 
@@ -116,18 +133,25 @@ std::vector<int> LinuxSerialKit::LineDescriptors() const {
 
 LineWatch LinuxSerialKit::Watch() {
   if (!open_) return {};
-  if (lost_ || InputWaiting()) return {-1, true};
-  return {in_, false};
+  return {in_, InputWaiting(), lost_};
 }
 
-bool LinuxSerialKit::CarrierDetected() {
-  if (!open_) return false;
-  if (EndSignalled()) lost_ = true;
+bool LinuxSerialKit::CarrierDetected() { return CarrierThere(true); }
+
+bool LinuxSerialKit::CarrierThere(bool look_at_line) {
+  if (open_ && !lost_ && (EndSignalled() || (look_at_line && LineGone()))) lost_ = true;
+  return open_ && !lost_;
+}
+
+// The one rule for "the caller is gone", short of an ending signal and of what reads and
+// writes find out by themselves (end of input, a failed write): DCD low on a line with
+// modem lines, or the line hung up, closed at the far end or failing.
+bool LinuxSerialKit::LineGone() {
+  last_look_ = std::chrono::steady_clock::now();
   int modem_bits = 0;
-  if (!lost_ && modem_lines_ && (ioctl(in_, TIOCMGET, &modem_bits) != 0 || (modem_bits & TIOCM_CAR) == 0)) {
-    lost_ = true;
-  }
-  return !lost_;
+  if (modem_lines_ && (ioctl(in_, TIOCMGET, &modem_bits) != 0 || (modem_bits & TIOCM_CAR) == 0)) return true;
+  pollfd line[2] = {{in_, POLLRDHUP, 0}, {out_ != in_ ? out_ : -1, 0, 0}};
+  return poll(line, 2, 0) > 0 && (HungUp(line[0]) || HungUp(line[1]));
 }
 
 // Takes what the line has received so far, without waiting.
@@ -187,7 +211,8 @@ bool LinuxSerialKit::WriteByte(uint8_t byte) {
 }
 
 bool LinuxSerialKit::SendText(std::string_view text) {
-  if (!CarrierDetected()) return false;
+  // At the line itself only when the last look is not recent.
+  if (!CarrierThere(std::chrono::steady_clock::now() - last_look_ >= kLineLookInterval)) return false;
   if (telnet_) {
     telnet_->Send(text);  // telnet hook: 0xFF doubled
   } else {
@@ -218,9 +243,9 @@ void LinuxSerialKit::Flush() {
 // Blocks while flow control or a full line holds the output back; a hang-up or an ending
 // signal ends the wait.
 void LinuxSerialKit::WaitUntilWritable() {
-  pollfd line{out_, POLLOUT, 0};
-  PollWait({&line, 1}, -1);
-  if ((line.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) lost_ = true;
+  pollfd line[2] = {{out_, POLLOUT | POLLRDHUP, 0}, {in_ != out_ ? in_ : -1, POLLRDHUP, 0}};
+  PollWait(line, -1);
+  if (HungUp(line[0]) || HungUp(line[1])) lost_ = true;
 }
 
 std::string LinuxSerialKit::IdentText() {

@@ -5,10 +5,12 @@
 // A tty line is opened without becoming the controlling terminal and set raw; Close puts
 // back the modes it had. Carrier is the DCD line on a tty with modem lines; elsewhere it is
 // the other side still being there: hang-up, end of input or a write error means it is
-// gone, as does an ending signal. Output is buffered; the host flushes it before every wait.
-// A telnet line passes its input and output through the protocol (telnet_line.h).
+// gone, as does an ending signal. Every read and every send looks for the loss, and every
+// wait of the kit and the host ends on it. Output is buffered; the host flushes it before
+// every wait. A telnet line passes its input and output through the protocol (telnet_line.h).
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +42,8 @@ class LinuxSerialKit : public SerialKit {
 
  private:
   bool InputWaiting() const { return read_pos_ < received_.size(); }
+  bool CarrierThere(bool look_at_line);
+  bool LineGone();
   void Receive();
   void WaitUntilWritable();
   void DrainLine();
@@ -56,6 +60,7 @@ class LinuxSerialKit : public SerialKit {
   std::string received_;
   size_t read_pos_ = 0;
   std::string output_;
+  std::chrono::steady_clock::time_point last_look_{};
   std::unique_ptr<TelnetLine> telnet_;  // none: the line carries plain bytes
 };
 

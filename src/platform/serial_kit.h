@@ -30,15 +30,18 @@ struct LineSettings {
   FlowControl flow_control = FlowControl::None;
   bool fossil = false;  // the board hands the line over already set up
   Telnet telnet = Telnet::IfTcpSocket;
+  int handed_over_fd = -1;  // an open descriptor the board passed down as the line; -1: none
 
   bool operator==(const LineSettings&) const = default;
 };
 
-// What a wait of the host watches on the line: the descriptor whose input ends the wait
-// (-1: none), or ready when the wait must not block at all.
+// What a wait of the host watches on the line: the descriptor (-1: none) whose input ends a
+// wait for input and whose hang-up ends every wait; ready when received bytes wait to be
+// read; gone when the caller is gone, so that no wait may block.
 struct LineWatch {
   int fd = -1;
   bool ready = false;
+  bool gone = false;
 };
 
 class SerialKit {
@@ -53,13 +56,16 @@ class SerialKit {
   virtual void Close() = 0;
   virtual void FlushInput() = 0;
   virtual bool DataReady() = 0;
+  // False once the caller is gone; looks at the line itself.
   virtual bool CarrierDetected() = 0;
   virtual uint8_t ReadByte() = 0;
   // Waits until sending is allowed; false when the carrier dropped.
   virtual bool WriteByte(uint8_t byte) = 0;
-  // Buffers the bytes in order; false when it stopped because the carrier is gone.
+  // Buffers the bytes in order; false when it stopped because the carrier is gone. Every
+  // send looks for the loss, without a system call while the line was looked at lately.
   virtual bool SendText(std::string_view text) = 0;
-  // Sends the buffered output, waiting while flow control holds it back.
+  // Sends the buffered output, waiting while flow control holds it back; a caller gone ends
+  // the wait.
   virtual void Flush() = 0;
   virtual std::string IdentText() = 0;
 

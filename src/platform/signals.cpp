@@ -33,21 +33,37 @@ void OnResize(int) {
   Wake();
 }
 
+// Every signal whose default action ends the process, but the faults of the door itself.
+sigset_t EndingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                            SIGIO, SIGPWR, SIGSTKFLT, SIGXCPU, SIGXFSZ}) {
+    sigaddset(&set, signal_number);
+  }
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) sigaddset(&set, signal_number);
+  return set;
+}
+
 }  // namespace
 
 void InstallSignalHandlers() {
   if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) wake_pipe[0] = wake_pipe[1] = -1;
+  sigset_t ending = EndingSignals();
   struct sigaction action {};
   action.sa_handler = OnEndSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a blocked write or poll returns with EINTR
-  for (int signal_number : {SIGHUP, SIGTERM, SIGINT}) sigaction(signal_number, &action, nullptr);
+  action.sa_mask = ending;  // one handler at a time
+  action.sa_flags = 0;      // no SA_RESTART: a blocked write or poll returns with EINTR
+  for (int signal_number = 1; signal_number <= SIGRTMAX; ++signal_number) {
+    if (sigismember(&ending, signal_number) == 1) sigaction(signal_number, &action, nullptr);
+  }
   std::signal(SIGPIPE, SIG_IGN);
   struct sigaction resize {};
   resize.sa_handler = OnResize;
   sigemptyset(&resize.sa_mask);
   resize.sa_flags = SA_RESTART;  // a resize interrupts nothing but the waits
   sigaction(SIGWINCH, &resize, nullptr);
+  sigprocmask(SIG_UNBLOCK, &ending, nullptr);
 }
 
 bool EndSignalled() { return end_signalled != 0; }

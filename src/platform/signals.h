@@ -1,16 +1,23 @@
-// The signals that end a call. SIGHUP (the line or the operator's terminal hung up), SIGTERM
-// (the board or the system stops the door) and SIGINT only raise a flag: the door then ends
-// the call as on a carrier loss and restores the terminals on its ordinary way out.
-// SIGPIPE is ignored, so a write to a closed line fails with EPIPE and counts as carrier loss.
+// The signals that end a call: every signal whose default action would end the process,
+// except the ones that report a fault of the door itself (SIGSEGV, SIGBUS, SIGILL, SIGFPE,
+// SIGTRAP, SIGSYS, SIGABRT), which keep their default so that a fault is never mistaken for
+// the board's wish. SIGHUP (the line or the operator's terminal hung up), SIGTERM (the board
+// stops the door), SIGINT, SIGQUIT, SIGUSR1, SIGALRM, SIGPWR, the real-time signals and the
+// rest only raise a flag: the door then ends the call as on a carrier loss and restores the
+// terminals on its ordinary way out. SIGPIPE is ignored, so a write to a closed line fails
+// with EPIPE and counts as carrier loss.
 // SIGWINCH (the operator's terminal was resized) ends nothing: it only wakes the waits, so
 // the console is redrawn at once.
 #pragma once
 
 namespace vellorim {
 
+// Installs the handlers and unblocks the ending signals, so that one already pending when
+// the process started is taken at once. The door runs this before anything else (see
+// main.cpp); running it again changes nothing.
 void InstallSignalHandlers();
 
-// A SIGHUP, SIGTERM or SIGINT has arrived.
+// An ending signal has arrived.
 bool EndSignalled();
 
 // A SIGWINCH has arrived since the last call.

@@ -36,6 +36,13 @@ termios RawInputModes(termios modes) {
   return modes;
 }
 
+void KeepModemLinesOnClose(int fd) {
+  termios modes{};
+  if (tcgetattr(fd, &modes) != 0 || (modes.c_cflag & HUPCL) == 0) return;
+  modes.c_cflag &= ~HUPCL;
+  tcsetattr(fd, TCSANOW, &modes);
+}
+
 void RestoreTtyModes(int fd) {
   auto& saved = Saved();
   for (auto it = saved.begin(); it != saved.end(); ++it) {

@@ -13,6 +13,10 @@ std::optional<termios> SaveTtyModes(int fd);
 // Puts back the recorded modes of fd (once; later calls do nothing).
 void RestoreTtyModes(int fd);
 
+// Clears HUPCL, so that closing the last descriptor of a serial line does not drop DTR and
+// hang up the caller; the line's other modes stay as they are.
+void KeepModemLinesOnClose(int fd);
+
 // The modes with input raw: no echo, no line editing, no signal keys, no CR/LF mapping,
 // no XON/XOFF on input, and a read returning each byte as it comes.
 termios RawInputModes(termios modes);

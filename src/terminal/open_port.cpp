@@ -8,7 +8,7 @@
 #include "core/read_number.h"
 #include "core/records.h"
 #include "platform/host.h"
-#include "terminal/output.h"
+#include "terminal/operator_messages.h"
 #include "terminal/port.h"
 #include "terminal/serial/serial_ops.h"
 
@@ -23,10 +23,15 @@ std::optional<std::string> Environment(const char* name) { return TheHost().GetE
 void WarnIfMissing(const char* name) {
   std::optional<std::string> value = Environment(name);
   if (value && !value->empty()) return;
-  WriteLocalLine("");
-  WriteLocalLine(std::string("Environment variable ") + name + " is missing - SEE DOC");
-  WriteLocalLine("");
+  ShowOperatorMessage(std::string("Environment variable ") + name + " is missing - SEE DOC");
 }
+
+// A DOOR32.SYS names the line itself: the port variables play no part and are not missed.
+bool LineFromDropFile() { return Caller.CommType >= 0; }
+
+// The port of a line the board handed over: what the environment names, else port 1, as
+// the door needs a port above 0 to serve a caller.
+int16_t HandedOverPort(int16_t port) { return port > 0 ? port : 1; }
 
 // An environment variable as a 16-bit word, read to the nearest whole number (missing: 0).
 // A value the word cannot hold ends the call as an overflow rather than wrapping into
@@ -40,8 +45,10 @@ int16_t EnvironmentWord(const char* name) {
 }  // namespace
 
 void OpenPort() {
-  WarnIfMissing("WCPORTID");
-  WarnIfMissing("WCIRQID");
+  if (!LineFromDropFile()) {
+    WarnIfMissing("WCPORTID");
+    WarnIfMissing("WCIRQID");
+  }
   int16_t port = EnvironmentWord("WCPORTID");
   int16_t irq = EnvironmentWord("WCIRQID");
   int16_t base_address = EnvironmentWord("COMBASE");
@@ -51,8 +58,11 @@ void OpenPort() {
     DrawStatusBar();
     return;
   }
+  // A line the board handed over keeps the speed the board set.
+  bool handed_over = Caller.CommHandle >= 0;
+  if (handed_over) port = HandedOverPort(port);
   int16_t fossil = Config.UseFossil ? 1 : 0;
-  int32_t speed = Config.UseFossil ? 0 : RoundedToNearest(ReadNumber(Caller.PortSpeed));
+  int32_t speed = Config.UseFossil || handed_over ? 0 : RoundedToNearest(ReadNumber(Caller.PortSpeed));
   int error = SerialOpen(port, irq, Caller.DataBits, Caller.Parity, kOneStopBit, speed, Config.FlowControl, fossil);
   if (fossil == 1 && irq != kFossilReady) {
     Call.StartupFailure = StartupFailureKind::FossilInitFailed;

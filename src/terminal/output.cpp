@@ -44,7 +44,8 @@ void SendNewLine() {
   if (Caller.PageLength == 0) return;
   ++Terminal.LineCount;
   if (Terminal.Nonstop) Terminal.LineCount = 0;
-  if (Terminal.LineCount > Caller.PageLength) PagePause();
+  // Once an exit has started nobody may be left to answer a paging prompt.
+  if (Terminal.LineCount > Caller.PageLength && !Call.ExitStarted) PagePause();
   CheckTimeLimit();
 }
 
@@ -79,6 +80,10 @@ void BlankRows(int16_t top, int16_t bottom) {
     screen.MoveCursor(row, 1);
     screen.Write(std::string(79, ' '));
   }
+}
+
+void FlushOutput() {
+  if (!LocalMode()) SerialFlush();
 }
 
 void WriteLocalLine(std::string_view text) {

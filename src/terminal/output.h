@@ -15,6 +15,9 @@ void SendLine(std::string_view text);
 void ClearScreen();
 void EraseChars(int count);
 void BlankRows(int16_t top, int16_t bottom);
+// Puts what was sent in front of the caller now, before work that makes the caller wait
+// (the search, a pause); a caller found gone ends the call as a carrier loss.
+void FlushOutput();
 
 // Writes straight to the local screen at the cursor in the current local colour; the
 // caller never receives it (operator messages).

@@ -1,8 +1,9 @@
-// Reading both drop-file layouts and normalising what other steps test.
+// Reading the three drop-file layouts and normalising what other steps test.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "caller/caller_profile.h"
 #include "support/call_harness.h"
@@ -146,6 +147,83 @@ TEST(ReadDropFile, ADirectoryInPlaceOfTheFileEndsTheCallWithItsFailureCode) {
   call.MakeDirectory("DOOR.SYS");
   EXPECT_EQ(call.Run(), 0);
   EXPECT_EQ(call.ScreenText(), "Error type: 75  has occurred.\n\n Returning to main menu.\n");
+}
+
+// A DOOR32.SYS of eleven lines as a board writes it, with some lines replaced.
+std::string Door32Sys(const std::map<int, std::string>& changes = {}) {
+  std::map<int, std::string> lines = {{1, "2"},  {2, "7"},          {3, "115200"}, {4, "Mystic 1.12"},
+                                      {5, "12"}, {6, "Anna Smith"}, {7, "anna"},   {8, "50"},
+                                      {9, "60"}, {10, "1"},         {11, "3"}};
+  for (const auto& [number, text] : changes) lines[number] = text;
+  return DropFileLines(lines, 11);
+}
+
+TEST(ReadDropFile, Door32SysOfATelnetCall) {
+  CallerInfo caller = ReadFrom("door32.sys", Door32Sys());
+  EXPECT_EQ(Call.StartupFailure, StartupFailureKind::None);
+  EXPECT_EQ(caller.CommHandle, 7);
+  EXPECT_EQ(caller.PortMode, "REMOTE");
+  EXPECT_EQ(caller.PortName, "Telnet");
+  EXPECT_EQ(caller.ConnectSpeed, "115200");
+  EXPECT_EQ(caller.PortSpeed, "115200");
+  EXPECT_EQ(caller.FullName, "Anna Smith");  // the real name, not the alias
+  EXPECT_EQ(caller.SecurityLevel, 50);
+  EXPECT_EQ(caller.MinutesRemaining, 60);
+  EXPECT_EQ(caller.GraphicsMode, "COLOR");
+  EXPECT_EQ(caller.NodeNumber, 3);
+  EXPECT_EQ(caller.PageLength, 23);
+  EXPECT_EQ(caller.AuthorizedUntil, "");
+}
+
+TEST(ReadDropFile, Door32SysCommTypeAndEmulation) {
+  struct Case {
+    std::map<int, std::string> changes;
+    const char* port_mode;
+    const char* port_name;
+    int handle;
+    const char* graphics_mode;
+  };
+  const std::vector<Case> cases = {
+      {{{1, "0"}, {2, "0"}}, "LOCAL", "Local", -1, "COLOR"},
+      {{{1, "0"}, {2, ""}}, "LOCAL", "Local", -1, "COLOR"},  // a local call needs no handle
+      {{{1, "1"}, {2, "4"}, {10, "0"}}, "REMOTE", "Serial", 4, ""},
+      {{{10, "2"}}, "REMOTE", "Telnet", 7, "COLOR"},  // Avatar, RIP and the rest take colour too
+      {{{10, "4"}}, "REMOTE", "Telnet", 7, "COLOR"},
+      {{{2, " 0 "}}, "REMOTE", "Telnet", 0, "COLOR"},
+  };
+  for (const Case& c : cases) {
+    CallerInfo caller = ReadFrom("DOOR32.SYS", Door32Sys(c.changes));
+    SCOPED_TRACE(caller.PortName);
+    EXPECT_EQ(Call.StartupFailure, StartupFailureKind::None);
+    EXPECT_EQ(caller.PortMode, c.port_mode);
+    EXPECT_EQ(caller.PortName, c.port_name);
+    EXPECT_EQ(caller.CommHandle, c.handle);
+    EXPECT_EQ(caller.GraphicsMode, c.graphics_mode);
+  }
+}
+
+TEST(ReadDropFile, Door32SysWithALineMissingOrUntellableIsInWrongFormat) {
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"ten lines", DropFileLines({{1, "2"}, {2, "7"}, {6, "Anna"}}, 10)},
+      {"empty", ""},
+      {"comm type 3", Door32Sys({{1, "3"}})},
+      {"comm type empty", Door32Sys({{1, ""}})},
+      {"comm type a word", Door32Sys({{1, "telnet"}})},
+      {"no handle", Door32Sys({{2, ""}})},
+      {"negative handle", Door32Sys({{2, "-1"}})},
+      {"handle with a fraction", Door32Sys({{2, "7.5"}})},
+      {"handle beyond any descriptor", Door32Sys({{2, "99999999999"}})},
+  };
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    ReadFrom("DOOR32.SYS", bytes);
+    EXPECT_EQ(Call.StartupFailure, StartupFailureKind::DropFileWrongFormat);
+  }
+}
+
+TEST(ReadDropFile, DoorSysLine4IsTheNode) {
+  EXPECT_EQ(ReadFrom("DOOR.SYS", DropFileLines({{4, "12"}}, 52)).NodeNumber, 12);
+  EXPECT_EQ(ReadFrom("CALLINFO.BBS", DropFileLines({{4, "12"}}, 36)).NodeNumber, 0);
 }
 
 }  // namespace

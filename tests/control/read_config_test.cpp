@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "control/read_config.h"
 #include "support/call_harness.h"
@@ -76,6 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"drive without backslash", "MIRAL=C:DATA\r\n", kWrong, "", 0, false, "C:DATA\\"},
         ConfigCase{"a bad path is never cleared", "MIRAL=C:DATA\r\nMIRAL=C:\\DATA\r\n", kWrong, "", 0, false,
                    "C:\\DATA\\"},
+        ConfigCase{"Linux path", "MIRAL=/srv/bbs/data\r\n", kOk, "", 0, false, "/srv/bbs/data/"},
+        ConfigCase{"Linux path with its slash", "MIRAL= /srv/Bbs/Data/ \r\n", kOk, "", 0, false, "/srv/Bbs/Data/"},
+        ConfigCase{"Linux root after a blank", "MIRAL=   /\r\n", kOk, "", 0, false, "/"},
+        ConfigCase{"relative Linux path", "MIRAL=srv/data\r\n", kWrong, "", 0, false, "srv/data\\"},
+        ConfigCase{"blanks only", "MIRAL=    \r\n", kWrong, "", 0, false, "\\"},
         ConfigCase{"tabs stay in the path", "MIRAL=C:\\DATA\t\r\n", kOk, "", 0, false, "C:\\DATA\t\\"},
         ConfigCase{"only CR line ends", "BBSNAME=Board\rCTSCHECK=NO\rMIRAL=C:\\D1\r", kOk, "Board", 1, false,
                    "C:\\D1\\"},
@@ -119,6 +125,49 @@ TEST(ReadConfig, DerivesTheEntryFileNamesFromThePath) {
   EXPECT_EQ(config.LocalFile, "C:\\DATA\\MIRAL.LCL");
   config = ReadConfigFrom("", outcome);
   EXPECT_EQ(config.BirthdayFile, "MIRAL.BIR");
+}
+
+TEST(ReadConfig, DerivesTheEntryFileNamesFromALinuxPath) {
+  ConfigOutcome outcome;
+  DoorConfig config = ReadConfigFrom("MIRAL=/srv/bbs/data\r\n", outcome);
+  EXPECT_EQ(config.MonthFilePrefix, "/srv/bbs/data/MIRAL.");
+  EXPECT_EQ(config.BirthdayFile, "/srv/bbs/data/MIRAL.BIR");
+  EXPECT_EQ(config.LocalFile, "/srv/bbs/data/MIRAL.LCL");
+}
+
+// A Linux data directory is used as written; the entry files in it are found in any case.
+TEST(ReadConfig, ACallReadsItsEntriesFromALinuxDataPath) {
+  for (const char* directory : {"Data", "DATA"}) {
+    SCOPED_TRACE(directory);
+    CallHarness call;
+    call.WriteFile("MIRALCON.CFG", "MIRAL=" + call.root + "/Data\r\n");
+    call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM0:"}, {10, "Anna Smith"}}, 52));
+    call.WriteFile("Data/miral.jul", "S07041776 Declaration of Independence\r\n");
+    call.host.keys = {"7", "/", "4", "\r", "\r"};
+    if (std::string(directory) == "DATA") call.WriteFile("MIRALCON.CFG", "MIRAL=" + call.root + "/DATA\r\n");
+    EXPECT_EQ(call.Run(), 0);
+    bool found = call.ScreenText().find("In 1776 Declaration of Independence") != std::string::npos;
+    EXPECT_EQ(found, std::string(directory) == "Data");
+  }
+}
+
+TEST(ReadConfig, LogFileNamesTheOperatorLog) {
+  struct Case {
+    const char* file;
+    const char* log_file;
+  };
+  const std::vector<Case> cases = {
+      {"", ""},
+      {"LOGFILE=/var/log/vellorim.log\r\n", "/var/log/vellorim.log"},
+      {"LOGFILE=  node.log  \r\n", "node.log"},
+      {"LOGFILE=a.log\r\nLOGFILE=b.log\r\n", "b.log"},
+      {"logfile=a.log\r\n", ""},
+      {"LOGFILE=\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    ConfigOutcome outcome;
+    EXPECT_EQ(ReadConfigFrom(c.file, outcome).LogFile, c.log_file) << c.file;
+  }
 }
 
 TEST(ReadConfig, AWrongPathEndsTheCallWithItsMessage) {

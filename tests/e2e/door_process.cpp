@@ -198,15 +198,35 @@ bool SocketLine::ReadUntil(std::string_view text, milliseconds limit, size_t fro
   return e2e::ReadUntil(caller, received, text, limit, from);
 }
 
+std::string ReadToEnd(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+  return text;
+}
+
 Door::Door(const Launch& launch) {
   std::vector<std::string> argv = launch.prefix;
   argv.push_back(DoorBinary());
+  argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
+  // The child inherits the blocked signal from this thread and keeps it blocked across exec.
+  sigset_t held, previous;
+  sigemptyset(&held);
+  if (launch.signal_at_start != 0) sigaddset(&held, launch.signal_at_start);
+  pthread_sigmask(SIG_BLOCK, &held, &previous);
   pid_ = fork();
-  if (pid_ != 0) return;
+  if (pid_ > 0 && launch.signal_at_start != 0) kill(pid_, launch.signal_at_start);
+  if (pid_ != 0) {
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return;
+  }
   setsid();
   int null = open("/dev/null", O_RDWR);
   dup2(launch.stdin_fd >= 0 ? launch.stdin_fd : null, STDIN_FILENO);
   dup2(launch.stdout_fd >= 0 ? launch.stdout_fd : null, STDOUT_FILENO);
+  if (launch.stderr_fd >= 0) dup2(launch.stderr_fd, STDERR_FILENO);
+  for (int fd : launch.inherited) fcntl(fd, F_SETFD, 0);
   for (const char* name : {"VELLORIM_COM1", "VELLORIM_COM2", "VELLORIM_COM3", "VELLORIM_COM4", "WCPORTID",
                            "WCIRQID", "COMBASE"}) {
     unsetenv(name);

@@ -88,7 +88,16 @@ struct Launch {
   int stdin_fd = -1;   // -1: /dev/null
   int stdout_fd = -1;  // -1: /dev/null
   std::vector<std::string> prefix;  // a program that runs the door, such as faketime
+  std::vector<std::string> arguments{};  // after the door's name
+  std::vector<int> inherited{};  // descriptors the door keeps under their own numbers
+  int stderr_fd = -1;  // -1: the test's own
+  // A signal sent the instant the process exists. It is held blocked until the door runs,
+  // so that it cannot end the process while it is still this program being replaced.
+  int signal_at_start = 0;
 };
+
+// Everything a descriptor delivers until its end.
+std::string ReadToEnd(int fd);
 
 // The door in a session of its own (no controlling terminal unless given one).
 class Door {

@@ -37,9 +37,12 @@ TEST(LineModes, RawWithTheFormatSpeedAndFlowControlAskedFor) {
       {"XON/XOFF", {8, kNone, 0, 38400, kXon}, false, CS8 | CLOCAL, IXON | IXOFF, B38400},
       {"RTS/CTS", {8, kNone, 0, 38400, kRts}, false, CS8 | CRTSCTS | CLOCAL, 0, B38400},
       {"speed 0 keeps the line's", {8, kNone, 0, 0, kNoFlow}, false, CS8 | CLOCAL, 0, B9600},
-      {"a rate without a setting keeps the line's", {8, kNone, 0, 14400, kNoFlow}, false, CS8 | CLOCAL, 0, B9600},
+      {"a rate without a constant is left to termios2", {8, kNone, 0, 14400, kNoFlow}, false, CS8 | CLOCAL, 0,
+       B9600},
       {"a FOSSIL request keeps speed and format", {7, kEven, 2, 2400, kRts, true}, false, CS8 | CRTSCTS | CLOCAL, 0,
        B9600},
+      {"a line the board handed over keeps speed and format", {7, kEven, 2, 2400, kRts, false, Telnet::Off, 5}, false,
+       CS8 | CRTSCTS | CLOCAL, 0, B9600},
       {"modem lines: DCD counts", {8, kNone, 0, 9600, kNoFlow}, true, CS8, 0, B9600},
   };
   for (const Case& c : cases) {
@@ -55,6 +58,28 @@ TEST(LineModes, RawWithTheFormatSpeedAndFlowControlAskedFor) {
     EXPECT_EQ(modes.c_cc[VMIN], 1);
     EXPECT_EQ(modes.c_cc[VTIME], 0);
   }
+}
+
+// Speed 0 means the line as found: its data bits, parity and stop bits stay too, also when
+// the data bits asked for are empty.
+TEST(LineModes, SpeedZeroKeepsTheCharacterFormatAsFound) {
+  termios found = CookedLine();
+  found.c_cflag = (found.c_cflag & ~CSIZE) | CS7 | PARENB | CSTOPB;
+  for (const LineSettings& settings : {LineSettings{8, Parity::None, 0, 0}, LineSettings{0, Parity::None, 0, 0},
+                                       LineSettings{5, Parity::Odd, 0, 0}}) {
+    termios modes = LineModes(found, settings, false);
+    EXPECT_EQ(modes.c_cflag & (CSIZE | PARENB | PARODD | CSTOPB), tcflag_t{CS7 | PARENB | CSTOPB});
+    EXPECT_EQ(cfgetospeed(&modes), B9600);
+  }
+}
+
+TEST(LineModes, OnlyARateWithoutAConstantNeedsTermios2) {
+  EXPECT_TRUE(NeedsArbitrarySpeed({8, Parity::None, 0, 14400}));
+  EXPECT_TRUE(NeedsArbitrarySpeed({8, Parity::None, 0, 7200}));
+  EXPECT_FALSE(NeedsArbitrarySpeed({8, Parity::None, 0, 19200}));
+  EXPECT_FALSE(NeedsArbitrarySpeed({8, Parity::None, 0, 0}));
+  EXPECT_FALSE(NeedsArbitrarySpeed({8, Parity::None, 0, -300}));
+  EXPECT_FALSE(NeedsArbitrarySpeed({8, Parity::None, 0, 14400, FlowControl::None, true}));  // FOSSIL keeps it
 }
 
 }  // namespace

@@ -26,8 +26,11 @@ class SysClassTty : public ::testing::Test {
     fs::create_directories(root_ / name);
     std::ofstream(root_ / name / "port") << address;
   }
-  LineChoice Resolve(int16_t port, bool fossil, std::map<std::string, std::string> env = {}) {
-    return ResolveLine(port, fossil, [&](const std::string& name) -> std::optional<std::string> {
+  LineChoice Resolve(int16_t port, bool fossil, std::map<std::string, std::string> env = {}, int handed_over_fd = -1) {
+    LineSettings settings;
+    settings.fossil = fossil;
+    settings.handed_over_fd = handed_over_fd;
+    return ResolveLine(port, settings, [&](const std::string& name) -> std::optional<std::string> {
       auto it = env.find(name);
       if (it == env.end()) return std::nullopt;
       return it->second;
@@ -67,6 +70,14 @@ TEST_F(SysClassTty, ChoosesTheLineOfAPort) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "port " << c.port << (c.fossil ? " FOSSIL" : " UART"));
     EXPECT_EQ(Resolve(c.port, c.fossil, c.env), c.line);
+  }
+}
+
+TEST_F(SysClassTty, ADescriptorTheBoardHandedOverServesWhateverThePortNames) {
+  const std::map<std::string, std::string> env = {{"VELLORIM_COM1", "/dev/pts/7"}};
+  for (bool fossil : {false, true}) {
+    EXPECT_EQ(Resolve(1, fossil, env, 5), (LineChoice{Kind::Descriptor, "", 5}));
+    EXPECT_EQ(Resolve(0x2C0, fossil, env, 0), (LineChoice{Kind::Descriptor, "", 0}));
   }
 }
 

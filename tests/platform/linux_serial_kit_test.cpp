@@ -1,8 +1,11 @@
 #include "platform/linux_serial_kit.h"
+#include "platform/line_speed.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace vellorim {
 namespace {
@@ -123,6 +127,18 @@ TEST_F(KitOnPseudoTerminal, SetsTheLineRawAndPutsItBackOnClose) {
   }
 }
 
+// Rates without a Bxxx constant reach the line through termios2; Close puts the old back.
+TEST_F(KitOnPseudoTerminal, SetsARateWithoutAConstant) {
+  int32_t found = LineSpeed(line_);
+  for (int32_t speed : {7200, 14400, 28800, 76800}) {
+    SCOPED_TRACE(speed);
+    ASSERT_EQ(Open(8, 0, 0, speed), 0);
+    EXPECT_EQ(LineSpeed(line_), speed);
+    kit_.Close();
+    EXPECT_EQ(LineSpeed(line_), found);
+  }
+}
+
 TEST_F(KitOnPseudoTerminal, AnswersAFossilRequestAndNamesItsLine) {
   ASSERT_EQ(Open(8, 0, 0, 0, 2, 1), 0);
   EXPECT_EQ(irq_, 0x1954);
@@ -138,16 +154,54 @@ TEST_F(KitOnPseudoTerminal, LosesTheCarrierWhenTheCallerHangsUp) {
   EXPECT_FALSE(kit_.CarrierDetected());
   EXPECT_FALSE(kit_.SendText("anyone there?"));
   EXPECT_FALSE(kit_.WriteByte('x'));
-  EXPECT_TRUE(kit_.Watch().ready);  // a wait ends at once
+  EXPECT_TRUE(kit_.Watch().gone);  // a wait ends at once
 }
 
-TEST_F(KitOnPseudoTerminal, LosesTheCarrierOnAWriteToAGoneLine) {
+// Sending looks at the line too: a door that is not reading sees the hang-up on its next
+// send, so a single byte written to a gone line reports the loss.
+TEST_F(KitOnPseudoTerminal, SendingSeesAHangUpWithoutAnyRead) {
   ASSERT_EQ(Open(), 0);
   close(caller_);
   caller_ = -1;
-  EXPECT_TRUE(kit_.SendText("still buffered"));  // nothing has been written yet
-  kit_.Flush();
+  EXPECT_FALSE(kit_.WriteByte('x'));
   EXPECT_FALSE(kit_.CarrierDetected());
+}
+
+// The caller stops reading and leaves: the door, held in the middle of a flush by a full
+// line, sees the hang-up and stops waiting.
+TEST_F(KitOnPseudoTerminal, AFlushHeldByAFullLineEndsWhenTheCallerHangsUp) {
+  ASSERT_EQ(Open(), 0);
+  std::thread hang_up([this] {
+    usleep(50000);
+    close(caller_);
+    caller_ = -1;
+  });
+  kit_.SendText(std::string(1 << 20, 'x'));  // far more than the line holds
+  kit_.Flush();
+  hang_up.join();
+  EXPECT_FALSE(kit_.CarrierDetected());
+}
+
+// A socket whose far end no longer reads: nothing shows on poll, the write fails.
+TEST(LinuxSerialKit, LosesTheCarrierOnAWriteToALineThatTakesNoMore) {
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  int saved_in = dup(STDIN_FILENO), saved_out = dup(STDOUT_FILENO);
+  dup2(ends[0], STDIN_FILENO);
+  dup2(ends[0], STDOUT_FILENO);
+  LinuxSerialKit kit;
+  int16_t irq = 0;
+  ASSERT_EQ(kit.Open(1, irq, Settings(8, 0, 0, 0, 0, 1)), 0);  // a FOSSIL request serves standard input/output
+  ASSERT_EQ(shutdown(ends[1], SHUT_RD), 0);
+  EXPECT_TRUE(kit.SendText("still buffered"));
+  sighandler_t previous = signal(SIGPIPE, SIG_IGN);  // as the door has it
+  kit.Flush();
+  signal(SIGPIPE, previous);
+  EXPECT_FALSE(kit.CarrierDetected());
+  kit.Close();
+  dup2(saved_in, STDIN_FILENO);
+  dup2(saved_out, STDOUT_FILENO);
+  for (int fd : {saved_in, saved_out, ends[0], ends[1]}) close(fd);
 }
 
 TEST(LinuxSerialKit, ALineThatCannotBeOpened) {

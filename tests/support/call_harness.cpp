@@ -45,9 +45,9 @@ void CallHarness::Install() {
   ResetCallRecords();
 }
 
-int CallHarness::Run() {
+int CallHarness::Run(const std::string& drop_file_argument) {
   Install();
-  return RunDoor();
+  return RunDoor(drop_file_argument);
 }
 
 std::string CallHarness::ScreenRow(int row) const {

@@ -30,8 +30,9 @@ class CallHarness {
   void WriteFile(const std::string& path, std::string_view bytes);
   void MakeDirectory(const std::string& path);
 
-  // Installs the fakes and runs the call to its end; gives the exit code.
-  int Run();
+  // Installs the fakes and runs the call to its end; gives the exit code. The argument is
+  // the drop file's path as a board passes it.
+  int Run(const std::string& drop_file_argument = "");
   // Installs the fakes and puts the records back as at the start of a call, for tests of
   // single operations.
   void Install();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/linux_files.h"
+#include "platform/operator_log_file.h"
 
 namespace vellorim::testing {
 namespace {
@@ -86,6 +87,11 @@ void FakeHost::Advance(int milliseconds) {
   gmtime_r(&seconds, &moment);
   now = LocalDateTime{moment.tm_year + 1900, moment.tm_mon + 1, moment.tm_mday, moment.tm_hour,
                       moment.tm_min,         moment.tm_sec,     static_cast<int>(nanos % 1000000000)};
+}
+
+// Dated by the clock as it stands, which the log's lines never move nor fail.
+void FakeHost::AppendOperatorLog(const std::string& log_file, const std::string& line) {
+  log.push_back(log_file + "| " + DatedLogLine(now, line));
 }
 
 }  // namespace vellorim::testing

@@ -25,6 +25,8 @@ class FakeHost : public Host {
   bool KeyboardEnded() override { return keys.empty() && keyboard_ends; }
   void WaitForInput(int timeout_ms) override;
   void WaitForLocalKey(int timeout_ms) override;
+  bool EndRequested() override { return end_requested; }
+  void AppendOperatorLog(const std::string& log_file, const std::string& line) override;
 
   void Advance(int milliseconds);
 
@@ -36,7 +38,9 @@ class FakeHost : public Host {
   std::deque<std::string> keys;  // local keys, one each
   bool keyboard_ends = true;     // once the keys are used up the local input has ended
   Faults faults;
+  bool end_requested = false;  // an ending signal has arrived
   PcScreen screen;
+  std::vector<std::string> log;  // each operator log line as "log file| date line"
 
  private:
   void Wait(SeamOp op, int timeout_ms);

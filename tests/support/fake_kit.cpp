@@ -10,6 +10,7 @@ int FakeKit::Open(int16_t port, int16_t& irq, const LineSettings& settings) {
        << " parity=" << static_cast<int>(settings.parity) << " stop=" << settings.stop_bits
        << " speed=" << settings.speed << " flow=" << static_cast<int>(settings.flow_control)
        << " fossil=" << (settings.fossil ? 1 : 0);
+  if (settings.handed_over_fd >= 0) call << " fd=" << settings.handed_over_fd;
   calls.push_back(call.str());
   this->settings = settings;
   if (LineFails(SeamOp::KitOpen)) return faults.Code(SeamOp::KitOpen);  // nor does a FOSSIL driver answer
@@ -41,7 +42,11 @@ bool FakeKit::DataReady() {
   return carrier && unread;
 }
 
-bool FakeKit::CarrierDetected() { return !LineFails(SeamOp::KitCarrierDetected) && carrier; }
+bool FakeKit::CarrierDetected() { return !LineFails(SeamOp::KitCarrierDetected) && CarrierUp(); }
+
+void FakeKit::Flush() {
+  if (!LineFails(SeamOp::KitFlush)) flushed = sent.size();
+}
 
 // A byte that has been received is read even when the carrier drops as it is taken.
 uint8_t FakeKit::ReadByte() {
@@ -49,9 +54,14 @@ uint8_t FakeKit::ReadByte() {
   return static_cast<uint8_t>(pending[pending_read_++]);
 }
 
-bool FakeKit::CanSend() {
+// The carrier drops once drop_after_sent bytes have been sent.
+bool FakeKit::CarrierUp() {
   if (drop_after_sent && sent.size() >= *drop_after_sent) carrier = false;
-  if (!carrier) ++refused_sends;
+  return carrier;
+}
+
+bool FakeKit::CanSend() {
+  if (!CarrierUp()) ++refused_sends;
   return carrier;
 }
 

@@ -24,7 +24,7 @@ class FakeKit : public SerialKit {
   uint8_t ReadByte() override;
   bool WriteByte(uint8_t byte) override;
   bool SendText(std::string_view text) override;
-  void Flush() override { LineFails(SeamOp::KitFlush); }
+  void Flush() override;
   std::string IdentText() override { return ident; }
   std::vector<int> LineDescriptors() const override { return {}; }
   LineWatch Watch() override { return {}; }
@@ -41,12 +41,14 @@ class FakeKit : public SerialKit {
   bool carrier = true;
   std::string pending;  // the chunk being read, from pending_read_ on
   std::string sent;
+  size_t flushed = 0;  // how much of sent has been flushed to the caller
   int refused_sends = 0;  // sends tried while the carrier was down
   std::vector<std::string> calls;
   Faults faults;
 
  private:
   bool CanSend();
+  bool CarrierUp();
   bool LineFails(SeamOp op);
   size_t pending_read_ = 0;  // read bytes stay in pending: dropping each would be quadratic
 };

@@ -11,10 +11,13 @@ void RaiseCarrierLost() {
   if (Call.CarrierLostArmed) throw CarrierLostSignal{};
 }
 
-// TELNET= decides for any line; without it a TCP socket is telnet.
+constexpr int16_t kTelnetCommType = 2;
+
+// TELNET= decides for any line; without it a DOOR32.SYS telnet handle is telnet that the
+// board has negotiated already, and a TCP socket is telnet.
 Telnet TelnetChoice() {
-  if (!Config.Telnet) return Telnet::IfTcpSocket;
-  return *Config.Telnet ? Telnet::Negotiate : Telnet::Off;
+  if (Config.Telnet) return *Config.Telnet ? Telnet::Negotiate : Telnet::Off;
+  return Caller.CommType == kTelnetCommType ? Telnet::Answer : Telnet::IfTcpSocket;
 }
 
 }  // namespace
@@ -25,7 +28,7 @@ void DisarmCarrierLost() { Call.CarrierLostArmed = false; }
 int SerialOpen(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits,
                int32_t speed, int16_t flow_control, int16_t fossil) {
   LineSettings settings{data_bits, static_cast<Parity>(parity), stop_bits, speed,
-                        static_cast<FlowControl>(flow_control), fossil != 0, TelnetChoice()};
+                        static_cast<FlowControl>(flow_control), fossil != 0, TelnetChoice(), Caller.CommHandle};
   return TheSerialKit().Open(port, irq, settings);
 }
 
@@ -51,5 +54,11 @@ void SerialSendText(std::string_view text) {
 }
 
 std::string SerialIdentText() { return TheSerialKit().IdentText(); }
+
+void SerialFlush() {
+  SerialKit& kit = TheSerialKit();
+  kit.Flush();
+  if (!kit.CarrierDetected()) RaiseCarrierLost();
+}
 
 }  // namespace vellorim

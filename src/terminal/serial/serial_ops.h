@@ -8,6 +8,7 @@
 
 namespace vellorim {
 
+// A line the board handed over (CallerInfo's CommHandle) serves the port when there is one.
 int SerialOpen(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits,
                int32_t speed, int16_t flow_control, int16_t fossil);
 void SerialClose();
@@ -17,6 +18,8 @@ uint8_t SerialReadByte();
 int16_t SerialWriteByte(uint8_t byte);
 void SerialSendText(std::string_view text);
 std::string SerialIdentText();
+// Sends what the kit still buffers now; with the carrier gone it raises CarrierLost.
+void SerialFlush();
 
 // From now on a carrier loss seen by SerialDataReady or SerialSendText ends the call.
 void ArmCarrierLost();

@@ -1,0 +1,203 @@
+// The door as boards of today install it: a DOOR32.SYS with the line's descriptor passed
+// down, the drop file's path as the argument, the operator log, the command line, and the
+// serial line left connected.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "e2e/door_process.h"
+
+namespace vellorim::e2e {
+namespace {
+
+const std::string kPrompt = " Enter date in the form MM/DD or press [enter] to quit: ";
+constexpr milliseconds kQuick(1000);
+constexpr milliseconds kWithGoodbyePause(4000);
+
+std::string Door32Sys(int comm_type, int handle) {
+  return std::to_string(comm_type) + "\r\n" + std::to_string(handle) +
+         "\r\n38400\r\nMystic 1.12\r\n12\r\nAnna Smith\r\nanna\r\n50\r\n60\r\n0\r\n3\r\n";
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class BoardInstall : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_.Write("MIRALCON.CFG", "BBSNAME=Test Board\r\nLOGFILE=door.log\r\n"); }
+  std::string LogText() const { return FileText(dir_.path + "/door.log"); }
+  DoorDirectory dir_;
+};
+
+TEST_F(BoardInstall, ADoor32SysCallOnASocketDescriptorPassedDown) {
+  SocketLine line;
+  dir_.Write("door32.sys", Door32Sys(2, line.door));
+  Launch launch;
+  launch.directory = dir_.path;
+  launch.inherited = {line.door};
+  Door door(launch);
+  ASSERT_TRUE(line.ReadUntil(kPrompt));
+  EXPECT_TRUE(line.received.starts_with("\f Welcome, Anna, to Vellorim\r\n"));
+  EXPECT_TRUE(Contains(line.received, " on descriptor " + std::to_string(line.door) + "\r\n"));
+  size_t mark = line.received.size();
+  line.Send("\r");
+  EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
+  EXPECT_TRUE(line.ReadUntil(" Returning to main menu.\r\n", kQuick, mark));
+  std::string log = LogText();
+  EXPECT_TRUE(Contains(log, " Vellorim node 3: Call of Anna Smith started (DOOR32.SYS).\n")) << log;
+  EXPECT_TRUE(Contains(log, " Vellorim node 3: Call of Anna Smith ended: caller left.\n")) << log;
+  EXPECT_FALSE(Contains(log, "WCPORTID")) << log;
+  struct stat status {};
+  ASSERT_EQ(stat((dir_.path + "/door.log").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0007, 0u);  // never readable by everyone
+}
+
+TEST_F(BoardInstall, ADoor32SysCallOnASerialDescriptorPassedDownGetsItsModesBack) {
+  Pty line;
+  termios found = line.NearModes();
+  dir_.Write("DOOR32.SYS", Door32Sys(1, line.near));
+  Launch launch;
+  launch.directory = dir_.path;
+  launch.inherited = {line.near};
+  Door door(launch);
+  ASSERT_TRUE(line.ReadUntil(kPrompt));
+  EXPECT_EQ(line.NearModes().c_lflag & (ECHO | ICANON), 0u);  // served raw meanwhile
+  line.Send("\r");
+  EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
+  termios after = line.NearModes();
+  EXPECT_EQ(after.c_lflag, found.c_lflag);
+  EXPECT_EQ(after.c_iflag, found.c_iflag);
+  EXPECT_EQ(after.c_oflag, found.c_oflag);
+  EXPECT_EQ(after.c_cflag, found.c_cflag);
+  EXPECT_TRUE(Contains(LogText(), "Call of Anna Smith ended: caller left.\n"));
+}
+
+TEST_F(BoardInstall, AHandleThatIsNoOpenDescriptorEndsTheCallWithAPortError) {
+  dir_.Write("DOOR32.SYS", Door32Sys(2, 250));
+  Door door(Launch{dir_.path, {}, -1, -1, {}});
+  EXPECT_EQ(door.ExitWithin(kQuick), 0);
+  EXPECT_TRUE(Contains(LogText(), "Vellorim node 3: Error on port 1 at  9\n")) << LogText();
+}
+
+// A serial line the door opens by name keeps DTR up when the door closes it: HUPCL is
+// cleared, every other mode goes back as it was found.
+TEST_F(BoardInstall, ClosingALineOpenedByNameNeverDropsDtr) {
+  dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {5, "19200"}, {10, "Anna Smith"}}));
+  Pty line;
+  termios found = line.NearModes();
+  found.c_cflag |= HUPCL;
+  tcsetattr(line.near, TCSANOW, &found);
+  Door door(Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}, -1, -1, {}});
+  ASSERT_TRUE(line.ReadUntil(kPrompt));
+  line.Send("\r");
+  EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
+  termios after = line.NearModes();
+  EXPECT_EQ(after.c_cflag, found.c_cflag & ~HUPCL);
+  EXPECT_EQ(after.c_lflag, found.c_lflag);
+  EXPECT_EQ(after.c_iflag, found.c_iflag);
+  EXPECT_EQ(after.c_oflag, found.c_oflag);
+}
+
+TEST_F(BoardInstall, TheArgumentNamesTheDropFileAndTheLogGoesToStandardError) {
+  std::filesystem::create_directories(dir_.path + "/node3");
+  dir_.Write("node3/door.sys", DoorSys({{1, "COM0:"}, {4, "3"}, {10, "Anna Smith"}}));
+  int keys[2], errors[2];
+  ASSERT_EQ(pipe(keys), 0);
+  ASSERT_EQ(pipe(errors), 0);
+  ASSERT_EQ(write(keys[1], "\r", 1), 1);
+  close(keys[1]);
+  Launch launch{dir_.path, {}, keys[0], -1, {}};
+  launch.arguments = {"node3/door.sys"};
+  launch.stderr_fd = errors[1];
+  Door door(launch);
+  close(keys[0]);
+  close(errors[1]);
+  EXPECT_EQ(door.ExitWithin(kQuick), 0);
+  std::string stderr_text = ReadToEnd(errors[0]);
+  close(errors[0]);
+  EXPECT_TRUE(Contains(stderr_text, " Vellorim node 3: Call of Anna Smith started (DOOR.SYS).\n")) << stderr_text;
+  EXPECT_TRUE(Contains(stderr_text, " Vellorim node 3: Environment variable WCPORTID is missing - SEE DOC\n"));
+  EXPECT_TRUE(Contains(stderr_text, " Vellorim node 3: Call of Anna Smith ended: caller left.\n"));
+  EXPECT_EQ(stderr_text, LogText());
+}
+
+// A board that gives the door its socket as standard input, output and error: the log
+// never reaches the caller, not even before the line is opened.
+TEST_F(BoardInstall, TheLogNeverGoesToTheCallersLine) {
+  dir_.Write("MIRALCON.CFG", "FOSSIL=YES\r\n");
+  dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {10, "Anna Smith"}}));
+  SocketLine line;
+  Launch launch{dir_.path, {{"WCPORTID", "1"}}, line.door, line.door, {}};
+  launch.stderr_fd = line.door;
+  Door door(launch);
+  ASSERT_TRUE(line.ReadUntil(kPrompt));
+  line.Send("\r");
+  EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
+  line.ReadUntil("never sent", milliseconds(200));
+  EXPECT_FALSE(Contains(line.received, "Call of Anna Smith")) << line.received;
+  EXPECT_FALSE(Contains(line.received, "WCIRQID")) << line.received;
+}
+
+TEST_F(BoardInstall, ALogThatCannotBeWrittenNeverStopsACall) {
+  dir_.Write("MIRALCON.CFG", "LOGFILE=/nonexistent/dir/door.log\r\n");
+  SocketLine line;
+  dir_.Write("DOOR32.SYS", Door32Sys(2, line.door));
+  Launch launch;
+  launch.directory = dir_.path;
+  launch.inherited = {line.door};
+  Door door(launch);
+  ASSERT_TRUE(line.ReadUntil(kPrompt));
+  line.Send("\r");
+  EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
+}
+
+TEST_F(BoardInstall, TheCommandLine) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int exit_code;
+    const char* stdout_part;
+    const char* stderr_part;
+  };
+  const std::vector<Case> cases = {
+      {{"--help"}, 0, "Usage: vellorim [DROPFILE]\n", ""},
+      {{"--version"}, 0, "Vellorim 1.0 for Linux\n", ""},
+      {{"-x"}, 2, "", "vellorim: unknown option -x\nUsage: vellorim [DROPFILE]\n"},
+      {{"chain.txt"}, 2, "", "vellorim: not a DOOR.SYS, CALLINFO.BBS or DOOR32.SYS: chain.txt\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    int out[2], errors[2];
+    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(pipe(errors), 0);
+    Launch launch{dir_.path, {}, -1, out[1], {}};
+    launch.arguments = c.arguments;
+    launch.stderr_fd = errors[1];
+    Door door(launch);
+    close(out[1]);
+    close(errors[1]);
+    EXPECT_EQ(door.ExitWithin(kQuick), c.exit_code);
+    std::string stdout_text = ReadToEnd(out[0]), stderr_text = ReadToEnd(errors[0]);
+    close(out[0]);
+    close(errors[0]);
+    EXPECT_TRUE(Contains(stdout_text, c.stdout_part)) << stdout_text;
+    EXPECT_TRUE(Contains(stderr_text, c.stderr_part)) << stderr_text;
+    EXPECT_EQ(stdout_text.empty(), c.exit_code != 0);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_.path + "/door.log"));  // no call was started
+}
+
+}  // namespace
+}  // namespace vellorim::e2e
