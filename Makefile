@@ -1,5 +1,7 @@
-# make build | make test | make demo | make bench
+# make build | make test | make test-sanitize | make fuzz | make demo | make bench
 BUILD_DIR := build
+SANITIZE_DIR := build-sanitize
+FUZZ_DIR := build-fuzz
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 # Debian packages the build and the tests need, with a file each one provides.
 PACKAGES := g++:/usr/bin/g++ cmake:/usr/bin/cmake pkg-config:/usr/bin/pkg-config \
@@ -7,11 +9,26 @@ PACKAGES := g++:/usr/bin/g++ cmake:/usr/bin/cmake pkg-config:/usr/bin/pkg-config
             libgmock-dev:/usr/include/gmock/gmock.h faketime:/usr/bin/faketime tmux:/usr/bin/tmux \
             libtelnet-dev:/usr/include/libtelnet.h socat:/usr/bin/socat telnet:/usr/bin/telnet \
             zlib1g-dev:/usr/include/zlib.h
+# What `make fuzz` needs besides: clang and its libFuzzer runtime.
+FUZZ_PACKAGES := clang:/usr/bin/clang++ \
+            libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a
 
 # The benchmarks also compare with BSD calendar and count writes with strace.
 BENCH_PACKAGES := calendar:/usr/bin/calendar strace:/usr/bin/strace
 
-.PHONY: build test demo bench deps clean
+# The sanitized build: every test, the door started by the end-to-end tests included, under
+# AddressSanitizer and UndefinedBehaviorSanitizer; any report ends its process with a failure.
+# faketime preloads its library before the ASan runtime, hence verify_asan_link_order=0.
+SANITIZE_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:verify_asan_link_order=0 \
+            UBSAN_OPTIONS=print_stacktrace=1
+
+# One fuzz target per tests/fuzz/<target>_fuzz.cpp, its seeds and crashes in tests/fuzz/<target>/.
+FUZZ_TARGETS := $(patsubst tests/fuzz/%_fuzz.cpp,%,$(wildcard tests/fuzz/*_fuzz.cpp))
+FUZZ_SECONDS := 60
+FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+
+.PHONY: build test test-sanitize fuzz demo bench deps clean
 
 deps:
 	@missing=""; for entry in $(PACKAGES); do \
@@ -39,6 +56,28 @@ bench: build
 	@$(BUILD_DIR)/search_entries_bench
 	@$(BUILD_DIR)/door_bench
 
+test-sanitize: deps
+	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
+	@$(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS) -- --no-print-directory
+	@cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
+# Runs each fuzz target for FUZZ_SECONDS on its seeds; new inputs go to a scratch corpus in
+# $(FUZZ_DIR), crashes to tests/fuzz/<target>/, where `make test` replays them from then on.
+fuzz: PACKAGES += $(FUZZ_PACKAGES)
+fuzz: deps
+	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DVELLORIM_FUZZING=ON \
+	  -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS)) -- --no-print-directory
+	@failed=""; for target in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$target; \
+	  echo "fuzz_$$target for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_DIR)/tests/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	    -artifact_prefix=tests/fuzz/$$target/ $(FUZZ_DIR)/corpus/$$target tests/fuzz/$$target \
+	    2>$(FUZZ_DIR)/fuzz_$$target.log || failed="$$failed $$target"; \
+	  grep -E '^(stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY)' $(FUZZ_DIR)/fuzz_$$target.log; \
+	done; \
+	if [ -n "$$failed" ]; then echo "Crashes in:$$failed (inputs in tests/fuzz/<target>/, logs in $(FUZZ_DIR))"; exit 1; fi
+
 # A local call on a scratch copy of examples/demo, in this terminal; the copy goes afterwards.
 demo: build
 	@scratch=$$(mktemp -d) && trap 'rm -rf "$$scratch"' EXIT && \
@@ -47,4 +86,4 @@ demo: build
 	cd "$$scratch" && "$(abspath $(BUILD_DIR))/vellorim"
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

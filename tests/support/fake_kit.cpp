@@ -27,16 +27,19 @@ void FakeKit::FlushInput() {
   calls.push_back("FlushInput");
   LineFails(SeamOp::KitFlushInput);
   pending.clear();
+  pending_read_ = 0;
 }
 
 bool FakeKit::DataReady() {
   if (LineFails(SeamOp::KitDataReady)) return false;
-  if (pending.empty() && !chunks.empty()) {
+  if (pending_read_ == pending.size() && !chunks.empty()) {
     pending = chunks.front();
+    pending_read_ = 0;
     chunks.pop_front();
   }
-  if (pending.empty() && chunks.empty() && hang_up_at_end) carrier = false;
-  return carrier && !pending.empty();
+  bool unread = pending_read_ < pending.size();
+  if (!unread && chunks.empty() && hang_up_at_end) carrier = false;
+  return carrier && unread;
 }
 
 bool FakeKit::CarrierDetected() { return !LineFails(SeamOp::KitCarrierDetected) && CarrierUp(); }
@@ -48,9 +51,7 @@ void FakeKit::Flush() {
 // A byte that has been received is read even when the carrier drops as it is taken.
 uint8_t FakeKit::ReadByte() {
   LineFails(SeamOp::KitReadByte);
-  uint8_t byte = static_cast<uint8_t>(pending.front());
-  pending.erase(0, 1);
-  return byte;
+  return static_cast<uint8_t>(pending[pending_read_++]);
 }
 
 // The carrier drops once drop_after_sent bytes have been sent.

@@ -39,7 +39,7 @@ class FakeKit : public SerialKit {
   std::optional<LineSettings> settings;  // as the last Open was given them
 
   bool carrier = true;
-  std::string pending;  // the chunk being read
+  std::string pending;  // the chunk being read, from pending_read_ on
   std::string sent;
   size_t flushed = 0;  // how much of sent has been flushed to the caller
   int refused_sends = 0;  // sends tried while the carrier was down
@@ -50,6 +50,7 @@ class FakeKit : public SerialKit {
   bool CanSend();
   bool CarrierUp();
   bool LineFails(SeamOp op);
+  size_t pending_read_ = 0;  // read bytes stay in pending: dropping each would be quadratic
 };
 
 }  // namespace vellorim::testing
