@@ -8,6 +8,7 @@
 #include <string>
 
 #include "e2e/door_process.h"
+#include "e2e/terminal_modes.h"
 
 namespace vellorim::e2e {
 namespace {
@@ -22,14 +23,6 @@ const std::string kGoodbye = "\r\n\r\n\r\n" + kYellow + " Returning to main menu
 // Generous limits: a door that hangs fails the test here instead of stalling it.
 constexpr milliseconds kQuick(1000);
 constexpr milliseconds kWithGoodbyePause(4000);
-
-void ExpectSameModes(const termios& actual, const termios& expected) {
-  EXPECT_EQ(actual.c_iflag, expected.c_iflag);
-  EXPECT_EQ(actual.c_oflag, expected.c_oflag);
-  EXPECT_EQ(actual.c_lflag, expected.c_lflag);
-  EXPECT_EQ(actual.c_cflag, expected.c_cflag);
-  EXPECT_EQ(0, std::memcmp(actual.c_cc, expected.c_cc, NCCS));
-}
 
 class DoorOnALine : public ::testing::Test {
  protected:
@@ -178,9 +171,7 @@ TEST_P(DoorEndedBySignal, EndsTheCallAndGivesBackTheTerminalModes) {
   Pty line;
   termios console_found = console.NearModes();
   termios line_found = line.NearModes();
-  Launch launch = OnPty(line);
-  launch.stdin_fd = launch.stdout_fd = console.near;
-  launch.env.emplace_back("TERM", "xterm");
+  Launch launch = WithConsole(OnPty(line), console);
   Door door(launch);
   if (c.remote) {
     ASSERT_TRUE(line.ReadUntil(kPrompt));

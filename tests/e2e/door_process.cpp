@@ -198,6 +198,12 @@ bool SocketLine::ReadUntil(std::string_view text, milliseconds limit, size_t fro
   return e2e::ReadUntil(caller, received, text, limit, from);
 }
 
+Launch WithConsole(Launch launch, const Pty& console) {
+  launch.stdin_fd = launch.stdout_fd = console.near;
+  launch.env.emplace_back("TERM", "xterm");
+  return launch;
+}
+
 std::string ReadToEnd(int fd) {
   std::string text;
   char buffer[4096];

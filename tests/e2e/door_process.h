@@ -96,6 +96,10 @@ struct Launch {
   int signal_at_start = 0;
 };
 
+// The launch with the operator's console, an xterm on the pseudo-terminal given, as the door's
+// standard input and output.
+Launch WithConsole(Launch launch, const Pty& console);
+
 // Everything a descriptor delivers until its end.
 std::string ReadToEnd(int fd);
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "e2e/door_process.h"
+#include "e2e/terminal_modes.h"
 
 namespace vellorim::e2e {
 namespace {
@@ -28,14 +29,6 @@ constexpr char kXoff = 0x13;
 // Generous: a door that misses the hang-up or the signal waits a whole pause or for ever.
 constexpr milliseconds kEndsAtOnce(1000);
 constexpr milliseconds kCallLimit(5000);
-
-void ExpectSameModes(const termios& actual, const termios& expected) {
-  EXPECT_EQ(actual.c_iflag, expected.c_iflag);
-  EXPECT_EQ(actual.c_oflag, expected.c_oflag);
-  EXPECT_EQ(actual.c_lflag, expected.c_lflag);
-  EXPECT_EQ(actual.c_cflag, expected.c_cflag);
-  EXPECT_EQ(0, std::memcmp(actual.c_cc, expected.c_cc, NCCS));
-}
 
 // The caller's end of the line, a pseudo-terminal or a socket.
 struct CallerEnd {
@@ -231,9 +224,7 @@ TEST_P(EndingSignal, EndsTheCallAtOnceAndRestoresTheTerminals) {
   Pty line;
   termios console_found = console.NearModes();
   termios line_found = line.NearModes();
-  Launch launch = OnPty(line);
-  launch.stdin_fd = launch.stdout_fd = console.near;
-  launch.env.emplace_back("TERM", "xterm");
+  Launch launch = WithConsole(OnPty(line), console);
   Door door(launch);
   switch (c.moment) {
     case Moment::Prompt: ASSERT_TRUE(line.ReadUntil(kDatePrompt)); break;
