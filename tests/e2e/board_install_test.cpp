@@ -39,16 +39,20 @@ class BoardInstall : public ::testing::Test {
  protected:
   void SetUp() override { dir_.Write("MIRALCON.CFG", "BBSNAME=Test Board\r\nLOGFILE=door.log\r\n"); }
   std::string LogText() const { return FileText(dir_.path + "/door.log"); }
+  // The door started as a board that hands it the caller's line as an inherited descriptor.
+  Launch PassedDown(int line_fd) const {
+    Launch launch;
+    launch.directory = dir_.path;
+    launch.inherited = {line_fd};
+    return launch;
+  }
   DoorDirectory dir_;
 };
 
 TEST_F(BoardInstall, ADoor32SysCallOnASocketDescriptorPassedDown) {
   SocketLine line;
   dir_.Write("door32.sys", Door32Sys(2, line.door));
-  Launch launch;
-  launch.directory = dir_.path;
-  launch.inherited = {line.door};
-  Door door(launch);
+  Door door(PassedDown(line.door));
   ASSERT_TRUE(line.ReadUntil(kPrompt));
   EXPECT_TRUE(line.received.starts_with("\f Welcome, Anna, to Vellorim\r\n"));
   EXPECT_TRUE(Contains(line.received, " on descriptor " + std::to_string(line.door) + "\r\n"));
@@ -69,10 +73,7 @@ TEST_F(BoardInstall, ADoor32SysCallOnASerialDescriptorPassedDownGetsItsModesBack
   Pty line;
   termios found = line.NearModes();
   dir_.Write("DOOR32.SYS", Door32Sys(1, line.near));
-  Launch launch;
-  launch.directory = dir_.path;
-  launch.inherited = {line.near};
-  Door door(launch);
+  Door door(PassedDown(line.near));
   ASSERT_TRUE(line.ReadUntil(kPrompt));
   EXPECT_EQ(line.NearModes().c_lflag & (ECHO | ICANON), 0u);  // served raw meanwhile
   line.Send("\r");
@@ -155,10 +156,7 @@ TEST_F(BoardInstall, ALogThatCannotBeWrittenNeverStopsACall) {
   dir_.Write("MIRALCON.CFG", "LOGFILE=/nonexistent/dir/door.log\r\n");
   SocketLine line;
   dir_.Write("DOOR32.SYS", Door32Sys(2, line.door));
-  Launch launch;
-  launch.directory = dir_.path;
-  launch.inherited = {line.door};
-  Door door(launch);
+  Door door(PassedDown(line.door));
   ASSERT_TRUE(line.ReadUntil(kPrompt));
   line.Send("\r");
   EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
