@@ -11,8 +11,6 @@
 #include "platform/text_file.h"
 
 namespace vellorim {
-
-
 namespace {
 
 constexpr int kLinesRead = 36;

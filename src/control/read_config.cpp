@@ -6,8 +6,6 @@
 #include "platform/text_file.h"
 
 namespace vellorim {
-
-
 namespace {
 
 constexpr char kConfigFile[] = "MIRALCON.CFG";

@@ -20,7 +20,6 @@
 #include "terminal/serial/serial_ops.h"
 
 namespace vellorim {
-
 namespace {
 
 // The drop file the board named, or the first of the three in the current directory.

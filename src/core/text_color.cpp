@@ -1,7 +1,6 @@
 #include "core/text_color.h"
 
 namespace vellorim {
-
 namespace {
 struct ColorEntry {
   int local;

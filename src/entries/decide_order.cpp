@@ -8,8 +8,6 @@
 #include "entries/entry_tables.h"
 
 namespace vellorim {
-
-
 namespace {
 
 // The year in columns 6 to 9 of an Events slot, when it is above zero.

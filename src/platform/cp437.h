@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vellorim {
@@ -10,6 +11,8 @@ namespace vellorim {
 // The glyph of a byte as the PC screen shows it, in UTF-8. Control bytes have glyphs too
 // (1 is a smiling face, 27 a left arrow), so no byte ever comes out as a control character.
 std::string_view Cp437Glyph(uint8_t byte);
+// The glyphs of every byte of a text, in UTF-8.
+std::string Cp437Glyphs(std::string_view bytes);
 
 // The byte whose glyph is this Unicode character, if code page 437 has one.
 std::optional<uint8_t> Cp437Byte(char32_t character);

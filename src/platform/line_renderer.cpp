@@ -19,12 +19,6 @@ std::string RowUpTo(const PcScreen& screen, int row, size_t length) {
   return text;
 }
 
-std::string Glyphs(std::string_view bytes) {
-  std::string glyphs;
-  for (char byte : bytes) glyphs += Cp437Glyph(static_cast<uint8_t>(byte));
-  return glyphs;
-}
-
 }  // namespace
 
 void LineRenderer::Draw(const PcScreen& screen, bool) {
@@ -56,7 +50,7 @@ void LineRenderer::WriteStatusBar(const PcScreen& screen) {
     out_ += kLineEnd;
     shown_.clear();  // the line begun is written again below the bar
   }
-  for (const std::string& text : bar) out_ += Glyphs(text) + kLineEnd;
+  for (const std::string& text : bar) out_ += Cp437Glyphs(text) + kLineEnd;
 }
 
 void LineRenderer::Begin(uint64_t line) {
@@ -68,7 +62,7 @@ void LineRenderer::Begin(uint64_t line) {
 // A completed line: what it gained is added; what changed in what is shown stays.
 void LineRenderer::Grow(const std::string& text) {
   if (!text.starts_with(shown_)) return;
-  out_ += Glyphs(std::string_view(text).substr(shown_.size()));
+  out_ += Cp437Glyphs(std::string_view(text).substr(shown_.size()));
   shown_ = text;
 }
 
@@ -79,8 +73,10 @@ void LineRenderer::Show(const std::string& text) {
     Grow(text);
     return;
   }
-  out_ += kLineStart + Glyphs(text);
-  if (shown_.size() > text.size()) out_ += std::string(shown_.size() - text.size(), ' ') + kLineStart + Glyphs(text);
+  out_ += kLineStart + Cp437Glyphs(text);
+  if (shown_.size() > text.size()) {
+    out_ += std::string(shown_.size() - text.size(), ' ') + kLineStart + Cp437Glyphs(text);
+  }
   shown_ = text;
 }
 

@@ -16,11 +16,7 @@ std::string DatedLogLine(const LocalDateTime& now, std::string_view line) {
   return date + std::string(line);
 }
 
-std::string LogText(std::string_view line) {
-  std::string text;
-  for (char byte : line) text += Cp437Glyph(static_cast<uint8_t>(byte));
-  return text;
-}
+std::string LogText(std::string_view line) { return Cp437Glyphs(line); }
 
 void WriteLogLine(int fd, std::string_view line) {
   std::string record = LogText(line) + "\n";
