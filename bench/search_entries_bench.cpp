@@ -17,8 +17,8 @@
 #include "data.h"
 #include "e2e/door_process.h"
 #include "entries/entry_tables.h"
-#include "platform/linux_host.h"
-#include "platform/linux_serial_kit.h"
+#include "linux/host.h"
+#include "linux/serial_kit.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "control/door_arguments.h"
 #include "control/run_door.h"
-#include "platform/linux_host.h"
-#include "platform/linux_serial_kit.h"
+#include "linux/host.h"
+#include "linux/serial_kit.h"
 #include "platform/serial_kit.h"
-#include "platform/signals.h"
+#include "linux/signals.h"
 
 namespace {
 

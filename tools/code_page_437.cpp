@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/cp437.h"
+#include "core/cp437.h"
 
 namespace vellorim::tool {
 namespace {

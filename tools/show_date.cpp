@@ -14,8 +14,8 @@
 #include "core/records.h"
 #include "data_directory.h"
 #include "entries/display.h"
-#include "platform/cp437.h"
-#include "platform/linux_process.h"
+#include "core/cp437.h"
+#include "linux/process.h"
 #include "tool_error.h"
 #include "verbs.h"
 

@@ -2,8 +2,8 @@
 
 #include "calendar/calendar.h"
 #include "core/records.h"
-#include "platform/linux_files.h"
-#include "platform/linux_process.h"
+#include "linux/files.h"
+#include "linux/process.h"
 
 namespace vellorim::tool {
 

@@ -1,8 +1,8 @@
 #include <string_view>
 
 #include "control/read_config.h"
+#include "core/ascii.h"
 #include "platform/count_matching_files.h"
-#include "platform/dos_names.h"
 #include "platform/text_file.h"
 
 namespace vellorim {

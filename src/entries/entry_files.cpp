@@ -1,6 +1,7 @@
 #include "entries/entry_files.h"
 
 #include "calendar/calendar.h"
+#include "core/ascii.h"
 #include "core/records.h"
 #include "platform/dos_names.h"
 

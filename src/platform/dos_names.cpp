@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ascii.h"
 #include "platform/host.h"
 
 namespace vellorim {
@@ -12,8 +13,6 @@ SharedListings* shared_listings = nullptr;
 std::vector<std::string> ListingOf(const std::string& directory) {
   return shared_listings ? shared_listings->Of(directory) : TheHost().ListDirectory(directory);
 }
-
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 // One part of an 8.3 name: '?' takes any one character or none at the end of the part,
 // '*' takes the rest of the part.
@@ -64,12 +63,6 @@ std::string DriveRoot(char letter) {
 }
 
 }  // namespace
-
-std::string UpperCasedAscii(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = UpperAscii(c);
-  return upper;
-}
 
 bool SameDosName(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&

@@ -10,9 +10,6 @@
 
 namespace vellorim {
 
-// Upper-cases the letters a to z only, as DOS does; every other byte stays.
-std::string UpperCasedAscii(std::string_view text);
-
 // ASCII letters only, as DOS compares names.
 bool SameDosName(std::string_view a, std::string_view b);
 

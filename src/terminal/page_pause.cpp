@@ -1,7 +1,7 @@
 #include <string_view>
 
+#include "core/ascii.h"
 #include "core/records.h"
-#include "platform/dos_names.h"
 #include "platform/host.h"
 #include "terminal/input.h"
 #include "terminal/output.h"

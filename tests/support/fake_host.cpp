@@ -4,8 +4,8 @@
 #include <ctime>
 #include <memory>
 
-#include "platform/linux_files.h"
-#include "platform/operator_log_file.h"
+#include "linux/files.h"
+#include "linux/operator_log_file.h"
 
 namespace vellorim::testing {
 namespace {

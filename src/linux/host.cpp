@@ -1,0 +1,171 @@
+#include "linux/host.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "linux/console_renderer.h"
+#include "linux/line_renderer.h"
+#include "linux/files.h"
+#include "linux/process.h"
+#include "linux/operator_log_file.h"
+#include "linux/signals.h"
+#include "linux/terminfo.h"
+
+namespace vellorim {
+namespace {
+
+bool IsControllingTerminal(int fd) {
+  pid_t session = tcgetsid(fd);
+  return session != -1 && session == getsid(0);
+}
+
+bool SameDevice(int a, int b) {
+  struct stat first {}, second {};
+  if (fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
+  return S_ISCHR(first.st_mode) && S_ISCHR(second.st_mode) && first.st_rdev == second.st_rdev;
+}
+
+// The same file, the same device, or both the controlling terminal.
+bool SameLine(int a, int b) {
+  if (a == b || SameOpenFile(a, b) || SameDevice(a, b)) return true;
+  return IsControllingTerminal(a) && IsControllingTerminal(b);
+}
+
+bool IsLine(int fd, const std::vector<int>& line_fds) {
+  return std::any_of(line_fds.begin(), line_fds.end(), [fd](int line_fd) { return SameLine(fd, line_fd); });
+}
+
+// Standard error is a place for the log unless it is the caller's line, or the operator's
+// terminal that the console is drawn on (a terminal shared with standard input or output, or
+// the controlling terminal). Before the line opens, standard input and output may still
+// become it, so sharing anything but a plain file with them is enough to keep the log off.
+bool StandardErrorTakesLog(const std::vector<int>& line) {
+  if (!IsOpenDescriptor(STDERR_FILENO) || IsControllingTerminal(STDERR_FILENO)) return false;
+  std::vector<int> kept_off = line;
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO}) {
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) kept_off.push_back(fd);
+  }
+  return !IsLine(STDERR_FILENO, kept_off);
+}
+
+}  // namespace
+
+LinuxHost::LinuxHost(SerialKit& kit) : kit_(kit) {}
+
+LinuxHost::~LinuxHost() { Finish(); }
+
+void LinuxHost::AttachConsole() {
+  if (attached_) return;
+  attached_ = true;
+  std::vector<int> line = kit_.LineDescriptors();
+  auto controlling_terminal = [&] {
+    if (terminal_fd_ < 0) terminal_fd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    return terminal_fd_ >= 0 && !IsLine(terminal_fd_, line) ? terminal_fd_ : -1;
+  };
+  int screen_fd = isatty(STDOUT_FILENO) && !IsLine(STDOUT_FILENO, line) ? STDOUT_FILENO : controlling_terminal();
+  int keyboard_fd = IsOpenDescriptor(STDIN_FILENO) && !IsLine(STDIN_FILENO, line) ? STDIN_FILENO : controlling_terminal();
+  int description_fd = screen_fd >= 0 ? screen_fd : (isatty(keyboard_fd) ? keyboard_fd : -1);
+  bool described = description_fd >= 0 && terminfo::Load(description_fd);
+  if (screen_fd >= 0) {
+    console_fd_ = screen_fd;
+    if (described) renderer_ = ConsoleRenderer::ForTerminal(screen_fd);
+    if (!renderer_) renderer_ = std::make_unique<LineRenderer>(screen_fd);
+    SetWaitCompanion(this);
+  }
+  if (keyboard_fd >= 0) {
+    std::vector<KeySequence> keys = described ? TerminfoKeySequences() : std::vector<KeySequence>{};
+    keyboard_ = std::make_unique<LocalKeyboard>(keyboard_fd, KeyDecoder(std::move(keys)));
+  }
+}
+
+void LinuxHost::Draw(bool before_wait) {
+  if (!renderer_) return;
+  if (TakeResize()) renderer_->Redraw();
+  renderer_->Draw(screen_, before_wait);
+  last_draw_ = std::chrono::steady_clock::now();
+}
+
+void LinuxHost::DrawWhileStreaming() {
+  if (renderer_ && std::chrono::steady_clock::now() - last_draw_ >= renderer_->StreamingInterval()) Draw(false);
+}
+
+int LinuxHost::BlockedFd() { return renderer_ ? renderer_->BlockedFd() : -1; }
+
+void LinuxHost::Resume() { Draw(true); }
+
+int LinuxHost::ConsoleFd() {
+  AttachConsole();
+  return console_fd_;
+}
+
+PcScreen& LinuxHost::Screen() {
+  DrawWhileStreaming();
+  return screen_;
+}
+
+void LinuxHost::Finish() {
+  AttachConsole();
+  SetWaitCompanion(nullptr);
+  if (renderer_) renderer_->Finish(screen_);
+  renderer_.reset();
+  console_fd_ = -1;
+  keyboard_->Restore();
+  if (terminal_fd_ >= 0) close(terminal_fd_);
+  terminal_fd_ = -1;
+}
+
+std::vector<std::string> LinuxHost::ListDirectory(const std::string& directory) {
+  return linux_files::ListDirectory(directory);
+}
+
+std::unique_ptr<InputFile> LinuxHost::OpenFile(const std::string& path) { return linux_files::OpenFile(path); }
+
+LocalDateTime LinuxHost::Now() { return LocalClockNow(); }
+
+std::optional<std::string> LinuxHost::GetEnv(const std::string& name) { return EnvironmentValue(name); }
+
+std::optional<std::string> LinuxHost::ReadKey() {
+  AttachConsole();
+  if (EndSignalled()) return std::nullopt;
+  return keyboard_->ReadKey();
+}
+
+bool LinuxHost::EndRequested() { return EndSignalled(); }
+
+bool LinuxHost::KeyboardEnded() {
+  AttachConsole();
+  return EndSignalled() || keyboard_->Ended();
+}
+
+void LinuxHost::AppendOperatorLog(const std::string& log_file, const std::string& line) {
+  std::string dated = DatedLogLine(Now(), line);
+  if (!log_file.empty()) AppendLogLine(log_file, dated);
+  if (StandardErrorTakesLog(kit_.LineDescriptors())) WriteLogLine(STDERR_FILENO, dated);
+}
+
+void LinuxHost::WaitForInput(int timeout_ms) { Wait(timeout_ms, true); }
+
+void LinuxHost::WaitForLocalKey(int timeout_ms) { Wait(timeout_ms, false); }
+
+void LinuxHost::Wait(int timeout_ms, bool watch_line) {
+  kit_.Flush();
+  AttachConsole();
+  Draw(true);
+  // A pause watches the line too: not for the caller's bytes, but for the caller leaving.
+  LineWatch line = kit_.Watch();
+  if (line.gone || (watch_line && line.ready) || keyboard_->KeyWaiting()) return;
+  short line_events = static_cast<short>((watch_line ? POLLIN : 0) | POLLRDHUP);
+  pollfd fds[2] = {{keyboard_->Fd(), POLLIN, 0}, {line.fd, line_events, 0}};
+  bool watching = fds[0].fd >= 0 || fds[1].fd >= 0;
+  int limit = keyboard_->WaitLimitMs();
+  if (limit >= 0 && (timeout_ms < 0 || limit < timeout_ms)) timeout_ms = limit;
+  if (!watching && timeout_ms < 0) return;  // nothing could end the wait
+  PollWait(fds, timeout_ms);
+}
+
+}  // namespace vellorim

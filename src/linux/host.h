@@ -1,0 +1,74 @@
+// The host on Linux: files, clock and environment of the process; the local screen model,
+// drawn on the operator's terminal; the operator's keyboard; waits that block in poll on
+// the keyboard and the caller's line together.
+//
+// Which terminal: the screen is standard output when it is a terminal and not the caller's
+// line, else the controlling terminal when it is not the line, else none (the model only).
+// The keyboard is standard input unless that is the line, else the controlling terminal
+// when it is not the line, else none. Both are chosen at their first use, once the serial
+// kit has opened the line or the call has turned out local. A terminal that can address its
+// cursor shows the screen model as it is; any other terminal gets the text window as plain
+// lines. The console never holds up the call: it goes on being drawn during every wait.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "platform/host.h"
+#include "linux/local_keyboard.h"
+#include "linux/poll_wait.h"
+#include "linux/renderer.h"
+#include "platform/serial_kit.h"
+
+namespace vellorim {
+
+class LinuxHost : public Host, private WaitCompanion {
+ public:
+  explicit LinuxHost(SerialKit& kit);
+  LinuxHost(const LinuxHost&) = delete;
+  LinuxHost& operator=(const LinuxHost&) = delete;
+  ~LinuxHost() override;
+
+  std::vector<std::string> ListDirectory(const std::string& directory) override;
+  std::unique_ptr<InputFile> OpenFile(const std::string& path) override;
+  LocalDateTime Now() override;
+  std::optional<std::string> GetEnv(const std::string& name) override;
+  // The screen model; while output streams it is drawn as its renderer allows.
+  PcScreen& Screen() override;
+  std::optional<std::string> ReadKey() override;
+  bool KeyboardEnded() override;
+  bool EndRequested() override;
+  void WaitForInput(int timeout_ms) override;
+  void WaitForLocalKey(int timeout_ms) override;
+  // To the log file, and to standard error when that is neither the caller's line nor the
+  // operator's terminal (the console).
+  void AppendOperatorLog(const std::string& log_file, const std::string& line) override;
+
+  // Draws the final screen, which stays on the terminal, and gives the keyboard's terminal
+  // its modes back.
+  void Finish();
+
+  // The descriptor the console is drawn on; -1 when there is none. Chosen as the keyboard
+  // is: ask once the line is open or the call has turned out local.
+  int ConsoleFd();
+
+ private:
+  void AttachConsole();
+  void Draw(bool before_wait);
+  void DrawWhileStreaming();
+  int BlockedFd() override;
+  void Resume() override;
+  void Wait(int timeout_ms, bool watch_line);
+
+  SerialKit& kit_;
+  PcScreen screen_;
+  bool attached_ = false;
+  int terminal_fd_ = -1;  // the controlling terminal, when opened for screen or keyboard
+  int console_fd_ = -1;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<LocalKeyboard> keyboard_ = std::make_unique<LocalKeyboard>();
+  std::chrono::steady_clock::time_point last_draw_{};
+};
+
+}  // namespace vellorim

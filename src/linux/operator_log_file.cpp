@@ -1,0 +1,34 @@
+#include "linux/operator_log_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "core/cp437.h"
+
+namespace vellorim {
+
+std::string DatedLogLine(const LocalDateTime& now, std::string_view line) {
+  char date[32];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d %02d:%02d:%02d ", now.year, now.month, now.day, now.hour,
+                now.minute, now.second);
+  return date + std::string(line);
+}
+
+std::string LogText(std::string_view line) { return Cp437Glyphs(line); }
+
+void WriteLogLine(int fd, std::string_view line) {
+  std::string record = LogText(line) + "\n";
+  ssize_t written = write(fd, record.data(), record.size());
+  (void)written;  // a log that cannot be written is no reason to end the call
+}
+
+void AppendLogLine(const std::string& path, std::string_view line) {
+  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0640);
+  if (fd < 0) return;
+  WriteLogLine(fd, line);
+  close(fd);
+}
+
+}  // namespace vellorim

@@ -1,0 +1,256 @@
+#include "linux/serial_kit.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <optional>
+
+#include "linux/line_modes.h"
+#include "linux/line_resolution.h"
+#include "linux/line_speed.h"
+#include "linux/process.h"
+#include "linux/poll_wait.h"
+#include "linux/signals.h"
+#include "linux/tty_modes.h"
+
+namespace vellorim {
+namespace {
+
+constexpr char kKitName[] = "Vellorim serial kit for Linux 1.0";
+constexpr size_t kOutputBufferSize = 4096;
+constexpr int16_t kFossilReady = 0x1954;
+constexpr auto kCloseDrainLimit = std::chrono::seconds(1);
+// How long a send may trust the last look at the line: a display streams out without a
+// system call per text, and a loss is still seen within this time.
+constexpr auto kLineLookInterval = std::chrono::milliseconds(10);
+constexpr short kHangUpEvents = POLLHUP | POLLERR | POLLNVAL | POLLRDHUP;
+
+bool HungUp(const pollfd& line) { return (line.revents & kHangUpEvents) != 0; }
+
+void SetUpTtyLine(int fd, const LineSettings& settings, bool modem_lines) {
+  std::optional<termios> found = SaveTtyModes(fd);
+  if (!found) return;
+  termios modes = LineModes(*found, settings, modem_lines);
+  tcsetattr(fd, TCSANOW, &modes);
+  if (NeedsArbitrarySpeed(settings)) SetArbitrarySpeed(fd, settings.speed);
+}
+
+}  // namespace
+
+int LinuxSerialKit::Open(int16_t port, int16_t& irq, const LineSettings& settings) {
+  Close();
+  LineChoice line = ResolveLine(port, settings, EnvironmentValue);
+  int error = 0;
+  switch (line.kind) {
+    case LineChoice::Kind::None: return 0;
+    case LineChoice::Kind::NoSuchPort: error = ENODEV; break;
+    case LineChoice::Kind::Stdio:
+      if (!IsOpenDescriptor(STDIN_FILENO) || !IsOpenDescriptor(STDOUT_FILENO)) error = EBADF;
+      in_ = STDIN_FILENO;
+      out_ = STDOUT_FILENO;
+      line_name_ = "standard input/output";
+      break;
+    case LineChoice::Kind::Descriptor:
+      if (!IsOpenDescriptor(line.fd)) error = EBADF;
+      in_ = out_ = line.fd;
+      line_name_ = "descriptor " + std::to_string(line.fd);
+      break;
+    case LineChoice::Kind::Device:
+      in_ = out_ = open(line.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+      if (in_ < 0) error = errno;
+      own_fd_ = in_ >= 0;
+      line_name_ = line.device;
+      break;
+  }
+  if (error != 0) {
+    if (own_fd_) close(in_);
+    in_ = out_ = -1;
+    own_fd_ = false;
+    return settings.fossil ? 0 : error;  // a FOSSIL that cannot serve the port simply does not answer
+  }
+  int modem_bits = 0;
+  modem_lines_ = ioctl(in_, TIOCMGET, &modem_bits) == 0;
+  tty_ = isatty(out_) == 1;
+  SetUpTtyLine(in_, settings, modem_lines_);
+  if (out_ != in_ && !SameOpenFile(in_, out_)) SetUpTtyLine(out_, settings, modem_lines_);
+  open_ = true;
+  lost_ = false;
+  StartTelnet(settings.telnet);
+  if (settings.fossil) irq = kFossilReady;
+  return 0;
+}
+
+// Telnet hook: whether the line speaks telnet, and the door's own requests when it is the
+// one to negotiate.
+void LinuxSerialKit::StartTelnet(Telnet telnet) {
+  if (telnet == Telnet::Off || (telnet == Telnet::IfTcpSocket && !IsTcpSocket(in_))) return;
+  telnet_ = std::make_unique<TelnetLine>(output_);
+  if (telnet == Telnet::Negotiate) {
+    telnet_->StartNegotiation();
+    Flush();
+  }
+}
+
+void LinuxSerialKit::Close() {
+  if (!open_) return;
+  Flush();
+  DrainLine();
+  RestoreTtyModes(in_);
+  if (out_ != in_) RestoreTtyModes(out_);
+  if (own_fd_) {
+    KeepModemLinesOnClose(in_);
+    close(in_);
+  }
+  open_ = lost_ = own_fd_ = modem_lines_ = tty_ = false;
+  in_ = out_ = -1;
+  received_.clear();
+  read_pos_ = 0;
+  output_.clear();
+  telnet_.reset();
+}
+
+// Lets a tty send what it still holds before its modes (and perhaps its speed) change back.
+// Only a tty: on a socket or pipe the queue counts bytes the peer has not read yet.
+void LinuxSerialKit::DrainLine() {
+  auto deadline = std::chrono::steady_clock::now() + kCloseDrainLimit;
+  int queued = 0;
+  while (tty_ && CarrierDetected() && ioctl(out_, TIOCOUTQ, &queued) == 0 && queued > 0 &&
+         std::chrono::steady_clock::now() < deadline) {
+    pollfd line{in_, POLLRDHUP, 0};
+    PollWait({&line, 1}, 10);
+  }
+}
+
+std::vector<int> LinuxSerialKit::LineDescriptors() const {
+  if (!open_) return {};
+  return {in_, out_};
+}
+
+LineWatch LinuxSerialKit::Watch() {
+  if (!open_) return {};
+  return {in_, InputWaiting(), lost_};
+}
+
+bool LinuxSerialKit::CarrierDetected() { return CarrierThere(true); }
+
+bool LinuxSerialKit::CarrierThere(bool look_at_line) {
+  if (open_ && !lost_ && (EndSignalled() || (look_at_line && LineGone()))) lost_ = true;
+  return open_ && !lost_;
+}
+
+// The one rule for "the caller is gone", short of an ending signal and of what reads and
+// writes find out by themselves (end of input, a failed write): DCD low on a line with
+// modem lines, or the line hung up, closed at the far end or failing.
+bool LinuxSerialKit::LineGone() {
+  last_look_ = std::chrono::steady_clock::now();
+  int modem_bits = 0;
+  if (modem_lines_ && (ioctl(in_, TIOCMGET, &modem_bits) != 0 || (modem_bits & TIOCM_CAR) == 0)) return true;
+  pollfd line[2] = {{in_, POLLRDHUP, 0}, {out_ != in_ ? out_ : -1, 0, 0}};
+  return poll(line, 2, 0) > 0 && (HungUp(line[0]) || HungUp(line[1]));
+}
+
+// Takes what the line has received so far, without waiting.
+void LinuxSerialKit::Receive() {
+  pollfd input{in_, POLLIN, 0};
+  if (poll(&input, 1, 0) <= 0) return;
+  if ((input.revents & POLLIN) == 0) {
+    if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) lost_ = true;
+    return;
+  }
+  char buffer[4096];
+  ssize_t n = read(in_, buffer, sizeof buffer);
+  if (n > 0) {
+    if (read_pos_ == received_.size()) {
+      received_.clear();
+      read_pos_ = 0;
+    }
+    std::string_view bytes(buffer, static_cast<size_t>(n));
+    if (telnet_) {
+      telnet_->Receive(bytes, received_);  // telnet hook: commands are consumed and answered
+    } else {
+      received_.append(bytes);
+    }
+  } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+    lost_ = true;  // end of input or a dead line: the caller is gone
+  }
+}
+
+bool LinuxSerialKit::DataReady() {
+  if (!open_ || lost_) return false;
+  if (!InputWaiting()) Receive();
+  return InputWaiting();
+}
+
+uint8_t LinuxSerialKit::ReadByte() {
+  if (!InputWaiting()) return 0;
+  return static_cast<uint8_t>(received_[read_pos_++]);
+}
+
+void LinuxSerialKit::FlushInput() {
+  received_.clear();
+  read_pos_ = 0;
+  if (!open_ || lost_) return;
+  tcflush(in_, TCIFLUSH);
+  // A socket or pipe has no input queue to flush: drop what has arrived by now.
+  for (int round = 0; round < 16 && !lost_; ++round) {
+    Receive();
+    if (!InputWaiting()) break;
+    received_.clear();
+    read_pos_ = 0;
+  }
+}
+
+bool LinuxSerialKit::WriteByte(uint8_t byte) {
+  char text = static_cast<char>(byte);
+  return SendText(std::string_view(&text, 1));
+}
+
+bool LinuxSerialKit::SendText(std::string_view text) {
+  // At the line itself only when the last look is not recent.
+  if (!CarrierThere(std::chrono::steady_clock::now() - last_look_ >= kLineLookInterval)) return false;
+  if (telnet_) {
+    telnet_->Send(text);  // telnet hook: 0xFF doubled
+  } else {
+    output_.append(text);
+  }
+  if (output_.size() >= kOutputBufferSize) Flush();
+  return !lost_;
+}
+
+void LinuxSerialKit::Flush() {
+  while (open_ && !lost_ && !output_.empty()) {
+    if (EndSignalled()) {
+      lost_ = true;
+      break;
+    }
+    ssize_t n = write(out_, output_.data(), output_.size());
+    if (n > 0) {
+      output_.erase(0, static_cast<size_t>(n));
+    } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      WaitUntilWritable();
+    } else {
+      lost_ = true;  // EPIPE, EIO, ECONNRESET: the other side is gone
+    }
+  }
+  if (lost_) output_.clear();
+}
+
+// Blocks while flow control or a full line holds the output back; a hang-up or an ending
+// signal ends the wait.
+void LinuxSerialKit::WaitUntilWritable() {
+  pollfd line[2] = {{out_, POLLOUT | POLLRDHUP, 0}, {in_ != out_ ? in_ : -1, POLLRDHUP, 0}};
+  PollWait(line, -1);
+  if (HungUp(line[0]) || HungUp(line[1])) lost_ = true;
+}
+
+std::string LinuxSerialKit::IdentText() {
+  if (!open_) return std::string(kKitName) + ", no line open";
+  return std::string(kKitName) + " on " + line_name_;
+}
+
+}  // namespace vellorim

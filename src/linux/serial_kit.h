@@ -1,0 +1,67 @@
+// The serial kit on Linux: serves a port from a tty device (a serial port or a
+// pseudo-terminal) or from the standard input and output the board handed over (a socket,
+// a pipe pair or a tty). See line_resolution.h for which line a port number names.
+//
+// A tty line is opened without becoming the controlling terminal and set raw; Close puts
+// back the modes it had. Carrier is the DCD line on a tty with modem lines; elsewhere it is
+// the other side still being there: hang-up, end of input or a write error means it is
+// gone, as does an ending signal. Every read and every send looks for the loss, and every
+// wait of the kit and the host ends on it. Output is buffered; the host flushes it before
+// every wait. A telnet line passes its input and output through the protocol (telnet_line.h).
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/serial_kit.h"
+#include "linux/telnet_line.h"
+
+namespace vellorim {
+
+class LinuxSerialKit : public SerialKit {
+ public:
+  LinuxSerialKit() = default;
+  LinuxSerialKit(const LinuxSerialKit&) = delete;
+  LinuxSerialKit& operator=(const LinuxSerialKit&) = delete;
+  ~LinuxSerialKit() override { Close(); }
+
+  int Open(int16_t port, int16_t& irq, const LineSettings& settings) override;
+  void Close() override;
+  void FlushInput() override;
+  bool DataReady() override;
+  bool CarrierDetected() override;
+  uint8_t ReadByte() override;
+  bool WriteByte(uint8_t byte) override;
+  bool SendText(std::string_view text) override;
+  void Flush() override;
+  std::string IdentText() override;
+  std::vector<int> LineDescriptors() const override;
+  LineWatch Watch() override;
+
+ private:
+  bool InputWaiting() const { return read_pos_ < received_.size(); }
+  bool CarrierThere(bool look_at_line);
+  bool LineGone();
+  void Receive();
+  void WaitUntilWritable();
+  void DrainLine();
+  void StartTelnet(Telnet telnet);
+
+  bool open_ = false;
+  bool lost_ = false;
+  bool own_fd_ = false;
+  bool modem_lines_ = false;
+  bool tty_ = false;
+  int in_ = -1;
+  int out_ = -1;
+  std::string line_name_;
+  std::string received_;
+  size_t read_pos_ = 0;
+  std::string output_;
+  std::chrono::steady_clock::time_point last_look_{};
+  std::unique_ptr<TelnetLine> telnet_;  // none: the line carries plain bytes
+};
+
+}  // namespace vellorim

@@ -1,0 +1,99 @@
+#include "linux/terminal_keyboard.h"
+
+
+#include <algorithm>
+
+#include "core/cp437.h"
+#include "core/utf8.h"
+#include "linux/terminfo.h"
+
+namespace vellorim {
+namespace {
+
+constexpr char kEsc = '\x1b';
+
+struct NamedKey {
+  const char* capability;
+  uint8_t scan_code;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"kcuu1", 72}, {"kcud1", 80}, {"kcub1", 75}, {"kcuf1", 77}, {"khome", 71}, {"kend", 79},
+    {"kpp", 73},   {"knp", 81},   {"kich1", 82}, {"kdch1", 83}, {"kf1", 59},   {"kf2", 60},
+    {"kf3", 61},   {"kf4", 62},   {"kf5", 63},   {"kf6", 64},   {"kf7", 65},   {"kf8", 66},
+    {"kf9", 67},   {"kf10", 68},
+};
+
+// Length of the escape sequence at the front of pending: ESC [ parameters final byte, or
+// ESC O and one byte. 0 when pending does not start one; npos when it is still incomplete.
+size_t EscapeSequenceLength(const std::string& pending) {
+  if (pending.empty() || pending[0] != kEsc) return 0;
+  if (pending.size() == 1) return std::string::npos;
+  if (pending[1] == 'O') return pending.size() >= 3 ? 3 : std::string::npos;
+  if (pending[1] != '[') return 0;
+  for (size_t i = 2; i < pending.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(pending[i]);
+    if (c >= 0x40 && c <= 0x7E) return i + 1;
+    if (c < 0x20 || c > 0x3F) return 0;  // not a sequence after all
+  }
+  return std::string::npos;
+}
+
+std::string TakeFront(std::string& pending, size_t length) {
+  std::string front = pending.substr(0, length);
+  pending.erase(0, length);
+  return front;
+}
+
+}  // namespace
+
+std::vector<KeySequence> TerminfoKeySequences() {
+  std::vector<KeySequence> sequences;
+  for (const NamedKey& key : kNamedKeys) {
+    std::string bytes = terminfo::String(key.capability);
+    if (bytes.empty()) continue;
+    sequences.push_back({bytes, key.scan_code});
+    if (bytes.size() == 3 && bytes[0] == kEsc && (bytes[1] == 'O' || bytes[1] == '[')) {
+      bytes[1] = bytes[1] == 'O' ? '[' : 'O';
+      sequences.push_back({bytes, key.scan_code});
+    }
+  }
+  return sequences;
+}
+
+KeyDecoder::KeyDecoder(std::vector<KeySequence> sequences) : sequences_(std::move(sequences)) {
+  std::stable_sort(sequences_.begin(), sequences_.end(),
+                   [](const KeySequence& a, const KeySequence& b) { return a.bytes.size() > b.bytes.size(); });
+}
+
+std::optional<std::string> KeyDecoder::Next(std::string& pending, bool input_paused) const {
+  while (!pending.empty()) {
+    bool may_complete = false;
+    for (const KeySequence& key : sequences_) {
+      if (pending.starts_with(key.bytes)) {
+        pending.erase(0, key.bytes.size());
+        return std::string{'\0', static_cast<char>(key.scan_code)};
+      }
+      if (key.bytes.starts_with(pending)) may_complete = true;
+    }
+    size_t escape = EscapeSequenceLength(pending);
+    if ((may_complete || escape == std::string::npos) && !input_paused) return std::nullopt;
+    if (escape != 0 && escape != std::string::npos) {
+      pending.erase(0, escape);  // a key the door has no code for
+      continue;
+    }
+    Utf8Front front = DecodeUtf8Front(pending);
+    if (front.kind == Utf8Front::Kind::Invalid || static_cast<unsigned char>(pending[0]) < 0x80) {
+      return TakeFront(pending, 1);  // ASCII, or not UTF-8: the byte as it came
+    }
+    if (front.kind == Utf8Front::Kind::Incomplete) {
+      if (!input_paused) return std::nullopt;
+      return TakeFront(pending, 1);
+    }
+    pending.erase(0, front.length);
+    if (std::optional<uint8_t> byte = Cp437Byte(front.character)) return std::string(1, static_cast<char>(*byte));
+  }
+  return std::nullopt;
+}
+
+}  // namespace vellorim
