@@ -1,0 +1,68 @@
+#include "core/charset.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "core/cp437.h"
+#include "core/utf8.h"
+
+namespace vellorim {
+namespace {
+
+// The letter without its accent of U+00C0 to U+017F, '?' where there is none.
+constexpr std::string_view kLatin1Letters = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUY?saaaaaaaceeeeiiiidnooooo?ouuuuy?y";
+constexpr std::string_view kLatinExtendedALetters =
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+
+char Cp437Fallback(char32_t character) {
+  if (character >= 0xC0 && character < 0x100) return kLatin1Letters[character - 0xC0];
+  if (character >= 0x100 && character < 0x180) return kLatinExtendedALetters[character - 0x100];
+  return '?';
+}
+
+std::string Utf8ToCp437(std::string_view line) {
+  std::string bytes;
+  while (!line.empty()) {
+    Utf8Front front = DecodeUtf8Front(line);  // whole: the line is valid UTF-8
+    if (std::optional<uint8_t> byte = Cp437Byte(front.character)) {
+      bytes += static_cast<char>(*byte);
+    } else {
+      bytes += Cp437Fallback(front.character);
+    }
+    line.remove_prefix(front.length);
+  }
+  return bytes;
+}
+
+std::string Cp437ToUtf8(std::string_view line) {
+  std::string text;
+  for (char byte : line) {
+    if (static_cast<unsigned char>(byte) < 0x20) {
+      text += byte;
+    } else {
+      text += Cp437Glyph(static_cast<uint8_t>(byte));
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+bool IsUtf8Line(std::string_view line) {
+  bool multi_byte = false;
+  while (!line.empty()) {
+    Utf8Front front = DecodeUtf8Front(line);
+    if (front.kind != Utf8Front::Kind::Character) return false;
+    multi_byte = multi_byte || front.length > 1;
+    line.remove_prefix(front.length);
+  }
+  return multi_byte;
+}
+
+std::string LineForCharset(std::string_view line, Charset charset) {
+  bool utf8 = IsUtf8Line(line);
+  if (charset == Charset::Cp437) return utf8 ? Utf8ToCp437(line) : std::string(line);
+  return utf8 ? std::string(line) : Cp437ToUtf8(line);
+}
+
+}  // namespace vellorim

@@ -1,0 +1,23 @@
+// The two character sets of the door's text. A file's line, a name from a drop file or the
+// board's name is code page 437 or UTF-8, told line by line; the caller's terminal takes one
+// of the two. Text is converted once, on its way to the caller.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vellorim {
+
+enum class Charset { Cp437, Utf8 };
+
+// Whether a line is UTF-8 text: well formed UTF-8 that holds a character of two bytes or more.
+// Any other line (plain ASCII included) is code page 437.
+bool IsUtf8Line(std::string_view line);
+
+// A line of either kind as a caller of this character set gets it.
+// For a code-page 437 caller, a UTF-8 line's characters become their code-page 437 bytes,
+// else the letter without its accent, else '?'. For a UTF-8 caller, a code-page 437 line's
+// bytes become their glyphs, but for the C0 controls (ESC among them), which pass as they are.
+std::string LineForCharset(std::string_view line, Charset charset);
+
+}  // namespace vellorim

@@ -1,0 +1,49 @@
+#include "core/charset.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vellorim {
+namespace {
+
+TEST(Charset, ALineIsUtf8OnlyWhenWellFormedWithAMultiByteCharacter) {
+  EXPECT_TRUE(IsUtf8Line("G\xC3\xB6" "del"));
+  EXPECT_FALSE(IsUtf8Line("Godel"));           // ASCII is read as code page 437
+  EXPECT_FALSE(IsUtf8Line("G\x94" "del"));     // code page 437's ö
+  EXPECT_FALSE(IsUtf8Line("\xC3\xB6 and \x94"));  // a mix is not UTF-8
+  EXPECT_FALSE(IsUtf8Line("\xC0\xAF"));        // overlong
+}
+
+TEST(Charset, EachKindOfLineReachesEachKindOfCaller) {
+  struct Case {
+    std::string line;
+    std::string cp437;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {"Pe\xC3\xB1" "aloza", "Pe\xA4" "aloza", "Pe\xC3\xB1" "aloza"},      // ñ is in code page 437
+      {"Pe\xA4" "aloza", "Pe\xA4" "aloza", "Pe\xC3\xB1" "aloza"},          // and from a 437 file
+      {"Dvo\xC5\x99\xC3\xA1k", "Dvor\xA0k", "Dvo\xC5\x99\xC3\xA1k"},       // ř without its accent
+      {"\xE0\xB8\x81 \xD0\x96", "? ?", "\xE0\xB8\x81 \xD0\x96"},           // Thai, Cyrillic: ?
+      {"\x1B[1;33mA\xC9\x0D", "\x1B[1;33mA\xC9\x0D", "\x1B[1;33mA\xE2\x95\x94\x0D"},  // controls pass
+      {"plain", "plain", "plain"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LineForCharset(c.line, Charset::Cp437), c.cp437) << testing::PrintToString(c.line);
+    EXPECT_EQ(LineForCharset(c.line, Charset::Utf8), c.utf8) << testing::PrintToString(c.line);
+  }
+}
+
+// Text already converted for a caller is never converted twice.
+TEST(Charset, ConvertedTextStaysAsItIs) {
+  for (std::string line : {"G\xC3\xB6" "del", "G\x94" "del", "\xC9\xCD\xBB"}) {
+    std::string utf8 = LineForCharset(line, Charset::Utf8);
+    EXPECT_EQ(LineForCharset(utf8, Charset::Utf8), utf8);
+    std::string cp437 = LineForCharset(line, Charset::Cp437);
+    EXPECT_EQ(LineForCharset(cp437, Charset::Cp437), cp437);
+  }
+}
+
+}  // namespace
+}  // namespace vellorim
