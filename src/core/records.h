@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/charset.h"
 #include "core/local_date_time.h"
 
 namespace vellorim {
@@ -88,6 +89,8 @@ struct TerminalState {
   bool StopListing = false;
   // The sequence of each TextColor, built with the caller profile; all empty without colour.
   std::array<std::string, 7> ColorSequences;
+  // What the caller's terminal takes; the door's text is converted to it on the way out.
+  Charset CallerCharset = Charset::Cp437;
 };
 
 struct ChosenDate {

@@ -33,7 +33,7 @@ void SetColor(TextColor color) {
 void SendText(std::string_view text) {
   if (!LocalMode()) {
     if (!Terminal.ColorCode.empty()) SerialSendText(Terminal.ColorCode);
-    if (!text.empty()) SerialSendText(text);
+    if (!text.empty()) SerialSendText(LineForCharset(text, Terminal.CallerCharset));
   }
   LocalScreen().Write(text);
 }
