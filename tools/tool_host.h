@@ -16,6 +16,7 @@ class ToolHost : public Host {
  public:
   std::vector<std::string> ListDirectory(const std::string& directory) override;
   std::unique_ptr<InputFile> OpenFile(const std::string& path) override;
+  bool IsDirectory(const std::string& path) override;
   LocalDateTime Now() override;
   std::optional<std::string> GetEnv(const std::string& name) override;
   PcScreen& Screen() override { return screen_; }

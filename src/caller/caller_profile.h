@@ -12,14 +12,18 @@
 
 namespace vellorim {
 
-// The three drop files, in the order start-up looks for them.
+// The three drop files, in the order start-up looks for them; after them the node's
+// DORINFOn.DEF, in the layout of kDorinfoName.
 inline constexpr std::array<const char*, 3> kDropFileNames = {"DOOR.SYS", "CALLINFO.BBS", "DOOR32.SYS"};
+inline constexpr char kDorinfoName[] = "DORINFO1.DEF";
 
-// The drop file (of kDropFileNames) that a path's last component names in any case; empty
-// for any other name.
+// The layout (of kDropFileNames or kDorinfoName) that a path's last component names in any
+// case (DORINFOn.DEF for any n); empty for any other name.
 std::string DropFileLayoutName(std::string_view path);
-// Fills Caller from the drop file at a path, in the layout its name selects. A DOOR32.SYS
-// with a line missing or a line it cannot tell sets StartupFailure to DropFileWrongFormat.
+// Fills Caller from the drop file at a path, in the layout its name selects, or under a name
+// of its own the layout its lines show; sets DropFileName to the layout. A file whose layout
+// cannot be told, or a DOOR32.SYS with a line missing or a line it cannot tell, sets
+// StartupFailure to DropFileWrongFormat.
 void ReadDropFile(const std::string& file_name);
 // Completes AuthorizedUntil, the colour use and the first name.
 void DeriveCallerProfile();

@@ -71,11 +71,12 @@ void HandleCarrierLoss() {
   ReturnToBoard();
 }
 
-void HandleRuntimeFailure(int code) {
+void HandleRuntimeFailure(int code, const std::string& file) {
   BeginExit();
   std::string report = "Error type: " + std::to_string(code) + "  has occurred.";
   WriteLocalLine(report);
   LogOperatorLine(report);
+  if (!file.empty()) LogOperatorLine("Error " + std::to_string(code) + " on the file " + file);
   Call.EndReason = "error " + std::to_string(code);
   TimedPause(3);
   ReturnToBoard();
@@ -89,6 +90,13 @@ void EndForTimeLimit() {
   SendLine(message);
   LogOperatorLine(message);
   Call.EndReason = "time expired";
+  ReturnToBoard();
+}
+
+void EndByOperator() {
+  BeginExit();
+  ShowOperatorMessage(" Call ended by the operator.");
+  Call.EndReason = "by the operator";
   ReturnToBoard();
 }
 
@@ -109,7 +117,10 @@ void ReturnToBoard() {
   throw CallEnded{};
 }
 
-void LogCallStart() { LogOperatorLine("Call of " + Caller.FullName + " started (" + Call.DropFileName + ")."); }
+void LogCallStart() {
+  std::string call = Caller.FullName.empty() ? "Call" : "Call of " + Caller.FullName;
+  LogOperatorLine(call + " started (" + Call.DropFileName + ").");
+}
 
 void LogCallEnd() {
   std::string reason = Call.EndReason.empty() ? "caller left" : Call.EndReason;

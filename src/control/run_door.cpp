@@ -7,13 +7,13 @@
 #include "calendar/calendar.h"
 #include "calendar/date_entry.h"
 #include "caller/caller_profile.h"
+#include "control/door_arguments.h"
 #include "control/exits.h"
 #include "control/read_config.h"
 #include "core/diversions.h"
 #include "core/records.h"
 #include "entries/display.h"
 #include "entries/entry_tables.h"
-#include "platform/count_matching_files.h"
 #include "platform/host.h"
 #include "terminal/output.h"
 #include "terminal/port.h"
@@ -22,39 +22,25 @@
 namespace vellorim {
 namespace {
 
-// The drop file the board named, or the first of the three in the current directory.
-void ChooseDropFile(const std::string& drop_file_argument) {
-  if (!drop_file_argument.empty()) {
-    Call.DropFileName = DropFileLayoutName(drop_file_argument);
-    Call.DropFilePath = drop_file_argument;
-    if (CountMatchingFiles(drop_file_argument) == 0) Call.StartupFailure = StartupFailureKind::DropFileMissing;
-    return;
-  }
-  for (const char* name : kDropFileNames) {
-    if (CountMatchingFiles(name) > 0) {
-      Call.DropFileName = Call.DropFilePath = name;
-      return;
-    }
-  }
-  Call.StartupFailure = StartupFailureKind::DropFileMissing;
-}
-
-void StartUp(const std::string& drop_file_argument) {
+void StartUp(const DoorArguments& arguments) {
+  Caller.NodeNumber = arguments.node;
   switch (ReadConfig()) {
     case ConfigOutcome::ConfigMissing: Call.StartupFailure = StartupFailureKind::ConfigMissing; break;
     case ConfigOutcome::ConfigWrongFormat: Call.StartupFailure = StartupFailureKind::ConfigWrongFormat; break;
     case ConfigOutcome::Success: break;
   }
   if (Call.StartupFailure != StartupFailureKind::None) ReportStartupFailure();
-  ChooseDropFile(drop_file_argument);
+  ChooseDropFile(arguments);
   if (Call.StartupFailure != StartupFailureKind::None) ReportStartupFailure();
   ReadDropFile(Call.DropFilePath);
+  if (arguments.node > 0) Caller.NodeNumber = arguments.node;  // the board's command line knows best
   if (Call.StartupFailure != StartupFailureKind::None) ReportStartupFailure();
   DeriveCallerProfile();
   LogCallStart();
   OpenPort();
   if (Call.StartupFailure != StartupFailureKind::None) ReportStartupFailure();
   ShowWelcome();
+  CheckDataDirectory();
   ReadSystemYear();
 }
 
@@ -85,6 +71,17 @@ int FailureCodeOf(std::exception_ptr failure) {
   }
 }
 
+// The file whose failure escaped a step; empty when no file failed.
+std::string FailedFileOf(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const DoorFailure& door_failure) {
+    return door_failure.File();
+  } catch (...) {
+    return "";
+  }
+}
+
 // The last way out when an exit itself fails: the port closed and the local screen as
 // ReturnToBoard leaves it. Nothing can be reported any more, so a failure here is dropped.
 void EndAfterFailedExit() {
@@ -106,10 +103,10 @@ void EndAfterFailedExit() {
 
 }  // namespace
 
-int RunDoor(const std::string& drop_file_argument) {
+int RunDoor(const DoorArguments& arguments) {
   ResetCallRecords();
-  std::function<void()> step = [&drop_file_argument] {
-    StartUp(drop_file_argument);
+  std::function<void()> step = [&arguments] {
+    StartUp(arguments);
     RunCallLoop();
   };
   bool ending = false;  // an exit has started; the call loop never runs again
@@ -121,6 +118,8 @@ int RunDoor(const std::string& drop_file_argument) {
     } catch (const CarrierLostSignal&) {
       // HandleCarrierLoss leaves no port open, so the carrier cannot be lost again.
       step = HandleCarrierLoss;
+    } catch (const OperatorEndedCall&) {
+      step = EndByOperator;
     } catch (const LocalInputEnded&) {
       if (ending) {
         EndAfterFailedExit();
@@ -133,7 +132,8 @@ int RunDoor(const std::string& drop_file_argument) {
         return 0;
       }
       int code = FailureCodeOf(std::current_exception());
-      step = [code] { HandleRuntimeFailure(code); };
+      std::string file = FailedFileOf(std::current_exception());
+      step = [code, file] { HandleRuntimeFailure(code, file); };
     }
     ending = true;
   }

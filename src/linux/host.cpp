@@ -125,6 +125,8 @@ std::vector<std::string> LinuxHost::ListDirectory(const std::string& directory) 
 
 std::unique_ptr<InputFile> LinuxHost::OpenFile(const std::string& path) { return linux_files::OpenFile(path); }
 
+bool LinuxHost::IsDirectory(const std::string& path) { return linux_files::IsDirectory(path); }
+
 LocalDateTime LinuxHost::Now() { return LocalClockNow(); }
 
 std::optional<std::string> LinuxHost::GetEnv(const std::string& name) { return EnvironmentValue(name); }

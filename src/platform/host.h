@@ -29,6 +29,8 @@ class Host {
   virtual std::vector<std::string> ListDirectory(const std::string& directory) = 0;
   // Opens a file read-only; throws DoorFailure with the code of the failure.
   virtual std::unique_ptr<InputFile> OpenFile(const std::string& path) = 0;
+  // Whether a path (native, as ListDirectory takes it) names a directory.
+  virtual bool IsDirectory(const std::string& path) = 0;
 
   virtual LocalDateTime Now() = 0;
   virtual std::optional<std::string> GetEnv(const std::string& name) = 0;

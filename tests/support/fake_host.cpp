@@ -45,6 +45,8 @@ std::unique_ptr<InputFile> FakeHost::OpenFile(const std::string& path) {
   return std::make_unique<FaultedFile>(linux_files::OpenFile(Rooted(root, path)), faults, read_size);
 }
 
+bool FakeHost::IsDirectory(const std::string& path) { return linux_files::IsDirectory(Rooted(root, path)); }
+
 LocalDateTime FakeHost::Now() {
   faults.Check(SeamOp::Now);
   return now;
