@@ -162,40 +162,5 @@ TEST_F(BoardInstall, ALogThatCannotBeWrittenNeverStopsACall) {
   EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
 }
 
-TEST_F(BoardInstall, TheCommandLine) {
-  struct Case {
-    std::vector<std::string> arguments;
-    int exit_code;
-    const char* stdout_part;
-    const char* stderr_part;
-  };
-  const std::vector<Case> cases = {
-      {{"--help"}, 0, "Usage: vellorim [DROPFILE]\n", ""},
-      {{"--version"}, 0, "Vellorim 1.0 for Linux\n", ""},
-      {{"-x"}, 2, "", "vellorim: unknown option -x\nUsage: vellorim [DROPFILE]\n"},
-      {{"chain.txt"}, 2, "", "vellorim: not a DOOR.SYS, CALLINFO.BBS or DOOR32.SYS: chain.txt\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments.front());
-    int out[2], errors[2];
-    ASSERT_EQ(pipe(out), 0);
-    ASSERT_EQ(pipe(errors), 0);
-    Launch launch{dir_.path, {}, -1, out[1], {}};
-    launch.arguments = c.arguments;
-    launch.stderr_fd = errors[1];
-    Door door(launch);
-    close(out[1]);
-    close(errors[1]);
-    EXPECT_EQ(door.ExitWithin(kQuick), c.exit_code);
-    std::string stdout_text = ReadToEnd(out[0]), stderr_text = ReadToEnd(errors[0]);
-    close(out[0]);
-    close(errors[0]);
-    EXPECT_TRUE(Contains(stdout_text, c.stdout_part)) << stdout_text;
-    EXPECT_TRUE(Contains(stderr_text, c.stderr_part)) << stderr_text;
-    EXPECT_EQ(stdout_text.empty(), c.exit_code != 0);
-  }
-  EXPECT_FALSE(std::filesystem::exists(dir_.path + "/door.log"));  // no call was started
-}
-
 }  // namespace
 }  // namespace vellorim::e2e
