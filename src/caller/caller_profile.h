@@ -27,6 +27,9 @@ std::string DropFileLayoutName(std::string_view path);
 void ReadDropFile(const std::string& file_name);
 // Completes AuthorizedUntil, the colour use and the first name.
 void DeriveCallerProfile();
+// Moves the end of the caller's time by some minutes (fewer when negative), and the status
+// bar's time with it when that is a time of day. A caller without a time limit keeps none.
+void ChangeAuthorizedTime(int32_t minutes);
 // Sets TimeExpired once the caller's authorised time has run out.
 void CheckTimeLimit();
 

@@ -91,6 +91,10 @@ struct TerminalState {
   std::array<std::string, 7> ColorSequences;
   // What the caller's terminal takes; the door's text is converted to it on the way out.
   Charset CallerCharset = Charset::Cp437;
+  // The status bar's time of entry, kept so that the bar can be drawn again unchanged.
+  std::string BarEnteredAt;
+  // While the bar rows list the operator's keys: when the bar comes back.
+  std::optional<LocalDateTime> OperatorKeysShownUntil;
 };
 
 struct ChosenDate {

@@ -24,6 +24,10 @@ constexpr NamedKey kNamedKeys[] = {
     {"kf9", 67},   {"kf10", 68},
 };
 
+// Alt with a letter reaches a terminal program as ESC and the letter. Only the operator's
+// Alt-H is known (scan code 35).
+const KeySequence kAltKeys[] = {{"\x1bh", 35}, {"\x1bH", 35}};
+
 // Length of the escape sequence at the front of pending: ESC [ parameters final byte, or
 // ESC O and one byte. 0 when pending does not start one; npos when it is still incomplete.
 size_t EscapeSequenceLength(const std::string& pending) {
@@ -58,6 +62,7 @@ std::vector<KeySequence> TerminfoKeySequences() {
       sequences.push_back({bytes, key.scan_code});
     }
   }
+  sequences.insert(sequences.end(), std::begin(kAltKeys), std::end(kAltKeys));
   return sequences;
 }
 

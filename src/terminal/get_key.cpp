@@ -4,12 +4,13 @@
 #include "core/records.h"
 #include "platform/host.h"
 #include "terminal/input.h"
+#include "terminal/operator_keys.h"
 #include "terminal/serial/serial_ops.h"
 
 namespace vellorim {
 
 // Polls the local keyboard and, with a caller connected, the line. While a caller is
-// connected only the caller types: local keys are read and dropped.
+// connected only the caller types: local keys are the operator's (operator_keys.h).
 std::string GetKey() {
   Host& host = TheHost();
   for (;;) {
@@ -17,10 +18,11 @@ std::string GetKey() {
     if (LocalMode()) {
       if (key && !key->empty()) return *key;
       if (host.KeyboardEnded()) throw LocalInputEnded{};
-    } else if (SerialDataReady()) {
-      return std::string(1, static_cast<char>(SerialReadByte()));
+    } else {
+      if (key) TakeOperatorKey(*key);
+      if (SerialDataReady()) return std::string(1, static_cast<char>(SerialReadByte()));
     }
-    host.WaitForInput(-1);
+    host.WaitForInput(LocalMode() ? -1 : OperatorKeysWaitLimitMs());
   }
 }
 
