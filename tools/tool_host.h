@@ -22,6 +22,7 @@ class ToolHost : public Host {
   PcScreen& Screen() override { return screen_; }
   std::optional<std::string> ReadKey() override { return std::nullopt; }
   bool KeyboardEnded() override { return true; }
+  bool ConsoleHeldElsewhere() override { return false; }
   void WaitForInput(int) override {}
   void WaitForLocalKey(int) override {}
   bool EndRequested() override { return false; }

@@ -15,6 +15,7 @@
 #include "entries/display.h"
 #include "entries/entry_tables.h"
 #include "platform/host.h"
+#include "terminal/operator_messages.h"
 #include "terminal/output.h"
 #include "terminal/port.h"
 #include "terminal/serial/serial_ops.h"
@@ -39,6 +40,7 @@ void StartUp(const DoorArguments& arguments) {
   LogCallStart();
   OpenPort();
   if (Call.StartupFailure != StartupFailureKind::None) ReportStartupFailure();
+  if (TheHost().ConsoleHeldElsewhere()) LogOperatorLine("Another door has this terminal as its console: none for this call.");
   ShowWelcome();
   CheckDataDirectory();
   ReadSystemYear();

@@ -69,6 +69,11 @@ void LinuxHost::AttachConsole() {
   };
   int screen_fd = isatty(STDOUT_FILENO) && !IsLine(STDOUT_FILENO, line) ? STDOUT_FILENO : controlling_terminal();
   int keyboard_fd = IsOpenDescriptor(STDIN_FILENO) && !IsLine(STDIN_FILENO, line) ? STDIN_FILENO : controlling_terminal();
+  for (int* fd : {&screen_fd, &keyboard_fd}) {
+    if (locks_.Take(*fd)) continue;
+    *fd = -1;
+    held_elsewhere_ = true;
+  }
   int description_fd = screen_fd >= 0 ? screen_fd : (isatty(keyboard_fd) ? keyboard_fd : -1);
   bool described = description_fd >= 0 && terminfo::Load(description_fd);
   if (screen_fd >= 0) {
@@ -115,6 +120,7 @@ void LinuxHost::Finish() {
   renderer_.reset();
   console_fd_ = -1;
   keyboard_->Restore();
+  locks_.Release();  // only once the terminal has its modes back
   if (terminal_fd_ >= 0) close(terminal_fd_);
   terminal_fd_ = -1;
 }
@@ -138,6 +144,11 @@ std::optional<std::string> LinuxHost::ReadKey() {
 }
 
 bool LinuxHost::EndRequested() { return EndSignalled(); }
+
+bool LinuxHost::ConsoleHeldElsewhere() {
+  AttachConsole();
+  return held_elsewhere_;
+}
 
 bool LinuxHost::KeyboardEnded() {
   AttachConsole();

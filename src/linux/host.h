@@ -6,7 +6,8 @@
 // line, else the controlling terminal when it is not the line, else none (the model only).
 // The keyboard is standard input unless that is the line, else the controlling terminal
 // when it is not the line, else none. Both are chosen at their first use, once the serial
-// kit has opened the line or the call has turned out local. A terminal that can address its
+// kit has opened the line or the call has turned out local; a terminal that another door
+// holds as its console is neither (terminal_lock.h). A terminal that can address its
 // cursor shows the screen model as it is; any other terminal gets the text window as plain
 // lines. The console never holds up the call: it goes on being drawn during every wait.
 #pragma once
@@ -19,6 +20,7 @@
 #include "linux/local_keyboard.h"
 #include "linux/poll_wait.h"
 #include "linux/renderer.h"
+#include "linux/terminal_lock.h"
 #include "platform/serial_kit.h"
 
 namespace vellorim {
@@ -39,6 +41,7 @@ class LinuxHost : public Host, private WaitCompanion {
   PcScreen& Screen() override;
   std::optional<std::string> ReadKey() override;
   bool KeyboardEnded() override;
+  bool ConsoleHeldElsewhere() override;
   bool EndRequested() override;
   void WaitForInput(int timeout_ms) override;
   void WaitForLocalKey(int timeout_ms) override;
@@ -70,6 +73,8 @@ class LinuxHost : public Host, private WaitCompanion {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<LocalKeyboard> keyboard_ = std::make_unique<LocalKeyboard>();
   std::chrono::steady_clock::time_point last_draw_{};
+  TerminalLocks locks_;
+  bool held_elsewhere_ = false;
 };
 
 }  // namespace vellorim

@@ -41,6 +41,9 @@ class Host {
   virtual std::optional<std::string> ReadKey() = 0;
   // The local keyboard's input has ended (end of file, terminal gone).
   virtual bool KeyboardEnded() = 0;
+  // The operator's terminal is another door's console, so this call runs without one. Asked
+  // once the line is open or the call has turned out local.
+  virtual bool ConsoleHeldElsewhere() = 0;
 
   // Blocks until a local key or a byte from the caller may be waiting, or timeout_ms
   // milliseconds have passed (-1: no limit). Pending output is flushed and the local
