@@ -28,6 +28,16 @@ std::string StartupFailureMessage() {
   }
 }
 
+// What the operator needs besides the message to put it right; empty when the message says it.
+std::string StartupFailureDetail() {
+  constexpr int kNoOpenDescriptor = 9;  // EBADF
+  if (Call.StartupFailure == StartupFailureKind::PortError && Caller.CommHandle >= 0 &&
+      Call.PortErrorCode == kNoOpenDescriptor) {
+    return "The DOOR32.SYS handle " + std::to_string(Caller.CommHandle) + " is not an open descriptor.";
+  }
+  return "";
+}
+
 int TenthSecondTick() {
   double seconds = TheHost().Now().SecondsSinceMidnight();
   return static_cast<int>(std::lround(seconds * 10)) % 1000;
@@ -58,6 +68,7 @@ void ReportStartupFailure() {
   Call.PortNumber = 0;  // a port that failed to open is neither written to nor closed
   SendNewLine();
   ShowOperatorMessage(message);
+  if (std::string detail = StartupFailureDetail(); !detail.empty()) ShowOperatorLine(detail);
   Call.EndReason = "start-up failure";
   ReturnToBoard();
 }

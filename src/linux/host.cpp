@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "linux/console_renderer.h"
 #include "linux/line_renderer.h"
@@ -118,8 +119,12 @@ void LinuxHost::Finish() {
   SetWaitCompanion(nullptr);
   if (renderer_) renderer_->Finish(screen_);
   renderer_.reset();
-  console_fd_ = -1;
   keyboard_->Restore();
+  if (!log_failure_note_.empty() && console_fd_ >= 0 && SameLine(STDERR_FILENO, console_fd_)) {
+    WriteLogLine(STDERR_FILENO, log_failure_note_);
+  }
+  log_failure_note_.clear();
+  console_fd_ = -1;
   locks_.Release();  // only once the terminal has its modes back
   if (terminal_fd_ >= 0) close(terminal_fd_);
   terminal_fd_ = -1;
@@ -157,8 +162,23 @@ bool LinuxHost::KeyboardEnded() {
 
 void LinuxHost::AppendOperatorLog(const std::string& log_file, const std::string& line) {
   std::string dated = DatedLogLine(Now(), line);
-  if (!log_file.empty()) AppendLogLine(log_file, dated);
+  int error = log_file.empty() ? 0 : AppendLogLine(log_file, dated);
+  if (error != 0) NoteLogFailure(log_file, error);
   if (StandardErrorTakesLog(kit_.LineDescriptors())) WriteLogLine(STDERR_FILENO, dated);
+}
+
+// Said once on standard error: at once where the log lines go there too, else, when standard
+// error is the console's terminal, once the door has given that back (the drawing would
+// cover it); never on the caller's line.
+void LinuxHost::NoteLogFailure(const std::string& log_file, int error) {
+  if (log_failure_noted_) return;
+  log_failure_noted_ = true;
+  std::string note = "vellorim: cannot open the operator log " + log_file + ": " + std::strerror(error);
+  if (StandardErrorTakesLog(kit_.LineDescriptors())) {
+    WriteLogLine(STDERR_FILENO, note);
+  } else {
+    log_failure_note_ = note;
+  }
 }
 
 void LinuxHost::WaitForInput(int timeout_ms) { Wait(timeout_ms, true); }

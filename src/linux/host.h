@@ -64,6 +64,7 @@ class LinuxHost : public Host, private WaitCompanion {
   int BlockedFd() override;
   void Resume() override;
   void Wait(int timeout_ms, bool watch_line);
+  void NoteLogFailure(const std::string& log_file, int error);
 
   SerialKit& kit_;
   PcScreen screen_;
@@ -75,6 +76,8 @@ class LinuxHost : public Host, private WaitCompanion {
   std::chrono::steady_clock::time_point last_draw_{};
   TerminalLocks locks_;
   bool held_elsewhere_ = false;
+  bool log_failure_noted_ = false;
+  std::string log_failure_note_;  // for standard error once the console's terminal is given back
 };
 
 }  // namespace vellorim

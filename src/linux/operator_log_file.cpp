@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "core/cp437.h"
@@ -24,11 +25,12 @@ void WriteLogLine(int fd, std::string_view line) {
   (void)written;  // a log that cannot be written is no reason to end the call
 }
 
-void AppendLogLine(const std::string& path, std::string_view line) {
+int AppendLogLine(const std::string& path, std::string_view line) {
   int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0640);
-  if (fd < 0) return;
+  if (fd < 0) return errno;
   WriteLogLine(fd, line);
   close(fd);
+  return 0;
 }
 
 }  // namespace vellorim

@@ -135,10 +135,11 @@ TEST_F(BoardInstall, TheArgumentNamesTheDropFileAndTheLogGoesToStandardError) {
   EXPECT_EQ(stderr_text, LogText());
 }
 
-// A board that gives the door its socket as standard input, output and error: the log
-// never reaches the caller, not even before the line is opened.
+// A board that gives the door its socket as standard input, output and error: the log, and
+// the note that the log file cannot be opened, never reach the caller, not even before the
+// line is opened.
 TEST_F(BoardInstall, TheLogNeverGoesToTheCallersLine) {
-  dir_.Write("MIRALCON.CFG", "FOSSIL=YES\r\n");
+  dir_.Write("MIRALCON.CFG", "FOSSIL=YES\r\nLOGFILE=/nonexistent/dir/door.log\r\n");
   dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {10, "Anna Smith"}}));
   SocketLine line;
   Launch launch{dir_.path, {{"WCPORTID", "1"}}, line.door, line.door, {}};
@@ -150,6 +151,7 @@ TEST_F(BoardInstall, TheLogNeverGoesToTheCallersLine) {
   line.ReadUntil("never sent", milliseconds(200));
   EXPECT_FALSE(Contains(line.received, "Call of Anna Smith")) << line.received;
   EXPECT_FALSE(Contains(line.received, "WCIRQID")) << line.received;
+  EXPECT_FALSE(Contains(line.received, "operator log")) << line.received;
 }
 
 TEST_F(BoardInstall, ALogThatCannotBeWrittenNeverStopsACall) {
