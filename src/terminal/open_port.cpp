@@ -8,6 +8,7 @@
 #include "core/read_number.h"
 #include "core/records.h"
 #include "platform/host.h"
+#include "platform/serial_kit.h"
 #include "terminal/operator_messages.h"
 #include "terminal/port.h"
 #include "terminal/serial/serial_ops.h"
@@ -15,7 +16,6 @@
 namespace vellorim {
 namespace {
 
-constexpr int16_t kFossilReady = 0x1954;
 constexpr int16_t kOneStopBit = 0;
 
 std::optional<std::string> Environment(const char* name) { return TheHost().GetEnv(name); }
