@@ -21,10 +21,10 @@ inline constexpr char kDorinfoName[] = "DORINFO1.DEF";
 // case (DORINFOn.DEF for any n); empty for any other name.
 std::string DropFileLayoutName(std::string_view path);
 // Fills Caller from the drop file at a path, in the layout its name selects, or under a name
-// of its own the layout its lines show; sets DropFileName to the layout. A file whose layout
-// cannot be told, or a DOOR32.SYS with a line missing or a line it cannot tell, sets
-// StartupFailure to DropFileWrongFormat.
-void ReadDropFile(const std::string& file_name);
+// of its own the layout its lines show; sets DropFileName to the layout. Gives
+// DropFileWrongFormat for a file whose layout cannot be told, or a DOOR32.SYS with a line
+// missing or a line it cannot tell, else None.
+[[nodiscard]] StartupFailureKind ReadDropFile(const std::string& file_name);
 // Completes AuthorizedUntil, the colour use and the first name.
 void DeriveCallerProfile();
 // Moves the end of the caller's time by some minutes (fewer when negative), and the status

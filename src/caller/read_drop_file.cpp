@@ -190,18 +190,15 @@ std::string DropFileLayoutName(std::string_view path) {
   return "";
 }
 
-void ReadDropFile(const std::string& file_name) {
+StartupFailureKind ReadDropFile(const std::string& file_name) {
   auto [lines, line_count] = ReadFirstLines(file_name);
   std::string layout = DropFileLayoutName(file_name);
   if (layout.empty()) layout = LayoutOfLines(lines);
   Call.DropFileName = layout;
-  if (layout.empty()) {
-    Call.StartupFailure = StartupFailureKind::DropFileWrongFormat;
-    return;
-  }
+  if (layout.empty()) return StartupFailureKind::DropFileWrongFormat;
   if (layout == kDorinfoName) {
     CopyDorinfoFields(lines);
-    return;
+    return StartupFailureKind::None;
   }
   if (layout == "CALLINFO.BBS") CopyFields(lines, kCallinfoLayout);
   if (layout == "DOOR.SYS") {
@@ -209,14 +206,12 @@ void ReadDropFile(const std::string& file_name) {
     Caller.NodeNumber = NumberOf(lines[kDoorSysNodeLine]);
   }
   if (layout == "DOOR32.SYS") {
-    if (!CopyDoor32Fields(lines, line_count)) {
-      Call.StartupFailure = StartupFailureKind::DropFileWrongFormat;
-      return;
-    }
+    if (!CopyDoor32Fields(lines, line_count)) return StartupFailureKind::DropFileWrongFormat;
     NormaliseSpeed();
-    return;
+    return StartupFailureKind::None;
   }
   Normalise();
+  return StartupFailureKind::None;
 }
 
 }  // namespace vellorim

@@ -77,7 +77,7 @@ std::string DoorUsage() {
 
 std::string DoorVersion() { return std::string(kProgramVersion) + "\n"; }
 
-void ChooseDropFile(const DoorArguments& arguments) {
+StartupFailureKind ChooseDropFile(const DoorArguments& arguments) {
   for (const std::string& argument : arguments.unused) LogUnused(argument);
   std::string directory, file, missing;
   for (const std::string& path : arguments.paths) {
@@ -93,15 +93,13 @@ void ChooseDropFile(const DoorArguments& arguments) {
   }
   if (file.empty() && !missing.empty()) {
     ShowOperatorLine("No drop file at " + missing);
-    Call.StartupFailure = StartupFailureKind::DropFileMissing;
-    return;
+    return StartupFailureKind::DropFileMissing;
   }
   if (file.empty()) {
     std::optional<std::string> found = FirstDropFileIn(directory, arguments.node);
     if (!found) {
       if (!directory.empty()) ShowOperatorLine("No drop file in " + directory);
-      Call.StartupFailure = StartupFailureKind::DropFileMissing;
-      return;
+      return StartupFailureKind::DropFileMissing;
     }
     file = *found;
   } else if (!directory.empty()) {
@@ -109,6 +107,7 @@ void ChooseDropFile(const DoorArguments& arguments) {
   }
   Call.DropFilePath = file;
   Call.DropFileName = DropFileLayoutName(file);
+  return StartupFailureKind::None;
 }
 
 }  // namespace vellorim

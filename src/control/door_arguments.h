@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/records.h"
+
 namespace vellorim {
 
 struct DoorArguments {
@@ -26,8 +28,8 @@ std::string DoorUsage();
 std::string DoorVersion();
 
 // Start-up's choice of the drop file from the paths given, else from the current directory:
-// sets DropFilePath and DropFileName (its layout when its name tells it), or StartupFailure
-// to DropFileMissing. Paths and arguments it cannot use are named in the log.
-void ChooseDropFile(const DoorArguments& arguments);
+// sets DropFilePath and DropFileName (its layout when its name tells it), or gives
+// DropFileMissing. Paths and arguments it cannot use are named in the log.
+[[nodiscard]] StartupFailureKind ChooseDropFile(const DoorArguments& arguments);
 
 }  // namespace vellorim

@@ -23,23 +23,31 @@
 namespace vellorim {
 namespace {
 
-void StartUp(const DoorArguments& arguments) {
-  Caller.NodeNumber = arguments.node;
-  switch (ReadConfig()) {
-    case ConfigOutcome::ConfigMissing: Call.StartupFailure = StartupFailureKind::ConfigMissing; break;
-    case ConfigOutcome::ConfigWrongFormat: Call.StartupFailure = StartupFailureKind::ConfigWrongFormat; break;
+StartupFailureKind ConfigFailure(ConfigOutcome outcome) {
+  switch (outcome) {
+    case ConfigOutcome::ConfigMissing: return StartupFailureKind::ConfigMissing;
+    case ConfigOutcome::ConfigWrongFormat: return StartupFailureKind::ConfigWrongFormat;
     case ConfigOutcome::Success: break;
   }
-  if (Call.StartupFailure != StartupFailureKind::None) ReportStartupFailure();
-  ChooseDropFile(arguments);
-  if (Call.StartupFailure != StartupFailureKind::None) ReportStartupFailure();
-  ReadDropFile(Call.DropFilePath);
+  return StartupFailureKind::None;
+}
+
+// A start-up step's outcome: a failure ends the call with its report.
+void Require(StartupFailureKind outcome) {
+  if (outcome == StartupFailureKind::None) return;
+  Call.StartupFailure = outcome;
+  ReportStartupFailure();
+}
+
+void StartUp(const DoorArguments& arguments) {
+  Caller.NodeNumber = arguments.node;
+  Require(ConfigFailure(ReadConfig()));
+  Require(ChooseDropFile(arguments));
+  Require(ReadDropFile(Call.DropFilePath));
   if (arguments.node > 0) Caller.NodeNumber = arguments.node;  // the board's command line knows best
-  if (Call.StartupFailure != StartupFailureKind::None) ReportStartupFailure();
   DeriveCallerProfile();
   LogCallStart();
-  OpenPort();
-  if (Call.StartupFailure != StartupFailureKind::None) ReportStartupFailure();
+  Require(OpenPort());
   if (TheHost().ConsoleHeldElsewhere()) LogOperatorLine("Another door has this terminal as its console: none for this call.");
   ShowWelcome();
   CheckDataDirectory();
@@ -53,6 +61,17 @@ void StartUp(const DoorArguments& arguments) {
     if (Call.TimeExpired) EndForTimeLimit();
     if (Call.QuitRequested) ReturnToBoard();
     RunDisplay();
+  }
+}
+
+// The file whose failure escaped a step; empty when no file failed.
+std::string FailedFileOf(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const DoorFailure& door_failure) {
+    return door_failure.File();
+  } catch (...) {
+    return "";
   }
 }
 
@@ -70,17 +89,6 @@ int FailureCodeOf(std::exception_ptr failure) {
     return failure_code::kIllegalFunctionCall;
   } catch (...) {
     return failure_code::kDeviceIoError;
-  }
-}
-
-// The file whose failure escaped a step; empty when no file failed.
-std::string FailedFileOf(std::exception_ptr failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const DoorFailure& door_failure) {
-    return door_failure.File();
-  } catch (...) {
-    return "";
   }
 }
 
@@ -103,41 +111,50 @@ void EndAfterFailedExit() {
   }
 }
 
+// The exit that a diversion out of start-up or the call loop leads to.
+std::function<void()> ExitFrom(std::exception_ptr diversion) {
+  try {
+    std::rethrow_exception(diversion);
+  } catch (const CarrierLostSignal&) {
+    return HandleCarrierLoss;
+  } catch (const OperatorEndedCall&) {
+    return EndByOperator;
+  } catch (const LocalInputEnded&) {
+    return ReturnToBoard;
+  } catch (...) {
+    int code = FailureCodeOf(diversion);
+    std::string file = FailedFileOf(diversion);
+    return [code, file] { HandleRuntimeFailure(code, file); };
+  }
+}
+
 }  // namespace
 
 int RunDoor(const DoorArguments& arguments) {
   ResetCallRecords();
-  std::function<void()> step = [&arguments] {
+  std::function<void()> exit_step;
+  try {
     StartUp(arguments);
     RunCallLoop();
-  };
-  bool ending = false;  // an exit has started; the call loop never runs again
+  } catch (const CallEnded&) {
+    return 0;
+  } catch (...) {
+    exit_step = ExitFrom(std::current_exception());
+  }
+  // The call never runs again. A failure of the exit itself ends the call at once; a carrier
+  // lost during it leads to HandleCarrierLoss, which leaves no port open, so the carrier
+  // cannot be lost again.
   for (;;) {
     try {
-      step();
+      exit_step();
     } catch (const CallEnded&) {
       return 0;
     } catch (const CarrierLostSignal&) {
-      // HandleCarrierLoss leaves no port open, so the carrier cannot be lost again.
-      step = HandleCarrierLoss;
-    } catch (const OperatorEndedCall&) {
-      step = EndByOperator;
-    } catch (const LocalInputEnded&) {
-      if (ending) {
-        EndAfterFailedExit();
-        return 0;
-      }
-      step = ReturnToBoard;
+      exit_step = HandleCarrierLoss;
     } catch (...) {
-      if (ending) {
-        EndAfterFailedExit();
-        return 0;
-      }
-      int code = FailureCodeOf(std::current_exception());
-      std::string file = FailedFileOf(std::current_exception());
-      step = [code, file] { HandleRuntimeFailure(code, file); };
+      EndAfterFailedExit();
+      return 0;
     }
-    ending = true;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "core/cp437.h"
+#include "linux/owned_fd.h"
 
 namespace vellorim {
 
@@ -26,10 +27,9 @@ void WriteLogLine(int fd, std::string_view line) {
 }
 
 int AppendLogLine(const std::string& path, std::string_view line) {
-  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0640);
-  if (fd < 0) return errno;
-  WriteLogLine(fd, line);
-  close(fd);
+  OwnedFd fd(open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0640));
+  if (!fd.Valid()) return errno;  // OwnedFd leaves errno as open set it
+  WriteLogLine(fd.Get(), line);
   return 0;
 }
 

@@ -21,20 +21,11 @@ bool TerminalLocks::Take(int fd) {
     return true;
   }
   std::string path = "/proc/self/fd/" + std::to_string(fd);
-  int lock_fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (lock_fd < 0) return true;  // no way to ask: the terminal is used as before
-  if (flock(lock_fd, LOCK_EX | LOCK_NB) != 0) {
-    bool taken = errno == EWOULDBLOCK;
-    close(lock_fd);
-    return !taken;
-  }
-  held_.push_back({status.st_rdev, lock_fd});
+  OwnedFd lock(open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!lock.Valid()) return true;  // no way to ask: the terminal is used as before
+  if (flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) return errno != EWOULDBLOCK;
+  held_.push_back({status.st_rdev, std::move(lock)});
   return true;
-}
-
-void TerminalLocks::Release() {
-  for (const Held& held : held_) close(held.fd);
-  held_.clear();
 }
 
 }  // namespace vellorim

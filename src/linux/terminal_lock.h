@@ -8,24 +8,23 @@
 
 #include <vector>
 
+#include "linux/owned_fd.h"
+
 namespace vellorim {
 
 class TerminalLocks {
  public:
   TerminalLocks() = default;
-  TerminalLocks(const TerminalLocks&) = delete;
-  TerminalLocks& operator=(const TerminalLocks&) = delete;
-  ~TerminalLocks() { Release(); }
 
   // Whether this door may use the terminal on fd: true when it holds the lock (taking it now
   // if need be) or fd is no terminal; false while another door holds it.
   bool Take(int fd);
-  void Release();
+  void Release() { held_.clear(); }
 
  private:
   struct Held {
     dev_t device;
-    int fd;
+    OwnedFd fd;
   };
   std::vector<Held> held_;
 };
