@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -204,6 +205,50 @@ Launch WithConsole(Launch launch, const Pty& console) {
   return launch;
 }
 
+int FreePort() {
+  int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(probe, reinterpret_cast<sockaddr*>(&address), length);
+  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+  close(probe);
+  return ntohs(address.sin_port);
+}
+
+namespace {
+
+// Whether some socket listens on the port (state 0A in the kernel's table).
+bool Listening(int port) {
+  std::ifstream table("/proc/net/tcp");
+  std::string line;
+  char local[16];
+  std::snprintf(local, sizeof local, ":%04X ", port);
+  while (std::getline(table, line)) {
+    if (line.find(local) != std::string::npos && line.find(" 0A ") != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool WaitForListener(int port) {
+  for (int tries = 0; tries < 150 && !Listening(port); ++tries) std::this_thread::sleep_for(milliseconds(20));
+  return Listening(port);
+}
+
+int ConnectTo(int port) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+  close(fd);
+  return -1;
+}
+
 std::string ReadToEnd(int fd) {
   std::string text;
   char buffer[4096];
@@ -214,7 +259,7 @@ std::string ReadToEnd(int fd) {
 
 Door::Door(const Launch& launch) {
   std::vector<std::string> argv = launch.prefix;
-  argv.push_back(DoorBinary());
+  argv.push_back(launch.program.empty() ? DoorBinary() : launch.program);
   argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
   // The child inherits the blocked signal from this thread and keeps it blocked across exec.
   sigset_t held, previous;
