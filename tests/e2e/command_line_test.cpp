@@ -18,21 +18,6 @@ namespace {
 
 constexpr milliseconds kQuick(2000);
 
-std::string FileText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The log without the date and time that start each line.
-std::string Undated(const std::string& log) {
-  std::istringstream lines(log);
-  std::string line, undated;
-  while (std::getline(lines, line)) undated += line.substr(std::min<size_t>(20, line.size())) + "\n";
-  return undated;
-}
-
 std::string CrLf(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";

@@ -11,10 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <tuple>
 
 namespace vellorim::e2e {
@@ -203,6 +205,21 @@ Launch WithConsole(Launch launch, const Pty& console) {
   launch.stdin_fd = launch.stdout_fd = console.near;
   launch.env.emplace_back("TERM", "xterm");
   return launch;
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Undated(const std::string& log) {
+  constexpr size_t kDateWidth = 20;  // "2024-07-01 12:00:00 "
+  std::istringstream lines(log);
+  std::string line, undated;
+  while (std::getline(lines, line)) undated += line.substr(std::min(kDateWidth, line.size())) + "\n";
+  return undated;
 }
 
 int FreePort() {

@@ -108,6 +108,11 @@ bool WaitForListener(int port);
 // A TCP connection to the loopback port; -1 when refused.
 int ConnectTo(int port);
 
+// The bytes of a file; empty when it cannot be read.
+std::string FileText(const std::string& path);
+// An operator log without the date and time that start each line.
+std::string Undated(const std::string& log);
+
 // Everything a descriptor delivers until its end.
 std::string ReadToEnd(int fd);
 

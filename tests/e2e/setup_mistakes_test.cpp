@@ -21,21 +21,6 @@ namespace {
 constexpr milliseconds kWithPauses(6000);
 const std::string kLocalDoorSys = DoorSys({{1, "COM0:"}, {10, "Anna Smith"}, {19, "60"}});
 
-std::string FileText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The log without the dates that start its lines.
-std::string Undated(const std::string& log) {
-  std::istringstream lines(log);
-  std::string line, undated;
-  while (std::getline(lines, line)) undated += line.substr(std::min<size_t>(20, line.size())) + "\n";
-  return undated;
-}
-
 struct Mistake {
   const char* what;
   std::string config;                         // after LOGFILE=door.log

@@ -20,13 +20,6 @@ namespace {
 const std::string kPrompt = " Enter date in the form MM/DD or press [enter] to quit: ";
 constexpr milliseconds kWithGoodbyePause(4000);
 
-std::string FileText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class TwoDoorsOnOneTerminal : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
