@@ -8,6 +8,7 @@
 #include "core/diversions.h"
 #include "core/records.h"
 #include "platform/host.h"
+#include "terminal/operator_keys.h"
 #include "terminal/operator_messages.h"
 #include "terminal/output.h"
 #include "terminal/serial/serial_ops.h"
@@ -119,6 +120,7 @@ void ReturnToBoard() {
   SendLine(" Returning to main menu.");
   SendNewLine();
   if (Call.PortNumber != 0) TimedPause(2);
+  EndOperatorKeyList();
   if (Call.PortNumber > 0) SerialClose();
   Call.PortNumber = 0;
   PcScreen& screen = TheHost().Screen();

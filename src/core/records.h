@@ -91,8 +91,9 @@ struct TerminalState {
   std::array<std::string, 7> ColorSequences;
   // What the caller's terminal takes; the door's text is converted to it on the way out.
   Charset CallerCharset = Charset::Cp437;
-  // The status bar's time of entry, kept so that the bar can be drawn again unchanged.
-  std::string BarEnteredAt;
+  // The status bar's connection item ("COM2 at 2400 entered at 12:00:00"), kept so that the
+  // bar is drawn again as the call began, also once the port has closed.
+  std::string BarConnection;
   // While the bar rows list the operator's keys: when the bar comes back.
   std::optional<LocalDateTime> OperatorKeysShownUntil;
 };

@@ -22,7 +22,7 @@ std::string TimeOfDay(const LocalDateTime& now) {
 }
 
 std::string ConnectionItem() {
-  std::string entered = " entered at " + Terminal.BarEnteredAt;
+  std::string entered = " entered at " + TimeOfDay(TheHost().Now());
   if (Call.PortNumber > 0) return Caller.PortName + " at " + Caller.ConnectSpeed + entered;
   return "LOCAL MODE" + entered;
 }
@@ -44,7 +44,7 @@ void BlankBarRows(PcScreen& screen) {
 void WriteBarRows(PcScreen& screen) {
   BlankBarRows(screen);
   screen.WriteAt(kTitleRow, 5, StatusBarTitle(kProgramTitle));
-  screen.WriteAt(kTitleRow, 40, ConnectionItem());
+  screen.WriteAt(kTitleRow, 40, Terminal.BarConnection);
   screen.WriteAt(kCallerRow, 5, Caller.FullName + " authorized until " + Caller.AuthorizedUntil);
   screen.WriteAt(kCallerRow, 55, SecurityItem());
 }
@@ -67,7 +67,7 @@ std::string_view StatusBarTitle(std::string_view title) { return title.substr(0,
 // The clock is read before the screen is touched: a failure there must not leave the cursor
 // and colour in the bar, where the failure report would then be written.
 void DrawStatusBar() {
-  Terminal.BarEnteredAt = TimeOfDay(TheHost().Now());
+  Terminal.BarConnection = ConnectionItem();
   PcScreen& screen = TheHost().Screen();
   screen.Clear();
   WriteBarRows(screen);

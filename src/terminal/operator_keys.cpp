@@ -50,9 +50,14 @@ int OperatorKeysWaitLimitMs() {
   if (!Terminal.OperatorKeysShownUntil) return -1;
   double left = Terminal.OperatorKeysShownUntil->SecondsSince(TheHost().Now());
   if (left > 0) return static_cast<int>(std::ceil(left * 1000));
+  EndOperatorKeyList();
+  return -1;
+}
+
+void EndOperatorKeyList() {
+  if (!Terminal.OperatorKeysShownUntil) return;
   Terminal.OperatorKeysShownUntil.reset();
   RedrawStatusBar();
-  return -1;
 }
 
 }  // namespace vellorim

@@ -60,6 +60,15 @@ TEST_F(OperatorKeysInACall, AltHEndsTheCallAtOnce) {
   EXPECT_EQ(call.kit.calls.back(), "Close");
 }
 
+// The call ends while the list shows: the final screen has the bar back, with the connection
+// as it was while the call ran.
+TEST_F(OperatorKeysInACall, TheFinalScreenKeepsTheBarAfterTheList) {
+  call.host.keys = {kF1, kAltH};
+  ASSERT_EQ(call.Run(), 0);
+  EXPECT_EQ(call.ScreenRow(24), "    Vellorim                           COM2 at 2400 entered at 12:00:00");
+  EXPECT_EQ(call.ScreenRow(25), "    Anna Smith authorized until 12:30                 Security:  100");
+}
+
 TEST_F(OperatorKeysInACall, UpAndDownMoveTheCallersTimeAndOtherKeysAreDropped) {
   call.host.keys = {kUp, "x", kUp, "\r", kUp, kDown, std::string{'\0', 75}};
   call.kit.chunks = {"", "", "", "", "", "", "", "\r"};
