@@ -52,6 +52,8 @@ struct DoorConfig {
   // TELNET=: YES makes the line telnet and has the door negotiate, NO makes it plain bytes;
   // unset, a TCP socket line is telnet.
   std::optional<bool> Telnet;
+  // CHARSET=: what the caller's terminal takes; none (AUTO) lets the call decide.
+  std::optional<Charset> CallerCharset;
   std::string MonthFilePrefix = "MIRAL.";
   std::string BirthdayFile = "MIRAL.BIR";
   std::string LocalFile = "MIRAL.LCL";
