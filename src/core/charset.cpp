@@ -24,7 +24,9 @@ std::string Utf8ToCp437(std::string_view line) {
   std::string bytes;
   while (!line.empty()) {
     Utf8Front front = DecodeUtf8Front(line);  // whole: the line is valid UTF-8
-    if (std::optional<uint8_t> byte = Cp437Byte(front.character)) {
+    if (front.character < 0x80) {
+      bytes += static_cast<char>(front.character);  // controls and DEL too, as a 437 line keeps them
+    } else if (std::optional<uint8_t> byte = Cp437Byte(front.character)) {
       bytes += static_cast<char>(*byte);
     } else {
       bytes += Cp437Fallback(front.character);
@@ -57,6 +59,25 @@ bool IsUtf8Line(std::string_view line) {
     line.remove_prefix(front.length);
   }
   return multi_byte;
+}
+
+std::u32string LineCharacters(std::string_view line) {
+  return CallerCharacters(line, IsUtf8Line(line) ? Charset::Utf8 : Charset::Cp437);
+}
+
+std::u32string CallerCharacters(std::string_view bytes, Charset charset) {
+  std::u32string characters;
+  characters.reserve(bytes.size());
+  if (charset == Charset::Cp437) {
+    for (char byte : bytes) characters += Cp437Character(static_cast<uint8_t>(byte));
+    return characters;
+  }
+  while (!bytes.empty()) {
+    Utf8Front front = DecodeUtf8Front(bytes);
+    characters += front.kind == Utf8Front::Kind::Character ? front.character : U'?';
+    bytes.remove_prefix(front.kind == Utf8Front::Kind::Character ? front.length : 1);
+  }
+  return characters;
 }
 
 std::string LineForCharset(std::string_view line, Charset charset) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "caller/caller_profile.h"
+#include "core/charset.h"
 #include "core/records.h"
 #include "platform/host.h"
 #include "terminal/input.h"
@@ -30,12 +31,20 @@ void SetColor(TextColor color) {
   Terminal.ColorCode = Terminal.ColorSequences[static_cast<int>(color)];
 }
 
+// The local screen shows what the caller's terminal shows for the bytes it is sent.
 void SendText(std::string_view text) {
+  std::string converted = LineForCharset(text, Terminal.CallerCharset);
   if (!LocalMode()) {
     if (!Terminal.ColorCode.empty()) SerialSendText(Terminal.ColorCode);
-    if (!text.empty()) SerialSendText(LineForCharset(text, Terminal.CallerCharset));
+    if (!converted.empty()) SerialSendText(converted);
   }
-  LocalScreen().Write(text);
+  LocalScreen().Write(CallerCharacters(converted, Terminal.CallerCharset));
+}
+
+void EchoKey(std::string_view key) {
+  if (!LocalMode()) SerialSendText(key);
+  // The local keyboard gives code-page 437 bytes.
+  LocalScreen().Write(CallerCharacters(key, LocalMode() ? Charset::Cp437 : Terminal.CallerCharset));
 }
 
 void SendNewLine() {

@@ -12,6 +12,9 @@ void SetColor(TextColor color);
 void SendText(std::string_view text);
 void SendNewLine();
 void SendLine(std::string_view text);
+// A key as the caller typed it, back to the caller without a colour sequence, and on the
+// local screen.
+void EchoKey(std::string_view key);
 void ClearScreen();
 void EraseChars(int count);
 void BlankRows(int16_t top, int16_t bottom);

@@ -67,7 +67,7 @@ TEST(PcScreen, WriteAtStopsAtColumn80) {
 TEST(PcScreen, ControlBytesAreGlyphsNotMovements) {
   PcScreen screen;
   screen.Write(std::string("a\r\n\x1b[2J\bz", 9));
-  EXPECT_EQ(screen.RowText(1).substr(0, 9), std::string("a\r\n\x1b[2J\bz", 9));
+  EXPECT_EQ(screen.RowText(1).find("a\u266A\u25D9\u2190[2J\u25D8z"), 0u);
   EXPECT_EQ(screen.CursorColumn(), 10);
 }
 
