@@ -61,9 +61,9 @@ bool IsUtf8Line(std::string_view line) {
   return multi_byte;
 }
 
-std::u32string LineCharacters(std::string_view line) {
-  return CallerCharacters(line, IsUtf8Line(line) ? Charset::Utf8 : Charset::Cp437);
-}
+Charset LineCharset(std::string_view line) { return IsUtf8Line(line) ? Charset::Utf8 : Charset::Cp437; }
+
+std::u32string LineCharacters(std::string_view line) { return CallerCharacters(line, LineCharset(line)); }
 
 std::u32string CallerCharacters(std::string_view bytes, Charset charset) {
   std::u32string characters;
@@ -81,9 +81,12 @@ std::u32string CallerCharacters(std::string_view bytes, Charset charset) {
 }
 
 std::string LineForCharset(std::string_view line, Charset charset) {
-  bool utf8 = IsUtf8Line(line);
-  if (charset == Charset::Cp437) return utf8 ? Utf8ToCp437(line) : std::string(line);
-  return utf8 ? std::string(line) : Cp437ToUtf8(line);
+  return TextForCharset(line, LineCharset(line), charset);
+}
+
+std::string TextForCharset(std::string_view text, Charset text_charset, Charset charset) {
+  if (text_charset == charset) return std::string(text);
+  return charset == Charset::Cp437 ? Utf8ToCp437(text) : Cp437ToUtf8(text);
 }
 
 }  // namespace vellorim

@@ -13,12 +13,15 @@ enum class Charset { Cp437, Utf8 };
 // Whether a line is UTF-8 text: well formed UTF-8 that holds a character of two bytes or more.
 // Any other line (plain ASCII included) is code page 437.
 bool IsUtf8Line(std::string_view line);
+Charset LineCharset(std::string_view line);
 
 // A line of either kind as a caller of this character set gets it.
 // For a code-page 437 caller, a UTF-8 line's ASCII stays as it is, its other characters become their code-page 437 bytes,
 // else the letter without its accent, else '?'. For a UTF-8 caller, a code-page 437 line's
 // bytes become their glyphs, but for the C0 controls (ESC among them), which pass as they are.
 std::string LineForCharset(std::string_view line, Charset charset);
+// The same for text whose character set is known, such as a piece of a line told as a whole.
+std::string TextForCharset(std::string_view text, Charset text_charset, Charset charset);
 
 // The characters a line of either kind stands for: a UTF-8 line's characters, or each byte's
 // code-page 437 glyph.

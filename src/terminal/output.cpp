@@ -32,8 +32,10 @@ void SetColor(TextColor color) {
 }
 
 // The local screen shows what the caller's terminal shows for the bytes it is sent.
-void SendText(std::string_view text) {
-  std::string converted = LineForCharset(text, Terminal.CallerCharset);
+void SendText(std::string_view text) { SendText(text, LineCharset(text)); }
+
+void SendText(std::string_view text, Charset text_charset) {
+  std::string converted = TextForCharset(text, text_charset, Terminal.CallerCharset);
   if (!LocalMode()) {
     if (!Terminal.ColorCode.empty()) SerialSendText(Terminal.ColorCode);
     if (!converted.empty()) SerialSendText(converted);

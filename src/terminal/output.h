@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/charset.h"
 #include "core/text_color.h"
 
 namespace vellorim {
 
 void SetColor(TextColor color);
 void SendText(std::string_view text);
+// SendText for text whose character set is known: a piece of a line told as a whole.
+void SendText(std::string_view text, Charset text_charset);
 void SendNewLine();
 void SendLine(std::string_view text);
 // A key as the caller typed it, back to the caller without a colour sequence, and on the
