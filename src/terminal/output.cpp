@@ -14,6 +14,8 @@ namespace {
 
 constexpr char kCrLf[] = "\r\n";
 constexpr char kFormFeed[] = "\f";
+// For a UTF-8 terminal, which may well ignore a form feed: home the cursor, erase the screen.
+constexpr char kAnsiClear[] = "\x1b[H\x1b[2J";
 constexpr uint8_t kEraseBytes[] = {8, ' ', 8};
 constexpr int kTextWindowBottom = 23;
 
@@ -66,7 +68,10 @@ void SendLine(std::string_view text) {
 }
 
 void ClearScreen() {
-  if (!LocalMode()) SerialSendText(kFormFeed);
+  if (!LocalMode()) {
+    SerialSendText(kFormFeed);
+    if (Terminal.CallerCharset == Charset::Utf8) SerialSendText(kAnsiClear);
+  }
   BlankRows(1, kTextWindowBottom);
   Terminal.LineCount = 0;
 }
