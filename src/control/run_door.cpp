@@ -15,6 +15,7 @@
 #include "entries/entry_tables.h"
 #include "platform/count_matching_files.h"
 #include "platform/host.h"
+#include "terminal/caller_charset.h"
 #include "terminal/output.h"
 #include "terminal/port.h"
 #include "terminal/serial/serial_ops.h"
@@ -51,8 +52,9 @@ void StartUp(const std::string& drop_file_argument) {
   ReadDropFile(Call.DropFilePath);
   if (Call.StartupFailure != StartupFailureKind::None) ReportStartupFailure();
   DeriveCallerProfile();
-  LogCallStart();
   OpenPort();
+  ChooseCallerCharset();
+  LogCallStart();  // once the caller's character set is known
   if (Call.StartupFailure != StartupFailureKind::None) ReportStartupFailure();
   ShowWelcome();
   ReadSystemYear();

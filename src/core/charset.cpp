@@ -61,6 +61,8 @@ bool IsUtf8Line(std::string_view line) {
   return multi_byte;
 }
 
+std::string_view CharsetName(Charset charset) { return charset == Charset::Utf8 ? "UTF-8" : "CP437"; }
+
 Charset LineCharset(std::string_view line) { return IsUtf8Line(line) ? Charset::Utf8 : Charset::Cp437; }
 
 std::u32string LineCharacters(std::string_view line) { return CallerCharacters(line, LineCharset(line)); }

@@ -10,6 +10,9 @@ namespace vellorim {
 
 enum class Charset { Cp437, Utf8 };
 
+// "CP437" or "UTF-8", as MIRALCON.CFG's CHARSET= names them.
+std::string_view CharsetName(Charset charset);
+
 // Whether a line is UTF-8 text: well formed UTF-8 that holds a character of two bytes or more.
 // Any other line (plain ASCII included) is code page 437.
 bool IsUtf8Line(std::string_view line);

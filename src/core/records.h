@@ -93,6 +93,9 @@ struct TerminalState {
   std::array<std::string, 7> ColorSequences;
   // What the caller's terminal takes; the door's text is converted to it on the way out.
   Charset CallerCharset = Charset::Cp437;
+  // Bytes from the caller that were read ahead (while the terminal was asked something) and
+  // are read again, in order, before anything the line brings later.
+  std::string ReadAhead;
 };
 
 struct ChosenDate {

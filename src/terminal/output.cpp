@@ -47,9 +47,10 @@ void SendText(std::string_view text, Charset text_charset) {
 
 void EchoKey(std::string_view key) {
   if (!LocalMode()) SerialSendText(key);
-  // The local keyboard gives code-page 437 bytes.
-  LocalScreen().Write(CallerCharacters(key, LocalMode() ? Charset::Cp437 : Terminal.CallerCharset));
+  LocalScreen().Write(CallerCharacters(key, KeysCharset()));
 }
+
+Charset KeysCharset() { return LocalMode() ? Charset::Cp437 : Terminal.CallerCharset; }
 
 void SendNewLine() {
   if (!LocalMode()) SerialSendText(kCrLf);

@@ -18,6 +18,8 @@ void SendLine(std::string_view text);
 // A key as the caller typed it, back to the caller without a colour sequence, and on the
 // local screen.
 void EchoKey(std::string_view key);
+// The character set of the keys: the caller's, or code page 437 from the local keyboard.
+Charset KeysCharset();
 void ClearScreen();
 void EraseChars(int count);
 void BlankRows(int16_t top, int16_t bottom);
