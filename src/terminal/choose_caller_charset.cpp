@@ -71,14 +71,12 @@ Charset ProbeCallerCharset() {
   return column == kUtf8Column ? Charset::Utf8 : Charset::Cp437;
 }
 
-bool LineOpen() { return !LocalMode() && Call.StartupFailure == StartupFailureKind::None; }
-
 }  // namespace
 
-void ChooseCallerCharset() {
+void ChooseCallerCharset(bool line_open) {
   if (Config.CallerCharset) {
     Terminal.CallerCharset = *Config.CallerCharset;
-  } else if (LineOpen() && Caller.AnsiColor && SerialIsTelnet()) {
+  } else if (line_open && !LocalMode() && Caller.AnsiColor && SerialIsTelnet()) {
     Terminal.CallerCharset = ProbeCallerCharset();
   } else {
     Terminal.CallerCharset = Charset::Cp437;

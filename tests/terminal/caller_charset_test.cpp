@@ -54,7 +54,7 @@ TEST(CallerCharset, TheProbeReadsTheCursorColumnAndKeepsEveryOtherByte) {
     ProbedLine line;
     if (!c.answer.empty()) line.call.kit.chunks = {c.answer};
     double start = line.call.host.now.SecondsSinceMidnight();
-    ChooseCallerCharset();
+    ChooseCallerCharset(true);
     EXPECT_EQ(Terminal.CallerCharset, c.chosen) << c.what;
     EXPECT_EQ(line.call.Sent(), kProbe + kErased) << c.what;
     EXPECT_EQ(line.Unread(), c.kept) << c.what;
@@ -67,7 +67,7 @@ TEST(CallerCharset, AFloodOfKeysEndsTheProbe) {
   ProbedLine line;
   const std::string flood(1000, 'x');
   line.call.kit.chunks = {flood + "\x1b[1;2R"};
-  ChooseCallerCharset();
+  ChooseCallerCharset(true);
   EXPECT_EQ(Terminal.CallerCharset, Charset::Cp437);
   EXPECT_EQ(line.Unread(), flood + "\x1b[1;2R");
 }
@@ -76,7 +76,7 @@ TEST(CallerCharset, AFloodOfKeysEndsTheProbe) {
 TEST(CallerCharset, KeptKeysAreFlushedWithTheRestOfTheInput) {
   ProbedLine line;
   line.call.kit.chunks = {"ab\x1b[1;2Rcd"};
-  ChooseCallerCharset();
+  ChooseCallerCharset(true);
   SerialFlushInput();
   EXPECT_EQ(line.Unread(), "");
 }
@@ -86,6 +86,7 @@ struct NoProbeCase {
   std::optional<Charset> configured;
   bool telnet, colour, local;
   Charset chosen;
+  bool line_open = true;  // false: OpenPort failed
 };
 
 // Only AUTO on a telnet line of a colour call asks the terminal; elsewhere nothing is sent.
@@ -97,6 +98,8 @@ TEST(CallerCharset, EverywhereElseNothingIsAsked) {
       {"AUTO, no colour", std::nullopt, true, false, false, Charset::Cp437},
       {"AUTO, local", std::nullopt, true, true, true, Charset::Cp437},
       {"UTF-8, local", Charset::Utf8, false, false, true, Charset::Utf8},
+      {"AUTO, the port failed", std::nullopt, true, true, false, Charset::Cp437, false},
+      {"UTF-8, the port failed", Charset::Utf8, true, true, false, Charset::Utf8, false},
   };
   for (const NoProbeCase& c : cases) {
     ProbedLine line;
@@ -105,7 +108,7 @@ TEST(CallerCharset, EverywhereElseNothingIsAsked) {
     Caller.AnsiColor = c.colour;
     if (c.local) line.InLocalMode();
     line.call.kit.chunks = {"\x1b[1;2R"};
-    ChooseCallerCharset();
+    ChooseCallerCharset(c.line_open);
     EXPECT_EQ(Terminal.CallerCharset, c.chosen) << c.what;
     EXPECT_EQ(line.call.Sent(), "") << c.what;
   }
