@@ -1,6 +1,10 @@
 #include "core/charset.h"
 
+#include <utf8proc.h>
+
+#include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 
 #include "core/cp437.h"
@@ -14,13 +18,51 @@ constexpr std::string_view kLatin1Letters = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUY?saaa
 constexpr std::string_view kLatinExtendedALetters =
     "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
 
+// Beyond those, the letter that Unicode writes the character as, accents apart (ệ as e).
+char DecomposedLetter(char32_t character) {
+  utf8proc_int32_t parts[8];
+  int boundary = 0;
+  utf8proc_ssize_t count = utf8proc_decompose_char(static_cast<utf8proc_int32_t>(character), parts, 8,
+                                                   UTF8PROC_DECOMPOSE, &boundary);
+  bool letter = count > 1 && count <= 8 && parts[0] < 0x80 && std::isalpha(static_cast<unsigned char>(parts[0]));
+  return letter ? static_cast<char>(parts[0]) : '?';
+}
+
 char Cp437Fallback(char32_t character) {
   if (character >= 0xC0 && character < 0x100) return kLatin1Letters[character - 0xC0];
   if (character >= 0x100 && character < 0x180) return kLatinExtendedALetters[character - 0x100];
-  return '?';
+  return DecomposedLetter(character);
 }
 
-std::string Utf8ToCp437(std::string_view line) {
+bool HasNonAscii(std::string_view text) {
+  for (char byte : text) {
+    if (static_cast<unsigned char>(byte) >= 0x80) return true;
+  }
+  return false;
+}
+
+// Valid UTF-8 with each letter and the accents written after it joined into one character
+// where Unicode has one (e and U+0301 as é), as files written on some systems hold them.
+std::string Composed(std::string_view utf8) {
+  if (!HasNonAscii(utf8)) return std::string(utf8);
+  utf8proc_uint8_t* composed = nullptr;
+  utf8proc_ssize_t length = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data()),
+                                         static_cast<utf8proc_ssize_t>(utf8.size()), &composed,
+                                         static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+  std::string text = length < 0 ? std::string(utf8) : std::string(reinterpret_cast<char*>(composed), length);
+  std::free(composed);
+  return text;
+}
+
+// An accent written after its letter, which code page 437 cannot hold apart.
+bool IsMark(char32_t character) {
+  utf8proc_category_t category = utf8proc_category(static_cast<utf8proc_int32_t>(character));
+  return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_ME;
+}
+
+std::string Utf8ToCp437(std::string_view utf8) {
+  std::string composed = Composed(utf8);
+  std::string_view line = composed;
   std::string bytes;
   while (!line.empty()) {
     Utf8Front front = DecodeUtf8Front(line);  // whole: the line is valid UTF-8
@@ -28,6 +70,8 @@ std::string Utf8ToCp437(std::string_view line) {
       bytes += static_cast<char>(front.character);  // controls and DEL too, as a 437 line keeps them
     } else if (std::optional<uint8_t> byte = Cp437Byte(front.character)) {
       bytes += static_cast<char>(*byte);
+    } else if (IsMark(front.character)) {
+      // dropped: the letter goes without its accent
     } else {
       bytes += Cp437Fallback(front.character);
     }
@@ -73,6 +117,11 @@ std::u32string CallerCharacters(std::string_view bytes, Charset charset) {
   if (charset == Charset::Cp437) {
     for (char byte : bytes) characters += Cp437Character(static_cast<uint8_t>(byte));
     return characters;
+  }
+  std::string composed;
+  if (IsValidUtf8(bytes)) {
+    composed = Composed(bytes);
+    bytes = composed;
   }
   while (!bytes.empty()) {
     Utf8Front front = DecodeUtf8Front(bytes);

@@ -76,12 +76,14 @@ TEST(PcScreen, ControlBytesAreGlyphsNotMovements) {
 // character blanks the other.
 TEST(PcScreen, WideCharactersTakeTwoCells) {
   PcScreen screen;
-  screen.Write("\xE4\xB8\xAD" "e\xCC\x81");  // 中, e and a combining acute: one UTF-8 line
+  screen.Write("\xE4\xB8\xAD" "x\xCC\x83");  // 中, x and a tilde that no one character joins it in
   EXPECT_EQ(screen.At(1, 1).glyph, U'\u4E2D');
   EXPECT_EQ(screen.At(1, 2).glyph, PcScreen::kRightHalf);
-  EXPECT_EQ(screen.At(1, 3).glyph, U'e');
+  EXPECT_EQ(screen.At(1, 3).glyph, U'x');
   EXPECT_EQ(screen.CursorColumn(), 4);
-  EXPECT_EQ(screen.RowText(1).substr(0, 5), "\xE4\xB8\xAD" "e ");
+  EXPECT_EQ(screen.RowText(1).substr(0, 5), "\xE4\xB8\xAD" "x ");
+  screen.Write("e\xCC\x81");  // e and an acute after it: é
+  EXPECT_EQ(screen.At(1, 4).glyph, U'\u00E9');
 
   screen.MoveCursor(1, 2);
   screen.Write("x");
