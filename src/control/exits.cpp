@@ -132,7 +132,7 @@ void ReturnToBoard() {
 
 void LogCallStart() {
   std::string call = Caller.FullName.empty() ? "Call" : "Call of " + Caller.FullName;
-  LogOperatorLine(call + " started (" + Call.DropFileName + ").");
+  LogOperatorLine(call + " started (" + Call.DropFileName + ", " + std::string(CharsetName(Terminal.CallerCharset)) + ").");
 }
 
 void LogCallEnd() {

@@ -15,6 +15,7 @@
 #include "entries/display.h"
 #include "entries/entry_tables.h"
 #include "platform/host.h"
+#include "terminal/caller_charset.h"
 #include "terminal/operator_messages.h"
 #include "terminal/output.h"
 #include "terminal/port.h"
@@ -46,8 +47,10 @@ void StartUp(const DoorArguments& arguments) {
   Require(ReadDropFile(Call.DropFilePath));
   if (arguments.node > 0) Caller.NodeNumber = arguments.node;  // the board's command line knows best
   DeriveCallerProfile();
-  LogCallStart();
-  Require(OpenPort());
+  StartupFailureKind port = OpenPort();
+  ChooseCallerCharset(port == StartupFailureKind::None);
+  LogCallStart();  // once the caller's character set is known
+  Require(port);
   if (TheHost().ConsoleHeldElsewhere()) LogOperatorLine("Another door has this terminal as its console: none for this call.");
   ShowWelcome();
   CheckDataDirectory();

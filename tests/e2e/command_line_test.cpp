@@ -34,7 +34,7 @@ constexpr char kNoPortWarnings[] =
 
 // The lines of a call of Anna Smith or BOB JONES that the caller left.
 std::string CallOf(const std::string& name, const std::string& layout) {
-  return "Call of " + name + " started (" + layout + ").\n" + kNoPortWarnings + "Call of " + name +
+  return std::string(kNoPortWarnings) + "Call of " + name + " started (" + layout + ", CP437).\nCall of " + name +
          " ended: caller left.\n";
 }
 

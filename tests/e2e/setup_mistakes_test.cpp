@@ -31,9 +31,9 @@ struct Mistake {
 };
 
 TEST(SetupMistakes, EachIsNamedInTheLog) {
-  const std::string started = "Vellorim: Call of Anna Smith started (DOOR.SYS).\n"
-                              "Vellorim: Environment variable WCPORTID is missing - SEE DOC\n"
-                              "Vellorim: Environment variable WCIRQID is missing - SEE DOC\n";
+  const std::string started = "Vellorim: Environment variable WCPORTID is missing - SEE DOC\n"
+                              "Vellorim: Environment variable WCIRQID is missing - SEE DOC\n"
+                              "Vellorim: Call of Anna Smith started (DOOR.SYS, CP437).\n";
   const std::vector<Mistake> cases = {
       {"a data directory that is not there", "MIRAL=/nonexistent/vellorim/data/\r\n", {{"DOOR.SYS", kLocalDoorSys}}, {},
        "\r", started + "Vellorim: Data directory not found: /nonexistent/vellorim/data/\n"
@@ -42,11 +42,12 @@ TEST(SetupMistakes, EachIsNamedInTheLog) {
        started + "Vellorim: Error type: 75  has occurred.\nVellorim: Error 75 on the file MIRAL.JUL\n"
                  "Vellorim: Call of Anna Smith ended: error 75.\n"},
       {"a caller without a name", "", {{"DOOR.SYS", DoorSys({{1, "COM0:"}})}}, {}, "\r",
-       "Vellorim: Call started (DOOR.SYS).\nVellorim: Environment variable WCPORTID is missing - SEE DOC\n"
-       "Vellorim: Environment variable WCIRQID is missing - SEE DOC\nVellorim: Call ended: caller left.\n"},
+       "Vellorim: Environment variable WCPORTID is missing - SEE DOC\n"
+       "Vellorim: Environment variable WCIRQID is missing - SEE DOC\nVellorim: Call started (DOOR.SYS, CP437).\n"
+       "Vellorim: Call ended: caller left.\n"},
       {"a DOOR32.SYS handle that is not open", "",
        {{"DOOR32.SYS", "2\r\n250\r\n38400\r\nBoard\r\n12\r\nAnna Smith\r\nanna\r\n50\r\n60\r\n0\r\n3\r\n"}}, {}, "",
-       "Vellorim node 3: Call of Anna Smith started (DOOR32.SYS).\nVellorim node 3: Error on port 1 at  9\n"
+       "Vellorim node 3: Call of Anna Smith started (DOOR32.SYS, CP437).\nVellorim node 3: Error on port 1 at  9\n"
        "Vellorim node 3: The DOOR32.SYS handle 250 is not an open descriptor.\n"
        "Vellorim node 3: Call of Anna Smith ended: start-up failure.\n"},
   };
@@ -91,9 +92,9 @@ TEST(SetupMistakes, ALogFileThatCannotBeOpenedIsSaidOnceOnStandardError) {
   ASSERT_NE(text.find(note), std::string::npos) << text;
   EXPECT_EQ(text.find(note), text.rfind(note)) << text;
   EXPECT_EQ(Undated(text.substr(text.find(note) + note.size())),
-            "Vellorim: Call of Anna Smith started (DOOR.SYS).\n"
             "Vellorim: Environment variable WCPORTID is missing - SEE DOC\n"
             "Vellorim: Environment variable WCIRQID is missing - SEE DOC\n"
+            "Vellorim: Call of Anna Smith started (DOOR.SYS, CP437).\n"
             "Vellorim: Call of Anna Smith ended: caller left.\n");
 }
 
