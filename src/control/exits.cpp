@@ -34,12 +34,10 @@ int TenthSecondTick() {
 }
 
 // Blocks until the tenth-second tick differs from the one given; false when an ending
-// signal cut the wait short. What was sent reaches the caller first, and a caller gone
-// ends the wait as a carrier loss.
+// signal or the caller leaving cut the wait short. What was sent reaches the caller first.
 bool WaitForTickAfter(int tick) {
   for (;;) {
-    FlushOutput();
-    if (TheHost().EndRequested()) return false;
+    if (!FlushOutput() || TheHost().EndRequested()) return false;
     if (TenthSecondTick() != tick) return true;
     double tenths = TheHost().Now().SecondsSinceMidnight() * 10;
     double to_next = (std::floor(tenths + 0.5) + 0.5 - tenths) * 100;  // ms until the tick turns
@@ -89,6 +87,18 @@ void EndForTimeLimit() {
   SendLine(message);
   LogOperatorLine(message);
   Call.EndReason = "time expired";
+  ReturnToBoard();
+}
+
+void EndForInactivity() {
+  BeginExit();
+  SetColor(TextColor::Yellow);
+  SendNewLine();
+  std::string message = " Sorry, " + Caller.FirstName + " - no key was pressed for " +
+                        std::to_string(Config.IdleSeconds) + " seconds, so the call ends.";
+  SendLine(message);
+  LogOperatorLine(message);
+  Call.EndReason = "idle";
   ReturnToBoard();
 }
 

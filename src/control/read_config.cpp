@@ -1,3 +1,5 @@
+#include <charconv>
+#include <cstdint>
 #include <string_view>
 
 #include "control/read_config.h"
@@ -32,6 +34,19 @@ void ApplyTelnetLine(std::string_view upper) {
   if (value == "NO") Config.Telnet = false;
 }
 
+// "IDLE=" in any case, its value a whole number of seconds with blanks around it; a later
+// such line replaces an earlier one, and any other value is ignored.
+void ApplyIdleLine(std::string_view upper) {
+  constexpr std::string_view kKey = "IDLE=";
+  if (!StartsWith(upper, kKey)) return;
+  std::string_view value = WithoutTrailingBlanks(WithoutLeadingBlanks(upper.substr(kKey.size())));
+  int32_t seconds = 0;
+  auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+  if (error == std::errc{} && end == value.data() + value.size() && !value.empty() && value[0] != '-') {
+    Config.IdleSeconds = seconds;
+  }
+}
+
 // Applies the key rules to one line; returns whether the line held a malformed data path.
 bool ApplyConfigLine(std::string_view line) {
   std::string upper = UpperCasedAscii(line);
@@ -49,6 +64,7 @@ bool ApplyConfigLine(std::string_view line) {
     Config.LogFile = std::string(WithoutTrailingBlanks(WithoutLeadingBlanks(line.substr(8))));
   }
   ApplyTelnetLine(upper);
+  ApplyIdleLine(upper);
   bool malformed = false;
   if (StartsWith(line, "MIRAL=") && line.size() > 9) {
     std::string path(WithoutTrailingBlanks(WithoutLeadingBlanks(line.substr(6))));

@@ -118,6 +118,10 @@ int RunDoor(const std::string& drop_file_argument) {
       step();
     } catch (const CallEnded&) {
       return 0;
+    } catch (const TimeLimitReached&) {
+      step = EndForTimeLimit;
+    } catch (const IdleLimitReached&) {
+      step = EndForInactivity;
     } catch (const CarrierLostSignal&) {
       // HandleCarrierLoss leaves no port open, so the carrier cannot be lost again.
       step = HandleCarrierLoss;

@@ -52,6 +52,8 @@ struct DoorConfig {
   // TELNET=: YES makes the line telnet and has the door negotiate, NO makes it plain bytes;
   // unset, a TCP socket line is telnet.
   std::optional<bool> Telnet;
+  // IDLE=: a call with no key for this many seconds at a prompt ends; 0: never.
+  int32_t IdleSeconds = 300;
   std::string MonthFilePrefix = "MIRAL.";
   std::string BirthdayFile = "MIRAL.BIR";
   std::string LocalFile = "MIRAL.LCL";

@@ -127,6 +127,11 @@ std::unique_ptr<InputFile> LinuxHost::OpenFile(const std::string& path) { return
 
 LocalDateTime LinuxHost::Now() { return LocalClockNow(); }
 
+int64_t LinuxHost::SteadyMilliseconds() {
+  auto since_boot = std::chrono::steady_clock::now().time_since_epoch();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(since_boot).count();
+}
+
 std::optional<std::string> LinuxHost::GetEnv(const std::string& name) { return EnvironmentValue(name); }
 
 std::optional<std::string> LinuxHost::ReadKey() {

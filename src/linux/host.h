@@ -33,6 +33,7 @@ class LinuxHost : public Host, private WaitCompanion {
   std::vector<std::string> ListDirectory(const std::string& directory) override;
   std::unique_ptr<InputFile> OpenFile(const std::string& path) override;
   LocalDateTime Now() override;
+  int64_t SteadyMilliseconds() override;
   std::optional<std::string> GetEnv(const std::string& name) override;
   // The screen model; while output streams it is drawn as its renderer allows.
   PcScreen& Screen() override;

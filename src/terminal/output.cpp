@@ -82,9 +82,24 @@ void BlankRows(int16_t top, int16_t bottom) {
   }
 }
 
-void FlushOutput() {
-  if (!LocalMode()) SerialFlush();
+void SendNotice(std::string_view text) {
+  PcScreen& screen = LocalScreen();
+  std::string color_code = Terminal.ColorCode;
+  int foreground = screen.Foreground(), background = screen.Background();
+  auto line_end = [&screen] {
+    if (!LocalMode()) SerialSendText(kCrLf);
+    screen.NewLine();
+  };
+  line_end();
+  SetColor(TextColor::Yellow);
+  SendText(text);
+  line_end();
+  Terminal.ColorCode = color_code;
+  if (!LocalMode() && !color_code.empty()) SerialSendText(color_code);
+  screen.SetColor(foreground, background);
 }
+
+bool FlushOutput() { return LocalMode() || SerialFlush(); }
 
 void WriteLocalLine(std::string_view text) {
   LocalScreen().Write(text);

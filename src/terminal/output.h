@@ -15,9 +15,13 @@ void SendLine(std::string_view text);
 void ClearScreen();
 void EraseChars(int count);
 void BlankRows(int16_t top, int16_t bottom);
+// A line of its own in Yellow between a prompt and the keys still to come: not counted for
+// paging, and the colour in use before it is given again after it, for the echo.
+void SendNotice(std::string_view text);
 // Puts what was sent in front of the caller now, before work that makes the caller wait
-// (the search, a pause); a caller found gone ends the call as a carrier loss.
-void FlushOutput();
+// (the search, a pause); a caller found gone ends the call as a carrier loss, or, once an
+// exit has started, gives false.
+bool FlushOutput();
 
 // Writes straight to the local screen at the cursor in the current local colour; the
 // caller never receives it (operator messages).

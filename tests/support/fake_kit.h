@@ -45,6 +45,7 @@ class FakeKit : public SerialKit {
   int refused_sends = 0;  // sends tried while the carrier was down
   std::vector<std::string> calls;
   Faults faults;
+  std::optional<bool> first_fault_in_exit;  // whether the first fault struck once an exit had begun
 
  private:
   bool CanSend();

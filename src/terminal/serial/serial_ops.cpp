@@ -7,8 +7,10 @@
 namespace vellorim {
 namespace {
 
+// Only a hang-up before an exit begins is a carrier loss: an exit under way keeps the ending
+// it has (the caller leaving, a failure, the time running out).
 void RaiseCarrierLost() {
-  if (Call.CarrierLostArmed) throw CarrierLostSignal{};
+  if (Call.CarrierLostArmed && !Call.ExitStarted) throw CarrierLostSignal{};
 }
 
 constexpr int16_t kTelnetCommType = 2;
@@ -55,10 +57,12 @@ void SerialSendText(std::string_view text) {
 
 std::string SerialIdentText() { return TheSerialKit().IdentText(); }
 
-void SerialFlush() {
+bool SerialFlush() {
   SerialKit& kit = TheSerialKit();
   kit.Flush();
-  if (!kit.CarrierDetected()) RaiseCarrierLost();
+  if (kit.CarrierDetected()) return true;
+  RaiseCarrierLost();
+  return false;
 }
 
 }  // namespace vellorim
