@@ -86,6 +86,7 @@ void SendNotice(std::string_view text) {
   PcScreen& screen = LocalScreen();
   std::string color_code = Terminal.ColorCode;
   int foreground = screen.Foreground(), background = screen.Background();
+  std::string line_so_far = screen.RowText(screen.CursorRow()).substr(0, screen.CursorColumn() - 1);
   auto line_end = [&screen] {
     if (!LocalMode()) SerialSendText(kCrLf);
     screen.NewLine();
@@ -95,8 +96,8 @@ void SendNotice(std::string_view text) {
   SendText(text);
   line_end();
   Terminal.ColorCode = color_code;
-  if (!LocalMode() && !color_code.empty()) SerialSendText(color_code);
   screen.SetColor(foreground, background);
+  SendText(line_so_far);
 }
 
 bool FlushOutput() { return LocalMode() || SerialFlush(); }

@@ -15,8 +15,9 @@ void SendLine(std::string_view text);
 void ClearScreen();
 void EraseChars(int count);
 void BlankRows(int16_t top, int16_t bottom);
-// A line of its own in Yellow between a prompt and the keys still to come: not counted for
-// paging, and the colour in use before it is given again after it, for the echo.
+// A line of its own in Yellow between a prompt and the keys still to come, not counted for
+// paging; then the line in progress (the prompt and what was typed) is shown again in the
+// colour in use before, so the echo and the prompt's erasure go on as before.
 void SendNotice(std::string_view text);
 // Puts what was sent in front of the caller now, before work that makes the caller wait
 // (the search, a pause); a caller found gone ends the call as a carrier loss, or, once an
