@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "core/records.h"
 #include "linux/console_renderer.h"
 #include "linux/line_renderer.h"
 #include "linux/files.h"
@@ -117,6 +118,8 @@ void LinuxHost::Finish() {
   keyboard_->Restore();
   if (terminal_fd_ >= 0) close(terminal_fd_);
   terminal_fd_ = -1;
+  std::optional<std::string> dropped = error_log_.TakeDroppedNote();
+  if (dropped && !log_file_.empty()) AppendLogLine(log_file_, DatedLogLine(Now(), kProgramTitle + (": " + *dropped)));
 }
 
 std::vector<std::string> LinuxHost::ListDirectory(const std::string& directory) {
@@ -149,8 +152,9 @@ bool LinuxHost::KeyboardEnded() {
 
 void LinuxHost::AppendOperatorLog(const std::string& log_file, const std::string& line) {
   std::string dated = DatedLogLine(Now(), line);
+  log_file_ = log_file;
   if (!log_file.empty()) AppendLogLine(log_file, dated);
-  if (StandardErrorTakesLog(kit_.LineDescriptors())) WriteLogLine(STDERR_FILENO, dated);
+  if (StandardErrorTakesLog(kit_.LineDescriptors())) error_log_.Write(dated);
 }
 
 void LinuxHost::WaitForInput(int timeout_ms) { Wait(timeout_ms, true); }

@@ -8,8 +8,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <optional>
 
+#include "linux/line_descriptor.h"
 #include "linux/line_modes.h"
 #include "linux/line_resolution.h"
 #include "linux/line_speed.h"
@@ -32,6 +34,13 @@ constexpr short kHangUpEvents = POLLHUP | POLLERR | POLLNVAL | POLLRDHUP;
 
 bool HungUp(const pollfd& line) { return (line.revents & kHangUpEvents) != 0; }
 
+// Why a line cannot serve, for the operator.
+std::string Refusal(const std::string& line_name, int error) {
+  if (line_name.empty()) return "";
+  if (error == ENOTTY || error == ENOTCONN) return line_name + " is neither a terminal nor a connected stream socket";
+  return line_name + ": " + std::strerror(error);
+}
+
 void SetUpTtyLine(int fd, const LineSettings& settings, bool modem_lines) {
   std::optional<termios> found = SaveTtyModes(fd);
   if (!found) return;
@@ -44,6 +53,7 @@ void SetUpTtyLine(int fd, const LineSettings& settings, bool modem_lines) {
 
 int LinuxSerialKit::Open(int16_t port, int16_t& irq, const LineSettings& settings) {
   Close();
+  line_name_.clear();
   LineChoice line = ResolveLine(port, settings, EnvironmentValue);
   int error = 0;
   switch (line.kind) {
@@ -56,18 +66,20 @@ int LinuxSerialKit::Open(int16_t port, int16_t& irq, const LineSettings& setting
       line_name_ = "standard input/output";
       break;
     case LineChoice::Kind::Descriptor:
-      if (!IsOpenDescriptor(line.fd)) error = EBADF;
+      error = IsOpenDescriptor(line.fd) ? LineDescriptorError(line.fd) : EBADF;
       in_ = out_ = line.fd;
       line_name_ = "descriptor " + std::to_string(line.fd);
       break;
     case LineChoice::Kind::Device:
       in_ = out_ = open(line.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-      if (in_ < 0) error = errno;
+      error = in_ < 0 ? errno : LineDescriptorError(in_);
       own_fd_ = in_ >= 0;
       line_name_ = line.device;
       break;
   }
+  refusal_.clear();
   if (error != 0) {
+    refusal_ = Refusal(line_name_, error);
     if (own_fd_) close(in_);
     in_ = out_ = -1;
     own_fd_ = false;
@@ -78,6 +90,9 @@ int LinuxSerialKit::Open(int16_t port, int16_t& irq, const LineSettings& setting
   tty_ = isatty(out_) == 1;
   SetUpTtyLine(in_, settings, modem_lines_);
   if (out_ != in_ && !SameOpenFile(in_, out_)) SetUpTtyLine(out_, settings, modem_lines_);
+  in_flags_ = SetNonBlocking(in_);
+  out_flags_ = out_ != in_ ? SetNonBlocking(out_) : -1;
+  KeepTcpLineAlive(in_);
   open_ = true;
   lost_ = false;
   StartTelnet(settings.telnet);
@@ -102,6 +117,8 @@ void LinuxSerialKit::Close() {
   DrainLine();
   RestoreTtyModes(in_);
   if (out_ != in_) RestoreTtyModes(out_);
+  if (out_ != in_) RestoreFileFlags(out_, out_flags_);
+  RestoreFileFlags(in_, in_flags_);
   if (own_fd_) {
     KeepModemLinesOnClose(in_);
     close(in_);
@@ -249,6 +266,7 @@ void LinuxSerialKit::WaitUntilWritable() {
 }
 
 std::string LinuxSerialKit::IdentText() {
+  if (!open_ && !refusal_.empty()) return std::string(kKitName) + ", no line open: " + refusal_;
   if (!open_) return std::string(kKitName) + ", no line open";
   return std::string(kKitName) + " on " + line_name_;
 }

@@ -5,7 +5,9 @@
 // A tty line is opened without becoming the controlling terminal and set raw; Close puts
 // back the modes it had. Carrier is the DCD line on a tty with modem lines; elsewhere it is
 // the other side still being there: hang-up, end of input or a write error means it is
-// gone, as does an ending signal. Every read and every send looks for the loss, and every
+// gone, as does an ending signal. A line named by path or handed over as a descriptor must
+// be a terminal or a connected stream socket (line_descriptor.h); every line is written
+// without blocking while open, and a TCP line is probed by keepalive. Every read and every send looks for the loss, and every
 // wait of the kit and the host ends on it. Output is buffered; the host flushes it before
 // every wait. A telnet line passes its input and output through the protocol (telnet_line.h).
 #pragma once
@@ -56,7 +58,10 @@ class LinuxSerialKit : public SerialKit {
   bool tty_ = false;
   int in_ = -1;
   int out_ = -1;
+  int in_flags_ = -1;  // the file flags the line had before the door made it non-blocking
+  int out_flags_ = -1;
   std::string line_name_;
+  std::string refusal_;  // why the last Open could not serve its line; empty: it could
   std::string received_;
   size_t read_pos_ = 0;
   std::string output_;
