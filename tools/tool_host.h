@@ -50,6 +50,7 @@ class RecordingKit : public SerialKit {
   bool SendText(std::string_view text) override;
   void Flush() override {}
   std::string IdentText() override { return ""; }
+  std::string PeerAddress() override { return ""; }
   std::vector<int> LineDescriptors() const override { return {}; }
   LineWatch Watch() override { return {}; }
 

@@ -119,7 +119,11 @@ void ReturnToBoard() {
   throw CallEnded{};
 }
 
-void LogCallStart() { LogOperatorLine("Call of " + Caller.FullName + " started (" + Call.DropFileName + ")."); }
+void LogCallStart() {
+  std::string from = SerialPeerAddress();
+  LogOperatorLine("Call of " + Caller.FullName + " started (" + Call.DropFileName + ")" +
+                  (from.empty() ? "" : " from " + from) + ".");
+}
 
 void LogCallEnd() {
   std::string reason = Call.EndReason.empty() ? "caller left" : Call.EndReason;

@@ -13,7 +13,8 @@ namespace vellorim {
 // No key came at a prompt within the idle limit: the caller is told why and sent back.
 [[noreturn]] void EndForInactivity();
 [[noreturn]] void ReturnToBoard();
-// The operator log's lines at the start of a call and at its end (with how it ended).
+// The operator log's lines at the start of a call (with where the caller is, on a TCP line)
+// and at its end (with how it ended).
 void LogCallStart();
 void LogCallEnd();
 // Waits a number of seconds in tenth-second ticks, or less when a local key is pressed or

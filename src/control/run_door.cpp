@@ -60,8 +60,9 @@ void StartUp(const std::string& drop_file_argument) {
   Require(ChooseDropFile(drop_file_argument));
   Require(ReadDropFile(Call.DropFilePath));
   DeriveCallerProfile();
-  LogCallStart();
-  Require(OpenPort());
+  StartupFailureKind port = OpenPort();
+  LogCallStart();  // once the line is open, so that it can say where the caller is
+  Require(port);
   ShowWelcome();
   ReadSystemYear();
 }

@@ -4,6 +4,8 @@
 // keepalive, so that a caller whose network vanished without a word is found.
 #pragma once
 
+#include <string>
+
 namespace vellorim {
 
 // 0 when fd can be a caller's line; else the error that says why not: ENOTTY for a file,
@@ -19,5 +21,9 @@ void RestoreFileFlags(int fd, int flags);
 // and sent bytes left unacknowledged for 120 s, each ending the connection; so a caller who
 // vanished is found within about two minutes.
 void KeepTcpLineAlive(int fd);
+
+// The far end of a TCP socket as "192.0.2.7:51234" or "[2001:db8::7]:51234"; empty for
+// anything else.
+std::string TcpPeerAddress(int fd);
 
 }  // namespace vellorim

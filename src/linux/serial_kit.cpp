@@ -276,6 +276,8 @@ void LinuxSerialKit::WaitUntilWritable() {
   if (HungUp(line[0]) || HungUp(line[1])) lost_ = true;
 }
 
+std::string LinuxSerialKit::PeerAddress() { return open_ ? TcpPeerAddress(in_) : ""; }
+
 std::string LinuxSerialKit::IdentText() {
   if (!open_ && !refusal_.empty()) return std::string(kKitName) + ", no line open: " + refusal_;
   if (!open_) return std::string(kKitName) + ", no line open";

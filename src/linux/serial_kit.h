@@ -40,6 +40,7 @@ class LinuxSerialKit : public SerialKit {
   bool SendText(std::string_view text) override;
   void Flush() override;
   std::string IdentText() override;
+  std::string PeerAddress() override;
   std::vector<int> LineDescriptors() const override;
   LineWatch Watch() override;
 

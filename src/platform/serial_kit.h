@@ -71,6 +71,8 @@ class SerialKit {
   // the wait.
   virtual void Flush() = 0;
   virtual std::string IdentText() = 0;
+  // Where the caller is connected from, as "address:port", on a TCP line; empty elsewhere.
+  virtual std::string PeerAddress() = 0;
 
   // The descriptors of the open line (none while no line is open), which the local console
   // must never use.

@@ -162,6 +162,7 @@ TEST_F(VanishingCaller, ATcpLineIsProbedByKeepalive) {
   EXPECT_EQ(option(IPPROTO_TCP, TCP_USER_TIMEOUT), 120000);
   line.Send("\r");
   EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
+  EXPECT_TRUE(Contains(Log(), "Vellorim node 3: Call of Anna Smith started (DOOR32.SYS) from 127.0.0.1:")) << Log();
 }
 
 // Standard error a full pipe nobody reads: the prompt still comes, and a hang-up or SIGTERM

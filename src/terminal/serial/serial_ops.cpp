@@ -57,6 +57,8 @@ void SerialSendText(std::string_view text) {
 
 std::string SerialIdentText() { return TheSerialKit().IdentText(); }
 
+std::string SerialPeerAddress() { return TheSerialKit().PeerAddress(); }
+
 bool SerialFlush() {
   SerialKit& kit = TheSerialKit();
   kit.Flush();

@@ -18,6 +18,7 @@ uint8_t SerialReadByte();
 int16_t SerialWriteByte(uint8_t byte);
 void SerialSendText(std::string_view text);
 std::string SerialIdentText();
+std::string SerialPeerAddress();
 // Sends what the kit still buffers now; with the carrier gone it raises CarrierLost, or,
 // once an exit has started, gives false.
 bool SerialFlush();
