@@ -27,15 +27,18 @@ bool IsPseudoTerminalMaster(int fd) {
 }
 
 bool IsConnectedStreamSocket(int fd) {
-  int type = 0;
-  socklen_t length = sizeof type;
-  if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_STREAM) return false;
   sockaddr_storage peer{};
-  length = sizeof peer;
-  return getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0;
+  socklen_t length = sizeof peer;
+  return IsStreamSocket(fd) && getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0;
 }
 
 }  // namespace
+
+bool IsStreamSocket(int fd) {
+  int type = 0;
+  socklen_t length = sizeof type;
+  return getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) == 0 && type == SOCK_STREAM;
+}
 
 int LineDescriptorError(int fd) {
   struct stat status {};

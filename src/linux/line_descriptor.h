@@ -12,6 +12,7 @@ namespace vellorim {
 // directory, pipe, FIFO, a device such as /dev/zero or a pseudo-terminal master, ENOTCONN
 // for a socket that is not a connected stream (listening, datagram).
 int LineDescriptorError(int fd);
+bool IsStreamSocket(int fd);
 
 // Sets O_NONBLOCK on fd and gives the flags it had, for RestoreFileFlags; -1 when fd has none.
 int SetNonBlocking(int fd);
