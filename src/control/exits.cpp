@@ -48,6 +48,16 @@ bool WaitForTickAfter(int tick) {
 // From here on the call loop never runs again, and no paging prompt is shown.
 void BeginExit() { Call.ExitStarted = true; }
 
+// An ending the caller is told of: the line in Yellow, in the log too, then the goodbye.
+[[noreturn]] void TellCallerWhyAndReturn(const std::string& message, const char* end_reason) {
+  SetColor(TextColor::Yellow);
+  SendNewLine();
+  SendLine(message);
+  LogOperatorLine(message);
+  Call.EndReason = end_reason;
+  ReturnToBoard();
+}
+
 }  // namespace
 
 void ReportStartupFailure() {
@@ -81,25 +91,14 @@ void HandleRuntimeFailure(int code) {
 
 void EndForTimeLimit() {
   BeginExit();
-  SetColor(TextColor::Yellow);
-  SendNewLine();
-  std::string message = " Sorry, " + Caller.FirstName + " - your time has expired for this call.";
-  SendLine(message);
-  LogOperatorLine(message);
-  Call.EndReason = "time expired";
-  ReturnToBoard();
+  TellCallerWhyAndReturn(" Sorry, " + Caller.FirstName + " - your time has expired for this call.", "time expired");
 }
 
 void EndForInactivity() {
   BeginExit();
-  SetColor(TextColor::Yellow);
-  SendNewLine();
-  std::string message = " Sorry, " + Caller.FirstName + " - no key was pressed for " +
-                        std::to_string(Config.IdleSeconds) + " seconds, so the call ends.";
-  SendLine(message);
-  LogOperatorLine(message);
-  Call.EndReason = "idle";
-  ReturnToBoard();
+  TellCallerWhyAndReturn(" Sorry, " + Caller.FirstName + " - no key was pressed for " +
+                             std::to_string(Config.IdleSeconds) + " seconds, so the call ends.",
+                         "idle");
 }
 
 void ReturnToBoard() {

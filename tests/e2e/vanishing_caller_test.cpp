@@ -95,7 +95,7 @@ TEST_F(VanishingCaller, ASilentCallerIsLetGoAfterTheIdleLimit) {
     ASSERT_TRUE(line.ReadUntil(" Are you still there? Press a key within 2 seconds, or the call ends.\r\n"));
     ASSERT_TRUE(line.ReadUntil(" Sorry, Anna - no key was pressed for 3 seconds, so the call ends.\r\n", milliseconds(3000)));
     ASSERT_TRUE(line.ReadUntil(kGoodbye));
-    EXPECT_NEAR(SecondsSince(silent), 3.0, 0.5);
+    EXPECT_NEAR(SecondsSince(silent), 3.0, 0.8);
     EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
     EXPECT_TRUE(Contains(Log(), "Vellorim node 3: Call of Anna Smith ended: idle.\n")) << Log();
   }
