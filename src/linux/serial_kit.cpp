@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -92,6 +93,8 @@ int LinuxSerialKit::Open(int16_t port, int16_t& irq, const LineSettings& setting
   in_flags_ = SetNonBlocking(in_);
   out_flags_ = out_ != in_ ? SetNonBlocking(out_) : -1;
   KeepTcpLineAlive(in_);
+  held_output_limit_ = std::chrono::seconds(settings.held_output_limit_s);
+  held_since_.reset();
   open_ = true;
   lost_ = false;
   StartTelnet(settings.telnet);
@@ -259,7 +262,9 @@ void LinuxSerialKit::Flush() {
     ssize_t n = write(out_, output_.data(), output_.size());
     if (n > 0) {
       output_.erase(0, static_cast<size_t>(n));
+      held_since_.reset();
     } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      if (!held_since_) held_since_ = std::chrono::steady_clock::now();
       WaitUntilWritable();
     } else {
       lost_ = true;  // EPIPE, EIO, ECONNRESET: the other side is gone
@@ -268,12 +273,19 @@ void LinuxSerialKit::Flush() {
   if (lost_) output_.clear();
 }
 
-// Blocks while flow control or a full line holds the output back; a hang-up or an ending
-// signal ends the wait.
+// Blocks while flow control or a full line holds the output back; a hang-up, an ending
+// signal or the output held back past its limit ends the wait, the caller taken as gone.
 void LinuxSerialKit::WaitUntilWritable() {
   pollfd line[2] = {{out_, POLLOUT | POLLRDHUP, 0}, {in_ != out_ ? in_ : -1, POLLRDHUP, 0}};
-  PollWait(line, -1);
-  if (HungUp(line[0]) || HungUp(line[1])) lost_ = true;
+  int timeout_ms = -1;
+  if (held_output_limit_.count() > 0) {
+    auto left = *held_since_ + held_output_limit_ - std::chrono::steady_clock::now();
+    timeout_ms = static_cast<int>(std::max<int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+  }
+  PollWait(line, timeout_ms);
+  bool held_too_long = held_output_limit_.count() > 0 &&
+                       std::chrono::steady_clock::now() - *held_since_ >= held_output_limit_;
+  if (HungUp(line[0]) || HungUp(line[1]) || held_too_long) lost_ = true;
 }
 
 std::string LinuxSerialKit::PeerAddress() { return open_ ? TcpPeerAddress(in_) : ""; }

@@ -7,13 +7,15 @@
 // the other side still being there: hang-up, end of input or a write error means it is
 // gone, as does an ending signal. A line named by path or handed over as a descriptor must
 // be a terminal or a connected stream socket (line_descriptor.h); every line is written
-// without blocking while open, and a TCP line is probed by keepalive. Every read and every send looks for the loss, and every
+// without blocking while open, and a TCP line is probed by keepalive. A line that takes no
+// output for the limit the settings give counts as gone. Every read and every send looks for the loss, and every
 // wait of the kit and the host ends on it. Output is buffered; the host flushes it before
 // every wait. A telnet line passes its input and output through the protocol (telnet_line.h).
 #pragma once
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,8 @@ class LinuxSerialKit : public SerialKit {
   size_t read_pos_ = 0;
   std::string output_;
   std::chrono::steady_clock::time_point last_look_{};
+  std::chrono::seconds held_output_limit_{0};  // 0: none
+  std::optional<std::chrono::steady_clock::time_point> held_since_;  // the line took nothing since
   std::unique_ptr<TelnetLine> telnet_;  // none: the line carries plain bytes
 };
 

@@ -31,6 +31,9 @@ struct LineSettings {
   bool fossil = false;  // the board hands the line over already set up
   Telnet telnet = Telnet::IfTcpSocket;
   int handed_over_fd = -1;  // an open descriptor the board passed down as the line; -1: none
+  // A line that takes no output for this many seconds (held by XOFF or a peer that stopped
+  // reading) counts as a caller gone; 0: output may wait for ever.
+  int32_t held_output_limit_s = 0;
 
   bool operator==(const LineSettings&) const = default;
 };

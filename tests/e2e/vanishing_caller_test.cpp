@@ -210,6 +210,26 @@ TEST_F(VanishingCaller, APipeLineWithStalledOutputEndsWhenTheKeyPipeCloses) {
   EXPECT_TRUE(Contains(Log(), "ended: carrier lost.\n")) << Log();
 }
 
+// The caller sends XOFF and never XON: once the output has been held back for the idle limit
+// the caller counts as gone, on the line as at a prompt.
+TEST_F(VanishingCaller, OutputHeldBackForTheIdleLimitEndsTheCall) {
+  Config("CTSCHECK=NO\r\nIDLE=2\r\n");  // XON/XOFF
+  DropFile("COM1:", "0", "60");
+  std::string month;
+  for (int year = 1800; year < 2000; ++year) month += "S0704" + std::to_string(year) + " " + std::string(300, 'y') + "\r\n";
+  dir_.Write("MIRAL.JUL", month);
+  Pty line;
+  Door door(OnPty(line));
+  ASSERT_TRUE(line.ReadUntil(kPrompt));
+  line.Send("\x13");
+  line.Send("7/4\r");
+  Clock::time_point held = Clock::now();
+  EXPECT_EQ(door.ExitWithin(milliseconds(5000)), 0);
+  EXPECT_GT(SecondsSince(held), 1.5);
+  EXPECT_LT(SecondsSince(held), 4.0);
+  EXPECT_TRUE(Contains(Log(), "ended: carrier lost.\n")) << Log();
+}
+
 // The caller quits, then hangs up during the goodbye pause: the call still ended as a quit.
 TEST_F(VanishingCaller, AHangUpInTheGoodbyePauseKeepsTheQuit) {
   Pty line;

@@ -30,7 +30,8 @@ void DisarmCarrierLost() { Call.CarrierLostArmed = false; }
 int SerialOpen(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits,
                int32_t speed, int16_t flow_control, int16_t fossil) {
   LineSettings settings{data_bits, static_cast<Parity>(parity), stop_bits, speed,
-                        static_cast<FlowControl>(flow_control), fossil != 0, TelnetChoice(), Caller.CommHandle};
+                        static_cast<FlowControl>(flow_control), fossil != 0, TelnetChoice(), Caller.CommHandle,
+                        Config.IdleSeconds};
   return TheSerialKit().Open(port, irq, settings);
 }
 
