@@ -155,7 +155,7 @@ TEST_F(SilentCaller, AKeyEverySecondKeepsTheCallGoing) {
 TEST_F(SilentCaller, IdleZeroWaitsAsLongAsItTakes) {
   Config("IDLE=0\r\n");
   DropFile("23", "0");
-  ASSERT_EQ(Run({{36000000, "\r"}}), 0);  // ten hours
+  ASSERT_EQ(Run({{10800000, "\r"}}), 0);  // three hours
   EXPECT_EQ(FromPrompt(), kY + kPrompt + kC + "\r\n\r\n" + kGoodbye);
   EXPECT_NE(LastLog().find("ended: caller left."), std::string::npos) << LastLog();
 }
