@@ -29,28 +29,16 @@ std::string StartupFailureMessage() {
   }
 }
 
-// What the operator needs besides the message to put it right; empty when the message says it.
-std::string StartupFailureDetail() {
-  constexpr int kNoOpenDescriptor = 9;  // EBADF
-  if (Call.StartupFailure == StartupFailureKind::PortError && Caller.CommHandle >= 0 &&
-      Call.PortErrorCode == kNoOpenDescriptor) {
-    return "The DOOR32.SYS handle " + std::to_string(Caller.CommHandle) + " is not an open descriptor.";
-  }
-  return "";
-}
-
 int TenthSecondTick() {
   double seconds = TheHost().Now().SecondsSinceMidnight();
   return static_cast<int>(std::lround(seconds * 10)) % 1000;
 }
 
 // Blocks until the tenth-second tick differs from the one given; false when an ending
-// signal cut the wait short. What was sent reaches the caller first, and a caller gone
-// ends the wait as a carrier loss.
+// signal or the caller leaving cut the wait short. What was sent reaches the caller first.
 bool WaitForTickAfter(int tick) {
   for (;;) {
-    FlushOutput();
-    if (TheHost().EndRequested()) return false;
+    if (!FlushOutput() || TheHost().EndRequested()) return false;
     if (TenthSecondTick() != tick) return true;
     double tenths = TheHost().Now().SecondsSinceMidnight() * 10;
     double to_next = (std::floor(tenths + 0.5) + 0.5 - tenths) * 100;  // ms until the tick turns
@@ -61,6 +49,16 @@ bool WaitForTickAfter(int tick) {
 // From here on the call loop never runs again, and no paging prompt is shown.
 void BeginExit() { Call.ExitStarted = true; }
 
+// An ending the caller is told of: the line in Yellow, in the log too, then the goodbye.
+[[noreturn]] void TellCallerWhyAndReturn(const std::string& message, const char* end_reason) {
+  SetColor(TextColor::Yellow);
+  SendNewLine();
+  SendLine(message);
+  LogOperatorLine(message);
+  Call.EndReason = end_reason;
+  ReturnToBoard();
+}
+
 }  // namespace
 
 void ReportStartupFailure() {
@@ -69,7 +67,6 @@ void ReportStartupFailure() {
   Call.PortNumber = 0;  // a port that failed to open is neither written to nor closed
   SendNewLine();
   ShowOperatorMessage(message);
-  if (std::string detail = StartupFailureDetail(); !detail.empty()) ShowOperatorLine(detail);
   Call.EndReason = "start-up failure";
   ReturnToBoard();
 }
@@ -96,13 +93,14 @@ void HandleRuntimeFailure(int code, const std::string& file) {
 
 void EndForTimeLimit() {
   BeginExit();
-  SetColor(TextColor::Yellow);
-  SendNewLine();
-  std::string message = " Sorry, " + Caller.FirstName + " - your time has expired for this call.";
-  SendLine(message);
-  LogOperatorLine(message);
-  Call.EndReason = "time expired";
-  ReturnToBoard();
+  TellCallerWhyAndReturn(" Sorry, " + Caller.FirstName + " - your time has expired for this call.", "time expired");
+}
+
+void EndForInactivity() {
+  BeginExit();
+  TellCallerWhyAndReturn(" Sorry, " + Caller.FirstName + " - no key was pressed for " +
+                             std::to_string(Config.IdleSeconds) + " seconds, so the call ends.",
+                         "idle");
 }
 
 void EndByOperator() {
@@ -131,8 +129,10 @@ void ReturnToBoard() {
 }
 
 void LogCallStart() {
+  std::string from = SerialPeerAddress();
   std::string call = Caller.FullName.empty() ? "Call" : "Call of " + Caller.FullName;
-  LogOperatorLine(call + " started (" + Call.DropFileName + ", " + std::string(CharsetName(Terminal.CallerCharset)) + ").");
+  LogOperatorLine(call + " started (" + Call.DropFileName + ", " + std::string(CharsetName(Terminal.CallerCharset)) +
+                  ")" + (from.empty() ? "" : " from " + from) + ".");
 }
 
 void LogCallEnd() {

@@ -49,7 +49,7 @@ void StartUp(const DoorArguments& arguments) {
   DeriveCallerProfile();
   StartupFailureKind port = OpenPort();
   ChooseCallerCharset(port == StartupFailureKind::None);
-  LogCallStart();  // once the caller's character set is known
+  LogCallStart();  // once the line is open and the caller's character set known
   Require(port);
   if (TheHost().ConsoleHeldElsewhere()) LogOperatorLine("Another door has this terminal as its console: none for this call.");
   ShowWelcome();
@@ -122,6 +122,10 @@ std::function<void()> ExitFrom(std::exception_ptr diversion) {
     return HandleCarrierLoss;
   } catch (const OperatorEndedCall&) {
     return EndByOperator;
+  } catch (const TimeLimitReached&) {
+    return EndForTimeLimit;
+  } catch (const IdleLimitReached&) {
+    return EndForInactivity;
   } catch (const LocalInputEnded&) {
     return ReturnToBoard;
   } catch (...) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/records.h"
 #include "linux/console_renderer.h"
 #include "linux/line_renderer.h"
 #include "linux/files.h"
@@ -121,12 +122,14 @@ void LinuxHost::Finish() {
   renderer_.reset();
   keyboard_->Restore();
   if (!log_failure_note_.empty() && console_fd_ >= 0 && SameLine(STDERR_FILENO, console_fd_)) {
-    WriteLogLine(STDERR_FILENO, log_failure_note_);
+    error_log_.Write(log_failure_note_);
   }
   log_failure_note_.clear();
   console_fd_ = -1;
   locks_.Release();  // only once the terminal has its modes back
   terminal_.Reset();
+  std::optional<std::string> dropped = error_log_.TakeDroppedNote();
+  if (dropped && !log_file_.empty()) AppendLogLine(log_file_, DatedLogLine(Now(), kProgramTitle + (": " + *dropped)));
 }
 
 std::vector<std::string> LinuxHost::ListDirectory(const std::string& directory) {
@@ -138,6 +141,11 @@ std::unique_ptr<InputFile> LinuxHost::OpenFile(const std::string& path) { return
 bool LinuxHost::IsDirectory(const std::string& path) { return linux_files::IsDirectory(path); }
 
 LocalDateTime LinuxHost::Now() { return LocalClockNow(); }
+
+int64_t LinuxHost::SteadyMilliseconds() {
+  auto since_boot = std::chrono::steady_clock::now().time_since_epoch();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(since_boot).count();
+}
 
 std::optional<std::string> LinuxHost::GetEnv(const std::string& name) { return EnvironmentValue(name); }
 
@@ -161,9 +169,10 @@ bool LinuxHost::KeyboardEnded() {
 
 void LinuxHost::AppendOperatorLog(const std::string& log_file, const std::string& line) {
   std::string dated = DatedLogLine(Now(), line);
+  log_file_ = log_file;
   int error = log_file.empty() ? 0 : AppendLogLine(log_file, dated);
   if (error != 0) NoteLogFailure(log_file, error);
-  if (StandardErrorTakesLog(kit_.LineDescriptors())) WriteLogLine(STDERR_FILENO, dated);
+  if (StandardErrorTakesLog(kit_.LineDescriptors())) error_log_.Write(dated);
 }
 
 // Said once on standard error: at once where the log lines go there too, else, when standard
@@ -174,7 +183,7 @@ void LinuxHost::NoteLogFailure(const std::string& log_file, int error) {
   log_failure_noted_ = true;
   std::string note = "vellorim: cannot open the operator log " + log_file + ": " + std::strerror(error);
   if (StandardErrorTakesLog(kit_.LineDescriptors())) {
-    WriteLogLine(STDERR_FILENO, note);
+    error_log_.Write(note);
   } else {
     log_failure_note_ = note;
   }

@@ -78,7 +78,8 @@ TEST(Install, StagesTheDoorTheToolAndTheSamplesAndTheInstalledDoorServesACaller)
   line.Send(std::string("\r\0", 2));
   EXPECT_EQ(door.ExitWithin(milliseconds(4000)), 0);
   std::string log = FileText(board.path + "/door.log");
-  EXPECT_NE(log.find(" Vellorim node 5: Call of Guest Caller started (DOOR.SYS, CP437).\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(" Vellorim node 5: Call of Guest Caller started (DOOR.SYS, CP437) from 127.0.0.1:"), std::string::npos)
+      << log;
   EXPECT_NE(log.find(" Vellorim node 5: Call of Guest Caller ended: caller left.\n"), std::string::npos) << log;
   EXPECT_EQ(log.find("not found"), std::string::npos) << log;
 }

@@ -47,8 +47,8 @@ TEST(SetupMistakes, EachIsNamedInTheLog) {
        "Vellorim: Call ended: caller left.\n"},
       {"a DOOR32.SYS handle that is not open", "",
        {{"DOOR32.SYS", "2\r\n250\r\n38400\r\nBoard\r\n12\r\nAnna Smith\r\nanna\r\n50\r\n60\r\n0\r\n3\r\n"}}, {}, "",
+       "Vellorim node 3: Vellorim serial kit for Linux 1.0, no line open: descriptor 250: Bad file descriptor\n"
        "Vellorim node 3: Call of Anna Smith started (DOOR32.SYS, CP437).\nVellorim node 3: Error on port 1 at  9\n"
-       "Vellorim node 3: The DOOR32.SYS handle 250 is not an open descriptor.\n"
        "Vellorim node 3: Call of Anna Smith ended: start-up failure.\n"},
   };
   for (const Mistake& c : cases) {

@@ -77,6 +77,7 @@ void FakeHost::Wait(SeamOp op, int timeout_ms) {
   if (line != nullptr) line->Flush();
   faults.Check(op);
   int waited = timeout_ms < 0 ? 10 : timeout_ms;
+  if (!keys.empty()) waited = std::min(waited, 10);  // a local key waiting ends a wait soon, as on a terminal
   Advance(waited);
   waited_ms += waited;
   if (waited_ms > kWaitBudgetMs) {
@@ -86,6 +87,7 @@ void FakeHost::Wait(SeamOp op, int timeout_ms) {
 }
 
 void FakeHost::Advance(int milliseconds) {
+  steady_ms += milliseconds;
   tm moment{};
   moment.tm_year = now.year - 1900;
   moment.tm_mon = now.month - 1;
