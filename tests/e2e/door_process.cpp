@@ -274,10 +274,42 @@ std::string ReadToEnd(int fd) {
   return text;
 }
 
+namespace {
+
+// The door's environment: this process's, without the port variables, with the launch's.
+std::vector<std::string> DoorEnvironment(const Launch& launch) {
+  const std::vector<std::string> port_variables = {"VELLORIM_COM1", "VELLORIM_COM2", "VELLORIM_COM3", "VELLORIM_COM4",
+                                                   "WCPORTID",      "WCIRQID",       "COMBASE"};
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string setting = *entry;
+    std::string name = setting.substr(0, setting.find('='));
+    bool replaced = std::any_of(launch.env.begin(), launch.env.end(), [&](const auto& env) { return env.first == name; });
+    if (!replaced && std::find(port_variables.begin(), port_variables.end(), name) == port_variables.end()) {
+      environment.push_back(setting);
+    }
+  }
+  for (const auto& [name, value] : launch.env) environment.push_back(name + "=" + value);
+  return environment;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& text : strings) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+// Everything the child needs is made before the fork: a test's other threads (a terminal's
+// reader) may hold the allocator's lock at that moment, and the child would wait on it for ever.
 Door::Door(const Launch& launch) {
   std::vector<std::string> argv = launch.prefix;
   argv.push_back(launch.program.empty() ? DoorBinary() : launch.program);
   argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
+  std::vector<std::string> environment = DoorEnvironment(launch);
+  std::vector<char*> args = Pointers(argv), envp = Pointers(environment);
   // The child inherits the blocked signal from this thread and keeps it blocked across exec.
   sigset_t held, previous;
   sigemptyset(&held);
@@ -295,16 +327,8 @@ Door::Door(const Launch& launch) {
   dup2(launch.stdout_fd >= 0 ? launch.stdout_fd : null, STDOUT_FILENO);
   if (launch.stderr_fd >= 0) dup2(launch.stderr_fd, STDERR_FILENO);
   for (int fd : launch.inherited) fcntl(fd, F_SETFD, 0);
-  for (const char* name : {"VELLORIM_COM1", "VELLORIM_COM2", "VELLORIM_COM3", "VELLORIM_COM4", "WCPORTID",
-                           "WCIRQID", "COMBASE"}) {
-    unsetenv(name);
-  }
-  for (const auto& [name, value] : launch.env) setenv(name.c_str(), value.c_str(), 1);
   if (chdir(launch.directory.c_str()) != 0) _exit(126);
-  std::vector<char*> args;
-  for (std::string& arg : argv) args.push_back(arg.data());
-  args.push_back(nullptr);
-  execvp(args[0], args.data());
+  execvpe(args[0], args.data(), envp.data());
   _exit(127);
 }
 
