@@ -91,6 +91,9 @@ struct TerminalState {
   std::array<std::string, 7> ColorSequences;
   // What the caller's terminal takes; the door's text is converted to it on the way out.
   Charset CallerCharset = Charset::Cp437;
+  // Bytes received from the caller that do not make a whole key yet (the start of an escape
+  // sequence or of a UTF-8 character); emptied with the receive buffer.
+  std::string CallerBytes;
 };
 
 struct ChosenDate {

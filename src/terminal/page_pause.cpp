@@ -2,7 +2,9 @@
 
 #include "core/ascii.h"
 #include "core/records.h"
+#include "core/utf8.h"
 #include "platform/host.h"
+#include "terminal/caller_keys.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
 #include "terminal/serial/serial_ops.h"
@@ -12,12 +14,19 @@ namespace {
 
 constexpr std::string_view kPrompt = " [C]ontinue, [S]top, [N]onstop: ";
 
+// The cells the echo of a key takes: a UTF-8 caller's character is one.
+size_t EchoWidth(const std::string& key) {
+  if (Terminal.CallerCharset == Charset::Utf8 && DecodeUtf8Front(key).length == key.size()) return 1;
+  return key.size();
+}
+
 }  // namespace
 
 void PagePause() {
   SetColor(TextColor::Yellow);
   SendText(kPrompt);
   std::string key = UpperCasedAscii(GetKey());
+  while (IsEscapeKey(key)) key = UpperCasedAscii(GetKey());  // a cursor or function key answers nothing
   bool enter = key == "\r";
   if (!enter) {
     if (!LocalMode()) SerialSendText(key);
@@ -28,7 +37,7 @@ void PagePause() {
   Terminal.LineCount = 0;
   // Prompt and echo both go (an extended local key echoes two characters), so the display
   // goes on at the start of the prompt's line.
-  EraseChars(static_cast<int>(kPrompt.size() + (enter ? 0 : key.size())));
+  EraseChars(static_cast<int>(kPrompt.size() + (enter ? 0 : EchoWidth(key))));
 }
 
 }  // namespace vellorim

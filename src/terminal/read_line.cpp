@@ -1,7 +1,9 @@
 #include <cstddef>
 
 #include "core/records.h"
+#include "core/utf8.h"
 #include "platform/host.h"
+#include "terminal/caller_keys.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
 #include "terminal/serial/serial_ops.h"
@@ -34,16 +36,26 @@ void EchoLineEnd() {
   TheHost().Screen().NewLine();
 }
 
+// A UTF-8 caller's character of several bytes was one key and goes as one.
+size_t LastCharacterLength(const std::string& line) {
+  if (Terminal.CallerCharset != Charset::Utf8) return 1;
+  size_t start = line.size() - 1;
+  while (start > 0 && line.size() - start < 4 && (static_cast<unsigned char>(line[start]) & 0xC0) == 0x80) --start;
+  Utf8Front front = DecodeUtf8Front(std::string_view(line).substr(start));
+  return front.kind == Utf8Front::Kind::Character && front.length == line.size() - start ? front.length : 1;
+}
+
 }  // namespace
 
 std::string ReadLine() {
   std::string line;
   for (;;) {
     std::string key = GetKey();
+    if (IsEscapeKey(key)) continue;  // a cursor or function key has no place in a line
     if (IsBackspace(key)) {
       if (line.empty()) continue;
       EraseChars(1);  // the character goes even when the erase cannot be sent
-      line.pop_back();
+      line.erase(line.size() - LastCharacterLength(line));
     } else if (IsEnter(key)) {
       EchoLineEnd();  // not counted for paging
       return line;

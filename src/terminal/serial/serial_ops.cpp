@@ -33,7 +33,10 @@ int SerialOpen(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, in
 }
 
 void SerialClose() { TheSerialKit().Close(); }
-void SerialFlushInput() { TheSerialKit().FlushInput(); }
+void SerialFlushInput() {
+  Terminal.CallerBytes.clear();
+  TheSerialKit().FlushInput();
+}
 
 int16_t SerialDataReady() {
   SerialKit& kit = TheSerialKit();
