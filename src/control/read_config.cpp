@@ -22,14 +22,15 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
 
 bool StartsWith(std::string_view text, std::string_view key) { return text.substr(0, key.size()) == key; }
 
-// "TELNET=" in any case, its value YES or NO in any case with blanks around it; a later such
-// line replaces an earlier one, and any other value is ignored.
+// "TELNET=" in any case, its value AUTO, YES or NO in any case with blanks around it; a later
+// such line replaces an earlier one, and any other value is ignored.
 void ApplyTelnetLine(std::string_view upper) {
   constexpr std::string_view kKey = "TELNET=";
   if (!StartsWith(upper, kKey)) return;
   std::string_view value = WithoutTrailingBlanks(WithoutLeadingBlanks(upper.substr(kKey.size())));
   if (value == "YES") Config.Telnet = true;
   if (value == "NO") Config.Telnet = false;
+  if (value == "AUTO") Config.Telnet.reset();
 }
 
 // Applies the key rules to one line; returns whether the line held a malformed data path.

@@ -49,8 +49,8 @@ struct DoorConfig {
   int16_t FlowControl = 0;  // 0 none, 1 XON/XOFF, 2 RTS/CTS
   bool UseFossil = false;
   std::string DataPath;  // a DOS path ending in "\", or a Linux one ending in "/"; or empty
-  // TELNET=: YES makes the line telnet and has the door negotiate, NO makes it plain bytes;
-  // unset, a TCP socket line is telnet.
+  // TELNET=: YES makes the line telnet, NO plain bytes; unset (AUTO) the kit tells by the
+  // line and by what the caller sends.
   std::optional<bool> Telnet;
   std::string MonthFilePrefix = "MIRAL.";
   std::string BirthdayFile = "MIRAL.BIR";
@@ -65,6 +65,8 @@ struct CallerInfo {
   int32_t MinutesRemaining = 0;
   std::string GraphicsMode;
   int32_t PageLength = 0;  // 0: no paging
+  // The drop file gives no page length: the caller's window decides when the line tells its size.
+  bool PageLengthFollowsWindow = false;
   int16_t DataBits = 0;
   int16_t Parity = 0;
   std::string PortMode;

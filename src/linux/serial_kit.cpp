@@ -85,15 +85,48 @@ int LinuxSerialKit::Open(int16_t port, int16_t& irq, const LineSettings& setting
   return 0;
 }
 
-// Telnet hook: whether the line speaks telnet, and the door's own requests when it is the
-// one to negotiate.
+// Telnet hook: whether the line speaks telnet. A TCP socket does; a pipe, a Unix socket or
+// a descriptor of any other kind may carry a telnet client's bytes or plain ones, so the
+// caller's first telnet command decides; a tty carries plain bytes.
 void LinuxSerialKit::StartTelnet(Telnet telnet) {
-  if (telnet == Telnet::Off || (telnet == Telnet::IfTcpSocket && !IsTcpSocket(in_))) return;
-  telnet_ = std::make_unique<TelnetLine>(output_);
-  if (telnet == Telnet::Negotiate) {
-    telnet_->StartNegotiation();
+  if (telnet == Telnet::On || (telnet == Telnet::Auto && IsTcpSocket(in_))) {
+    BecomeTelnet();
     Flush();
+  } else if (telnet == Telnet::Auto && !tty_ && isatty(in_) != 1) {
+    telnet_on_command_ = true;
   }
+}
+
+void LinuxSerialKit::BecomeTelnet() {
+  telnet_on_command_ = false;
+  telnet_ = std::make_unique<TelnetLine>(output_);
+  telnet_->StartNegotiation();
+}
+
+// Received bytes become keys; on a telnet line through the protocol. On a line that may
+// still turn telnet, the bytes before the caller's first telnet command are plain keys, and
+// the command and all after it go through the protocol.
+void LinuxSerialKit::TakeReceived(std::string_view bytes) {
+  if (telnet_) {
+    telnet_->Receive(bytes, received_);  // telnet hook: commands are consumed and answered
+    return;
+  }
+  if (!telnet_on_command_) {
+    received_.append(bytes);
+    return;
+  }
+  std::string piece = held_back_ + std::string(bytes);
+  held_back_.clear();
+  bool held = false;
+  size_t start = TelnetCommandStart(piece, &held);
+  if (start == std::string::npos) {
+    if (held) held_back_ = piece.substr(piece.size() - 1);
+    received_.append(piece, 0, piece.size() - held_back_.size());
+    return;
+  }
+  received_.append(piece, 0, start);
+  BecomeTelnet();
+  telnet_->Receive(std::string_view(piece).substr(start), received_);
 }
 
 void LinuxSerialKit::Close() {
@@ -112,6 +145,8 @@ void LinuxSerialKit::Close() {
   read_pos_ = 0;
   output_.clear();
   telnet_.reset();
+  telnet_on_command_ = false;
+  held_back_.clear();
 }
 
 // Lets a tty send what it still holds before its modes (and perhaps its speed) change back.
@@ -169,12 +204,7 @@ void LinuxSerialKit::Receive() {
       received_.clear();
       read_pos_ = 0;
     }
-    std::string_view bytes(buffer, static_cast<size_t>(n));
-    if (telnet_) {
-      telnet_->Receive(bytes, received_);  // telnet hook: commands are consumed and answered
-    } else {
-      received_.append(bytes);
-    }
+    TakeReceived(std::string_view(buffer, static_cast<size_t>(n)));
   } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
     lost_ = true;  // end of input or a dead line: the caller is gone
   }
@@ -194,6 +224,7 @@ uint8_t LinuxSerialKit::ReadByte() {
 void LinuxSerialKit::FlushInput() {
   received_.clear();
   read_pos_ = 0;
+  held_back_.clear();
   if (!open_ || lost_) return;
   tcflush(in_, TCIFLUSH);
   // A socket or pipe has no input queue to flush: drop what has arrived by now.

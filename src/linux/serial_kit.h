@@ -37,6 +37,8 @@ class LinuxSerialKit : public SerialKit {
   bool SendText(std::string_view text) override;
   void Flush() override;
   std::string IdentText() override;
+  bool EchoWanted() override { return !telnet_ || telnet_->DoorEchoes(); }
+  int WindowRows() override { return telnet_ ? telnet_->WindowRows() : 0; }
   std::vector<int> LineDescriptors() const override;
   LineWatch Watch() override;
 
@@ -48,6 +50,8 @@ class LinuxSerialKit : public SerialKit {
   void WaitUntilWritable();
   void DrainLine();
   void StartTelnet(Telnet telnet);
+  void BecomeTelnet();
+  void TakeReceived(std::string_view bytes);
 
   bool open_ = false;
   bool lost_ = false;
@@ -62,6 +66,8 @@ class LinuxSerialKit : public SerialKit {
   std::string output_;
   std::chrono::steady_clock::time_point last_look_{};
   std::unique_ptr<TelnetLine> telnet_;  // none: the line carries plain bytes
+  bool telnet_on_command_ = false;  // plain bytes until the caller sends a telnet command
+  std::string held_back_;  // a last IAC that may start a telnet command in the next read
 };
 
 }  // namespace vellorim

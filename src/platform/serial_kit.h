@@ -14,11 +14,12 @@ enum class Parity : int16_t { None = 0, Odd = 1, Even = 2 };
 enum class FlowControl : int16_t { None = 0, XonXoff = 1, RtsCts = 2 };
 
 // Whether the line speaks telnet (see telnet_line.h).
+// A telnet line offers the door's options as soon as it is one.
 enum class Telnet : int16_t {
-  IfTcpSocket,  // a TCP socket is telnet, answering only; any other line carries plain bytes
-  Off,          // every byte is a key and goes out as it is
-  Answer,       // telnet, answering only: whoever set up the connection negotiated it
-  Negotiate,    // telnet, and the door asks for its options when it opens the line
+  Auto,  // a TCP socket is telnet; any other line that is no tty becomes telnet with the
+         // caller's first telnet command; a tty carries plain bytes
+  Off,   // every byte is a key and goes out as it is
+  On,    // telnet from the start
 };
 
 // How the line is to be set up.
@@ -29,7 +30,7 @@ struct LineSettings {
   int32_t speed = 0;      // 0: the line keeps the settings it was found with
   FlowControl flow_control = FlowControl::None;
   bool fossil = false;  // the board hands the line over already set up
-  Telnet telnet = Telnet::IfTcpSocket;
+  Telnet telnet = Telnet::Auto;
   int handed_over_fd = -1;  // an open descriptor the board passed down as the line; -1: none
 
   bool operator==(const LineSettings&) const = default;
@@ -68,6 +69,11 @@ class SerialKit {
   // the wait.
   virtual void Flush() = 0;
   virtual std::string IdentText() = 0;
+  // Whether the door is to echo the caller's keys: not while the caller's telnet client has
+  // said that it echoes them itself (DONT ECHO).
+  virtual bool EchoWanted() = 0;
+  // The rows of the caller's window as the line reports them (telnet NAWS); 0: unknown.
+  virtual int WindowRows() = 0;
 
   // The descriptors of the open line (none while no line is open), which the local console
   // must never use.

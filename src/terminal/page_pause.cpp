@@ -3,11 +3,9 @@
 #include "core/ascii.h"
 #include "core/records.h"
 #include "core/utf8.h"
-#include "platform/host.h"
 #include "terminal/caller_keys.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
-#include "terminal/serial/serial_ops.h"
 
 namespace vellorim {
 namespace {
@@ -28,10 +26,7 @@ void PagePause() {
   std::string key = UpperCasedAscii(GetKey());
   while (IsEscapeKey(key)) key = UpperCasedAscii(GetKey());  // a cursor or function key answers nothing
   bool enter = key == "\r";
-  if (!enter) {
-    if (!LocalMode()) SerialSendText(key);
-    TheHost().Screen().Write(key);
-  }
+  if (!enter) Echo(key);
   Terminal.Nonstop = key == "N";
   if (key == "S") Terminal.StopListing = true;
   Terminal.LineCount = 0;

@@ -2,11 +2,9 @@
 
 #include "core/records.h"
 #include "core/utf8.h"
-#include "platform/host.h"
 #include "terminal/caller_keys.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
-#include "terminal/serial/serial_ops.h"
 
 namespace vellorim {
 namespace {
@@ -24,17 +22,6 @@ bool IsBackspace(const std::string& key) {
 }
 
 bool IsEnter(const std::string& key) { return key.size() == 1 && key[0] == kEnter; }
-
-// The echo carries no colour sequence: it shows in the colour last given.
-void Echo(const std::string& text) {
-  if (!LocalMode()) SerialSendText(text);
-  TheHost().Screen().Write(text);
-}
-
-void EchoLineEnd() {
-  if (!LocalMode()) SerialSendText("\r\n");
-  TheHost().Screen().NewLine();
-}
 
 // A UTF-8 caller's character of several bytes was one key and goes as one.
 size_t LastCharacterLength(const std::string& line) {
@@ -54,7 +41,7 @@ std::string ReadLine() {
     if (IsEscapeKey(key)) continue;  // a cursor or function key has no place in a line
     if (IsBackspace(key)) {
       if (line.empty()) continue;
-      EraseChars(1);  // the character goes even when the erase cannot be sent
+      EraseEcho(1);  // the character goes even when the erase cannot be sent
       line.erase(line.size() - LastCharacterLength(line));
     } else if (IsEnter(key)) {
       EchoLineEnd();  // not counted for paging

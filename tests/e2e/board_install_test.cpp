@@ -13,6 +13,7 @@
 #include <string>
 
 #include "e2e/door_process.h"
+#include "e2e/telnet_client.h"
 
 namespace vellorim::e2e {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(BoardInstall, ADoor32SysCallOnASocketDescriptorPassedDown) {
   dir_.Write("door32.sys", Door32Sys(2, line.door));
   Door door(PassedDown(line.door));
   ASSERT_TRUE(line.ReadUntil(kPrompt));
-  EXPECT_TRUE(line.received.starts_with("\f Welcome, Anna, to Vellorim\r\n"));
+  EXPECT_TRUE(line.received.starts_with(telnet::DoorOffers() + "\f Welcome, Anna, to Vellorim\r\n"));
   EXPECT_TRUE(Contains(line.received, " on descriptor " + std::to_string(line.door) + "\r\n"));
   size_t mark = line.received.size();
   line.Send("\r");

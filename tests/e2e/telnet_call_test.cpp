@@ -75,7 +75,7 @@ class TelnetLineCall : public ::testing::Test {
   SocketLine tcp_{SocketLine::Family::Tcp};
 };
 
-enum class LineKind { TcpByDefault, UnixSocketWithTelnetYes, PseudoTerminalWithTelnetYes };
+enum class LineKind { TcpByDefault, UnixSocketByItsCommands, UnixSocketWithTelnetYes, PseudoTerminalWithTelnetYes };
 
 struct NegotiationCase {
   const char* what;
@@ -99,8 +99,9 @@ TEST_P(TelnetNegotiation, AWholeCallInCharacterMode) {
   std::string line_name = "standard input/output";
   if (c.kind == LineKind::TcpByDefault) {
     door = StartOnTcp("");
-  } else if (c.kind == LineKind::UnixSocketWithTelnetYes) {
-    dir_.Write("MIRALCON.CFG", "FOSSIL=YES\r\ntelnet= yes \r\n");
+  } else if (c.kind != LineKind::PseudoTerminalWithTelnetYes) {
+    bool yes = c.kind == LineKind::UnixSocketWithTelnetYes;
+    dir_.Write("MIRALCON.CFG", yes ? "FOSSIL=YES\r\ntelnet= yes \r\n" : "FOSSIL=YES\r\n");
     door = std::make_unique<Door>(
         Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, unix_line.door, unix_line.door, {}});
     caller = unix_line.caller;
@@ -129,22 +130,21 @@ TEST_P(TelnetNegotiation, AWholeCallInCharacterMode) {
   EXPECT_EQ(client.received, opening + FirstPage("\xFF\xFF") + "C" + Erased(33) + kRestOfDisplay + kGoodbye);
 }
 
-// Without a board in front of it (TELNET=YES) the door asks for its options; on a TCP
-// socket that a board hands over it starts nothing and only answers. Options the door does
-// not take (window size, terminal type, timing mark) are refused.
-const std::string kRefusals = Command(kDont, kNaws) + Command(kDont, kTerminalType) + Command(kWont, kTimingMark);
+// A telnet line offers the door's options at its start: a TCP socket and any line with
+// TELNET=YES as it opens, a Unix socket (as a telnet listener hands it over) the moment the
+// client's first command arrives, before that command is answered. What the client then
+// asks for and was offered already needs no answer; options the door does not take
+// (terminal type, timing mark) are refused.
+const std::string kRefusals = Command(kDont, kTerminalType) + Command(kWont, kTimingMark);
 INSTANTIATE_TEST_SUITE_P(
     Lines, TelnetNegotiation,
-    ::testing::Values(
-        NegotiationCase{"TcpByDefault", LineKind::TcpByDefault, "",
-                        Command(kWill, kEcho) + Command(kWill, kSga) + Command(kDo, kSga) + Command(kDont, kNaws) +
-                            Command(kDont, kTerminalType) + Command(kDo, kBinary) + Command(kWont, kTimingMark)},
-        NegotiationCase{"UnixSocketWithTelnetYes", LineKind::UnixSocketWithTelnetYes,
-                        Command(kWill, kEcho) + Command(kWill, kSga) + Command(kDo, kSga) + Command(kDo, kBinary),
-                        kRefusals},
-        NegotiationCase{"PseudoTerminalWithTelnetYes", LineKind::PseudoTerminalWithTelnetYes,
-                        Command(kWill, kEcho) + Command(kWill, kSga) + Command(kDo, kSga) + Command(kDo, kBinary),
-                        kRefusals}),
+    ::testing::Values(NegotiationCase{"TcpByDefault", LineKind::TcpByDefault, DoorOffers(), kRefusals},
+                      NegotiationCase{"UnixSocketByItsCommands", LineKind::UnixSocketByItsCommands, "",
+                                      DoorOffers() + kRefusals},
+                      NegotiationCase{"UnixSocketWithTelnetYes", LineKind::UnixSocketWithTelnetYes, DoorOffers(),
+                                      kRefusals},
+                      NegotiationCase{"PseudoTerminalWithTelnetYes", LineKind::PseudoTerminalWithTelnetYes,
+                                      DoorOffers(), kRefusals}),
     [](const auto& info) { return std::string(info.param.what); });
 
 struct EnterCase {
@@ -163,7 +163,7 @@ TEST_P(TelnetEnter, IsOneKeyAtTheDatePromptAndAtThePagingPrompt) {
   const EnterCase& c = GetParam();
   std::unique_ptr<Door> door = StartOnTcp("");
   TelnetClient client(tcp_.caller);
-  std::string opening = Banner("standard input/output") + kPrompt;  // the door negotiates nothing
+  std::string opening = DoorOffers() + Banner("standard input/output") + kPrompt;
   ASSERT_TRUE(client.ReadUntil(opening));
   client.SendSplit("7/4" + c.first, c.second);
   ASSERT_TRUE(client.ReadUntil(kPause, kQuick, opening.size()));
@@ -178,6 +178,7 @@ TEST_P(TelnetEnter, IsOneKeyAtTheDatePromptAndAtThePagingPrompt) {
 
 INSTANTIATE_TEST_SUITE_P(Endings, TelnetEnter,
                          ::testing::Values(EnterCase{"CrLf", "\r\n", ""}, EnterCase{"CrNul", kCrNul, ""},
+                                           EnterCase{"BareLf", "\n", ""},
                                            EnterCase{"CrThenLfInALaterRead", "\r", "\n"},
                                            EnterCase{"CrThenNulInALaterRead", "\r", std::string(1, '\0')}),
                          [](const auto& info) { return std::string(info.param.what); });

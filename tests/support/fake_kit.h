@@ -26,6 +26,8 @@ class FakeKit : public SerialKit {
   bool SendText(std::string_view text) override;
   void Flush() override;
   std::string IdentText() override { return ident; }
+  bool EchoWanted() override { return echo_wanted; }
+  int WindowRows() override { return window_rows; }
   std::vector<int> LineDescriptors() const override { return {}; }
   LineWatch Watch() override { return {}; }
 
@@ -35,6 +37,8 @@ class FakeKit : public SerialKit {
   int16_t fossil_answer = 0x1954;
   int open_error = 0;
   std::string ident = "Fake serial kit 1.0";
+  bool echo_wanted = true;
+  int window_rows = 0;
 
   std::optional<LineSettings> settings;  // as the last Open was given them
 
