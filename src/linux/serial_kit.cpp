@@ -171,7 +171,14 @@ LineWatch LinuxSerialKit::Watch() {
   return {in_, InputWaiting(), lost_};
 }
 
-bool LinuxSerialKit::CarrierDetected() { return CarrierThere(true); }
+// While received bytes wait, the door reads them from the buffer without a system call per
+// key; the line is still looked at every few milliseconds, so a hang-up behind a flood of
+// keys ends the call at once.
+bool LinuxSerialKit::CarrierDetected() { return CarrierThere(!InputWaiting() || LookIsOld()); }
+
+bool LinuxSerialKit::LookIsOld() const {
+  return std::chrono::steady_clock::now() - last_look_ >= kLineLookInterval;
+}
 
 bool LinuxSerialKit::CarrierThere(bool look_at_line) {
   if (open_ && !lost_ && (EndSignalled() || (look_at_line && LineGone()))) lost_ = true;
@@ -197,7 +204,7 @@ void LinuxSerialKit::Receive() {
     if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) lost_ = true;
     return;
   }
-  char buffer[4096];
+  char buffer[65536];
   ssize_t n = read(in_, buffer, sizeof buffer);
   if (n > 0) {
     if (read_pos_ == received_.size()) {
@@ -243,7 +250,7 @@ bool LinuxSerialKit::WriteByte(uint8_t byte) {
 
 bool LinuxSerialKit::SendText(std::string_view text) {
   // At the line itself only when the last look is not recent.
-  if (!CarrierThere(std::chrono::steady_clock::now() - last_look_ >= kLineLookInterval)) return false;
+  if (!CarrierThere(LookIsOld())) return false;
   if (telnet_) {
     telnet_->Send(text);  // telnet hook: 0xFF doubled
   } else {

@@ -45,6 +45,7 @@ class LinuxSerialKit : public SerialKit {
  private:
   bool InputWaiting() const { return read_pos_ < received_.size(); }
   bool CarrierThere(bool look_at_line);
+  bool LookIsOld() const;
   bool LineGone();
   void Receive();
   void WaitUntilWritable();

@@ -57,7 +57,8 @@ class SerialKit {
   virtual void Close() = 0;
   virtual void FlushInput() = 0;
   virtual bool DataReady() = 0;
-  // False once the caller is gone; looks at the line itself.
+  // False once the caller is gone; looks at the line itself, but for a few milliseconds
+  // after the last look while received bytes wait to be read.
   virtual bool CarrierDetected() = 0;
   virtual uint8_t ReadByte() = 0;
   // Waits until sending is allowed; false when the carrier dropped.
