@@ -114,7 +114,8 @@ TEST_P(TelnetNegotiation, AWholeCallInCharacterMode) {
   }
   TelnetClient client(caller);
   ASSERT_TRUE(client.ReadUntil(c.door_starts + Banner(line_name) + kPrompt));
-  client.Send(TelnetClient::CharacterModeRequests() + Command(kWill, kBinary) + Command(kDo, kTimingMark));
+  client.Send(TelnetClient::CharacterModeRequests() + Command(kWill, kBinary) + Command(kDo, kBinary) +
+              Command(kDo, kTimingMark));
   std::string opening = c.door_starts + Banner(line_name) + kPrompt + c.door_answers;
   ASSERT_TRUE(client.ReadUntil(opening));
 
@@ -182,6 +183,62 @@ INSTANTIATE_TEST_SUITE_P(Endings, TelnetEnter,
                                            EnterCase{"CrThenLfInALaterRead", "\r", "\n"},
                                            EnterCase{"CrThenNulInALaterRead", "\r", std::string(1, '\0')}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// The client's side of a call on a TCP line up to the first date prompt.
+std::string Opening() { return DoorOffers() + Banner("standard input/output") + kPrompt; }
+
+// Cursor keys, a function key and Esc at the date prompt and at the paging prompt leave no
+// trace: nothing echoed, nothing kept, the paging prompt still waits.
+TEST_F(TelnetLineCall, EscapeSequencesAreDroppedAtBothPrompts) {
+  std::unique_ptr<Door> door = StartOnTcp("");
+  TelnetClient client(tcp_.caller);
+  std::string opening = Opening();
+  ASSERT_TRUE(client.ReadUntil(opening));
+  client.Send("\x1b[A7\x1b[D/\x1bOP4\x1b[15;2~\r");
+  ASSERT_TRUE(client.ReadUntil(kPause, kQuick, opening.size()));
+  client.Send("\x1b[B\x1b[6~");
+  client.SendSplit("\x1b", "");  // Esc alone, and the line goes quiet
+  EXPECT_TRUE(client.QuietFor(kPauseHolds)) << "an escape sequence answered the paging prompt";
+  client.Send("c");
+  ASSERT_TRUE(client.ReadUntil(kRestOfDisplay, kQuick, opening.size()));
+  client.Send("\r");
+  EXPECT_EQ(door->ExitWithin(kWithGoodbyePause), 0);
+  client.ReadUntil(kGoodbye, kQuick, opening.size());
+  EXPECT_EQ(client.received, opening + FirstPage("\xFF\xFF") + "C" + Erased(33) + kRestOfDisplay + kGoodbye);
+}
+
+// A client that echoes for itself (DONT ECHO, here refusing the door's offer) gets no echo:
+// not of the date, not of its Enter, not of the paging answer, which is erased all the same.
+TEST_F(TelnetLineCall, DontEchoMeansTheDoorEchoesNothing) {
+  std::unique_ptr<Door> door = StartOnTcp("");
+  TelnetClient client(tcp_.caller);
+  std::string opening = Opening();
+  ASSERT_TRUE(client.ReadUntil(opening));
+  client.Send(Command(kDont, kEcho) + "7/4\r\n");
+  ASSERT_TRUE(client.ReadUntil(kPause, kQuick, opening.size()));
+  client.Send("c");
+  ASSERT_TRUE(client.ReadUntil(kRestOfDisplay, kQuick, opening.size()));
+  client.Send("\r\n");
+  EXPECT_EQ(door->ExitWithin(kWithGoodbyePause), 0);
+  client.ReadUntil(kGoodbye, kQuick, opening.size());
+  std::string unechoed_page = FirstPage("\xFF\xFF").substr(std::string("7/4\r\n").size());
+  EXPECT_EQ(client.received, opening + unechoed_page + Erased(33) + kRestOfDisplay + kGoodbye.substr(2));
+}
+
+// 20,000 bytes of terminal type, far past the protocol library's buffer, and the date after
+// them: the subnegotiation is thrown away whole and only the date arrives as keys.
+TEST_F(TelnetLineCall, AnOverlongSubnegotiationIsThrownAwayWhole) {
+  std::unique_ptr<Door> door = StartOnTcp("");
+  TelnetClient client(tcp_.caller);
+  std::string opening = Opening();
+  ASSERT_TRUE(client.ReadUntil(opening));
+  client.Send(Command(kSb, kTerminalType) + std::string(20000, 'x') + Command(kSe) + "7/4\r");
+  ASSERT_TRUE(client.ReadUntil(kPause, kQuick, opening.size()));
+  EXPECT_EQ(client.received, opening + FirstPage("\xFF\xFF"));
+  close(tcp_.caller);
+  tcp_.caller = -1;
+  EXPECT_EQ(door->ExitWithin(kQuick), 0);
+}
 
 // TELNET=NO on a TCP socket: 0xFF goes out single, the LF of a CR LF waits as a key of
 // its own and answers the paging prompt, and IAC bytes are keys like any other.
