@@ -81,6 +81,14 @@ TEST_F(PromptKeys, ReadLineDropsEscapeSequences) {
   EXPECT_EQ(call.ScreenRow(1), "12/25");
 }
 
+// The Esc key of the local keyboard is dropped the same way in a local call.
+TEST_F(PromptKeys, ALocalEscIsDroppedToo) {
+  line.InLocalMode();
+  call.host.keys = {"\x1b", "1", "\x1b", "\r"};
+  EXPECT_EQ(ReadLine(), "1");
+  EXPECT_EQ(call.ScreenRow(1), "1");
+}
+
 TEST_F(PromptKeys, PagePauseWaitsPastEscapeSequences) {
   call.kit.chunks = {"\x1b[B\x1b[6~n"};
   PagePause();
