@@ -52,6 +52,10 @@ struct DoorConfig {
   // TELNET=: YES makes the line telnet, NO plain bytes; unset (AUTO) the kit tells by the
   // line and by what the caller sends.
   std::optional<bool> Telnet;
+  // CHARSET=: what the caller's terminal takes; none (AUTO) lets the call decide.
+  std::optional<Charset> CallerCharset;
+  // IDLE=: a call with no key for this many seconds at a prompt ends; 0: never.
+  int32_t IdleSeconds = 300;
   std::string MonthFilePrefix = "MIRAL.";
   std::string BirthdayFile = "MIRAL.BIR";
   std::string LocalFile = "MIRAL.LCL";
@@ -96,6 +100,9 @@ struct TerminalState {
   // Bytes received from the caller that do not make a whole key yet (the start of an escape
   // sequence or of a UTF-8 character); emptied with the receive buffer.
   std::string CallerBytes;
+  // Bytes from the caller that were read ahead (while the terminal was asked something) and
+  // are read again, in order, before anything the line brings later.
+  std::string ReadAhead;
 };
 
 struct ChosenDate {

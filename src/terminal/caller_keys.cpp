@@ -1,5 +1,6 @@
 #include "terminal/caller_keys.h"
 
+#include "core/cells.h"
 #include "core/escape_sequence.h"
 #include "core/utf8.h"
 
@@ -31,6 +32,14 @@ std::optional<std::string> TakeCallerKey(std::string& pending, bool quiet, Chars
     if (front.kind == Utf8Front::Kind::Incomplete && !quiet) return std::nullopt;
   }
   return TakeFront(pending, 1);
+}
+
+int KeyCells(std::string_view key, Charset charset) {
+  if (charset == Charset::Utf8 && key.size() > 1) {
+    Utf8Front front = DecodeUtf8Front(key);
+    if (front.kind == Utf8Front::Kind::Character && front.length == key.size()) return CellWidth(front.character);
+  }
+  return static_cast<int>(key.size());
 }
 
 bool IsEscapeKey(const std::string& key) { return !key.empty() && key[0] == kEsc; }

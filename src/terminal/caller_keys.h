@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/charset.h"
 
@@ -16,6 +17,10 @@ namespace vellorim {
 // holds only the start of a key that more bytes may complete; once the line has been quiet
 // for a while (quiet set) such a start is taken as it stands.
 std::optional<std::string> TakeCallerKey(std::string& pending, bool quiet, Charset charset);
+
+// The cells that the echo of a key takes: a UTF-8 character its cells on the screen (two
+// for a wide one), any other key one a byte.
+int KeyCells(std::string_view key, Charset charset);
 
 // A key that starts with ESC: a terminal's special key, which the prompts drop.
 bool IsEscapeKey(const std::string& key);

@@ -2,7 +2,6 @@
 
 #include "core/ascii.h"
 #include "core/records.h"
-#include "core/utf8.h"
 #include "terminal/caller_keys.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
@@ -12,12 +11,6 @@ namespace {
 
 constexpr std::string_view kPrompt = " [C]ontinue, [S]top, [N]onstop: ";
 
-// The cells the echo of a key takes: a UTF-8 caller's character is one.
-size_t EchoWidth(const std::string& key) {
-  if (Terminal.CallerCharset == Charset::Utf8 && DecodeUtf8Front(key).length == key.size()) return 1;
-  return key.size();
-}
-
 }  // namespace
 
 void PagePause() {
@@ -26,13 +19,13 @@ void PagePause() {
   std::string key = UpperCasedAscii(GetKey());
   while (IsEscapeKey(key)) key = UpperCasedAscii(GetKey());  // a cursor or function key answers nothing
   bool enter = key == "\r";
-  if (!enter) Echo(key);
+  if (!enter) EchoKey(key);
   Terminal.Nonstop = key == "N";
   if (key == "S") Terminal.StopListing = true;
   Terminal.LineCount = 0;
   // Prompt and echo both go (an extended local key echoes two characters), so the display
   // goes on at the start of the prompt's line.
-  EraseChars(static_cast<int>(kPrompt.size() + (enter ? 0 : EchoWidth(key))));
+  EraseChars(static_cast<int>(kPrompt.size()) + (enter ? 0 : KeyCells(key, KeysCharset())));
 }
 
 }  // namespace vellorim

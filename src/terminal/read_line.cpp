@@ -25,7 +25,7 @@ bool IsEnter(const std::string& key) { return key.size() == 1 && key[0] == kEnte
 
 // A UTF-8 caller's character of several bytes was one key and goes as one.
 size_t LastCharacterLength(const std::string& line) {
-  if (Terminal.CallerCharset != Charset::Utf8) return 1;
+  if (KeysCharset() != Charset::Utf8) return 1;
   size_t start = line.size() - 1;
   while (start > 0 && line.size() - start < 4 && (static_cast<unsigned char>(line[start]) & 0xC0) == 0x80) --start;
   Utf8Front front = DecodeUtf8Front(std::string_view(line).substr(start));
@@ -41,13 +41,15 @@ std::string ReadLine() {
     if (IsEscapeKey(key)) continue;  // a cursor or function key has no place in a line
     if (IsBackspace(key)) {
       if (line.empty()) continue;
-      EraseEcho(1);  // the character goes even when the erase cannot be sent
-      line.erase(line.size() - LastCharacterLength(line));
+      size_t length = LastCharacterLength(line);
+      // The character goes even when the erase cannot be sent.
+      EraseEcho(KeyCells(std::string_view(line).substr(line.size() - length), KeysCharset()));
+      line.erase(line.size() - length);
     } else if (IsEnter(key)) {
       EchoLineEnd();  // not counted for paging
       return line;
     } else if (line.size() + key.size() <= kMaxLineLength) {
-      Echo(key);
+      EchoKey(key);  // no colour sequence: it shows in the colour last given
       line += key;
     }
   }

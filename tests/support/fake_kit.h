@@ -28,6 +28,8 @@ class FakeKit : public SerialKit {
   std::string IdentText() override { return ident; }
   bool EchoWanted() override { return echo_wanted; }
   int WindowRows() override { return window_rows; }
+  bool SpeaksTelnet() const override { return telnet; }
+  std::string PeerAddress() override { return peer; }
   std::vector<int> LineDescriptors() const override { return {}; }
   LineWatch Watch() override { return {}; }
 
@@ -39,6 +41,8 @@ class FakeKit : public SerialKit {
   std::string ident = "Fake serial kit 1.0";
   bool echo_wanted = true;
   int window_rows = 0;
+  bool telnet = false;  // the line speaks telnet
+  std::string peer;  // the caller's address on a TCP line
 
   std::optional<LineSettings> settings;  // as the last Open was given them
 
@@ -49,6 +53,7 @@ class FakeKit : public SerialKit {
   int refused_sends = 0;  // sends tried while the carrier was down
   std::vector<std::string> calls;
   Faults faults;
+  std::optional<bool> first_fault_in_exit;  // whether the first fault struck once an exit had begun
 
  private:
   bool CanSend();
