@@ -20,4 +20,10 @@ bool IsUtf8Line(std::string_view line);
 // bytes become their glyphs, but for the C0 controls (ESC among them), which pass as they are.
 std::string LineForCharset(std::string_view line, Charset charset);
 
+// Well-formed UTF-8 text in code page 437, as a code-page 437 caller gets it: ASCII as it is,
+// each other character as its byte from 128 up (never a control byte), else a stand-in: the
+// letter without its accent, plain quotes and dashes, "..." and "EUR"; else '?'. `unconverted`
+// counts the characters that became '?'.
+std::string Utf8ToCp437(std::string_view utf8, size_t& unconverted);
+
 }  // namespace vellorim
