@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "calendar/calendar.h"
+#include "entries/entry_line.h"
 #include "file_system.h"
 #include "platform/text_file.h"
 
@@ -171,15 +172,24 @@ bool ApplySetting(std::string_view line, std::vector<std::string>& easter_names)
   return true;
 }
 
-// Joins a continuation to an item's text; an item that grows past what the door reads of a
-// line can never be shown whole.
-void AddToText(CalendarItem& item, std::string_view more) {
+// The longest text an entry line can hold whole, as the door reads a line.
+constexpr size_t kLongestText = kLineBound - (kEntryTextColumn - 1);
+
+// An item whose text was cut where the door's bound cut its line, or grew past what an entry
+// line holds, can never be shown whole.
+void MarkIfTooLong(CalendarItem& item, bool cut) {
+  if (cut || item.text.size() > kLongestText) item.date = Unkept::TooLong;
+}
+
+// Joins a continuation to an item's text, never past what an entry line holds.
+void AddToText(CalendarItem& item, std::string_view more, bool cut) {
   if (std::holds_alternative<Unkept>(item.date) && std::get<Unkept>(item.date) == Unkept::TooLong) return;
-  if (item.text.size() + 1 + more.size() >= kLineBound) {
+  if (item.text.size() + 1 + more.size() > kLongestText) {
     item.date = Unkept::TooLong;
     return;
   }
   item.text.append(" ").append(more);
+  MarkIfTooLong(item, cut);
 }
 
 }  // namespace
@@ -217,7 +227,7 @@ CalendarFile ReadCalendarFile(const std::string& path) {
     if (Trimmed(line).empty()) continue;
     if (line[0] == '\t') {
       if (continues) {
-        AddToText(file.items.back(), Trimmed(line));
+        AddToText(file.items.back(), Trimmed(line), read.size() >= kLineBound);
       } else {
         file.items.push_back({Unkept::Unreadable, std::string(Trimmed(line)), number});
       }
@@ -230,6 +240,7 @@ CalendarFile ReadCalendarFile(const std::string& path) {
     } else if (continues) {
       file.items.push_back(
           {ParseCalendarDate(line.substr(0, tab), easter_names), std::string(Trimmed(line.substr(tab + 1))), number});
+      MarkIfTooLong(file.items.back(), read.size() >= kLineBound);
     } else if (!ApplySetting(Trimmed(line), easter_names)) {
       file.items.push_back({Unkept::Unreadable, std::string(Trimmed(line)), number});
     }

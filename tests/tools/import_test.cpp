@@ -195,5 +195,40 @@ TEST_F(Import, ASourceOrATargetItCannotReadEndsItBeforeAnythingIsWritten) {
   EXPECT_EQ(RunTool({"import", "--out", "data"}, dir.path).status, 2);
 }
 
+// A year that ends the text or stands alone between commas goes to columns 6 to 9 and leaves
+// the text; any other number stays where it is.
+TEST(ImportYear, TakesTheYearOutOfTheTextWhereItStandsAsAYear) {
+  struct Case {
+    const char* text;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"Paul Revere born in Boston, 1735", "B03011735 Paul Revere born in Boston"},
+      {"Man walks on the moon in 1969", "S03011969 Man walks on the moon"},
+      {"John Montague, 4th Earl of Sandwich, born 1718", "B03011718 John Montague, 4th Earl of Sandwich, born"},
+      {"The first edition of Life is published. 1936", "S03011936 The first edition of Life is published."},
+      {"Discovery of North America in AD 1000", "S03011000 Discovery of North America"},
+      {"Charlemagne crowned, in 800", "S03010800 Charlemagne crowned"},
+      {"the fall of the Berlin Wall, 1989, changing Europe", "S03011989 the fall of the Berlin Wall, changing Europe"},
+      {"Wilhelm Beer born, 1797, first astronomer to map Mars, 1830",
+       "B03011830 Wilhelm Beer born, 1797, first astronomer to map Mars"},
+      {"Boeing 747 first flies", "S03010000 Boeing 747 first flies"},
+      {"The Boeing 747", "S03010000 The Boeing 747"},
+      {"Apollo 11, 20 men, lands", "S03010000 Apollo 11, 20 men, lands"},
+      {"Prices rise, 12345", "S03010000 Prices rise, 12345"},
+      {"1969", "S03010000 1969 "},
+      {"Founded, 0000, nowhere", "S03010000 Founded, 0000, nowhere"},
+  };
+  TemporaryDirectory dir;
+  dir.Write("data/.keep", "");
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir.path + "/data/MIRAL.MAR");
+    dir.Write("calendar.history", std::string("03/01\t") + c.text + "\n");
+    ToolResult result = RunTool({"import", "--out", "data", "calendar.history"}, dir.path);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(ReadFile(dir.path + "/data/MIRAL.MAR"), CrLf({c.line})) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace vellorim::tools_test

@@ -1,5 +1,6 @@
 #include "tools/tool_process.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,18 @@ std::string ReadAll(std::FILE* file) {
   return text;
 }
 
+// In a child: the tool in place of the process.
+[[noreturn]] void ExecTool(const std::vector<std::string>& arguments, const std::string& directory) {
+  std::vector<std::string> argv = {ToolBinary()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  if (chdir(directory.c_str()) != 0) _exit(126);
+  std::vector<char*> args;
+  for (std::string& arg : argv) args.push_back(arg.data());
+  args.push_back(nullptr);
+  execv(args[0], args.data());
+  _exit(127);
+}
+
 }  // namespace
 
 // Built beside the door.
@@ -32,8 +45,6 @@ ToolResult RunTool(const std::vector<std::string>& arguments, const std::string&
                    std::optional<rlim_t> file_size_limit) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  std::vector<std::string> argv = {ToolBinary()};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
   pid_t pid = fork();
   if (pid == 0) {
     dup2(fileno(out), STDOUT_FILENO);
@@ -43,16 +54,22 @@ ToolResult RunTool(const std::vector<std::string>& arguments, const std::string&
       rlimit limit{*file_size_limit, *file_size_limit};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    if (chdir(directory.c_str()) != 0) _exit(126);
-    std::vector<char*> args;
-    for (std::string& arg : argv) args.push_back(arg.data());
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
+    ExecTool(arguments, directory);
   }
   int status = 0;
   waitpid(pid, &status, 0);
   return ToolResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
+}
+
+pid_t StartTool(const std::vector<std::string>& arguments, const std::string& directory) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    ExecTool(arguments, directory);
+  }
+  return pid;
 }
 
 std::string ReadFile(const std::string& path) {

@@ -27,6 +27,9 @@ struct ToolResult {
 ToolResult RunTool(const std::vector<std::string>& arguments, const std::string& directory,
                    const Environment& env = {}, std::optional<rlim_t> file_size_limit = std::nullopt);
 
+// Starts the tool without waiting for it, its output thrown away; gives its process id.
+pid_t StartTool(const std::vector<std::string>& arguments, const std::string& directory);
+
 // A temporary directory and its files.
 using TemporaryDirectory = e2e::DoorDirectory;
 // The bytes of a file.
