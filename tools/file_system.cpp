@@ -22,11 +22,6 @@ constexpr std::string_view kTemporaryMark = ".vellorim-";
 constexpr std::string_view kTemporaryTemplate = "XXXXXX";
 constexpr unsigned kSharedMode = 0644;
 
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
 std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 FileAttributes AttributesFrom(const struct stat& info) {
@@ -101,6 +96,18 @@ std::optional<FileAttributes> AttributesOf(const std::string& path) {
   struct stat info {};
   if (stat(path.empty() ? "." : path.c_str(), &info) != 0) return std::nullopt;
   return AttributesFrom(info);
+}
+
+FileAttributes NewFileAttributes(const std::string& directory, unsigned mode) {
+  std::optional<FileAttributes> attributes = AttributesOf(directory);
+  if (!attributes) throw ToolError("cannot write into " + (directory.empty() ? "." : directory) + ": " + SystemMessage(errno));
+  attributes->mode = mode;
+  return *attributes;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
 DirectoryLock::DirectoryLock(const std::string& directory) {

@@ -50,6 +50,13 @@ struct FileAttributes {
 // The attributes of what a path names (links followed); none when nothing is there.
 std::optional<FileAttributes> AttributesOf(const std::string& path);
 
+// The attributes a new file in the directory takes: the directory's owner and group, and the
+// mode given. ToolError when the directory is not there.
+FileAttributes NewFileAttributes(const std::string& directory, unsigned mode);
+
+// The directory part of a path, its last slash included; empty for a bare name.
+std::string DirectoryOf(const std::string& path);
+
 // An exclusive lock on a directory, held from construction to destruction through a lock
 // file in it. While another process holds it, says so on standard error and waits.
 class DirectoryLock {

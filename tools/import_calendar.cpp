@@ -3,7 +3,6 @@
 // possible days, each with the weekday digit in column 10. Lines are merged into the files the
 // data directory already holds, never twice.
 #include <algorithm>
-#include <cerrno>
 #include <memory>
 #include <cstdio>
 #include <map>
@@ -134,17 +133,15 @@ struct Candidate {
 
 // The attributes of a month file that the directory does not hold yet: the directory's owner
 // and group, and the mode of the entry files already there (0644 when there are none).
-FileAttributes NewFileAttributes(const DataDirectory& directory) {
-  std::optional<FileAttributes> attributes = AttributesOf(directory.Native());
-  if (!attributes) throw ToolError("cannot write into " + directory.Native() + ": " + SystemMessage(errno));
-  attributes->mode = kModeWithoutSiblings;
+FileAttributes NewMonthFileAttributes(const DataDirectory& directory) {
+  FileAttributes attributes = NewFileAttributes(directory.Native(), kModeWithoutSiblings);
   for (const EntryFile& file : directory.EntryFiles()) {
     if (std::optional<FileAttributes> sibling = AttributesOf(directory.PathOf(file.dos_name))) {
-      attributes->mode = sibling->mode & 0777;
+      attributes.mode = sibling->mode & 0777;
       break;
     }
   }
-  return *attributes;
+  return attributes;
 }
 
 class Importer {
@@ -185,7 +182,7 @@ class Importer {
     for (const auto& [month, candidates] : candidates_) {
       files.push_back(std::make_unique<FileReplacement>(directory.PathOf(DataDirectory::MonthFile(month))));
     }
-    FileAttributes for_new_file = NewFileAttributes(directory);
+    FileAttributes for_new_file = NewMonthFileAttributes(directory);
     auto file = files.begin();
     for (const auto& [month, candidates] : candidates_) WriteMonth(directory, month, candidates, **file++, for_new_file);
   }
@@ -246,6 +243,16 @@ class Importer {
   bool cp437_;
 };
 
+// The calendar files of Debian's calendar package that suit the callers of a general board:
+// history, famous birthdays, holidays around the world, music, computing, the Christian year.
+// Left out: lists of a project's members with their addresses (debian, freebsd), fiction
+// (lotr, discordian), one country's or language's days (usholiday, dutch, argentina and the
+// like), near-duplicates of the holidays (unitedkingdom, usholiday), and the Judaic calendars,
+// whose dates hold for one year only.
+constexpr char kDebianCalendars[] = "/usr/share/calendar/";
+constexpr const char* kRecommendedCalendars[] = {"calendar.birthday", "calendar.christian", "calendar.computer",
+                                                 "calendar.history",  "calendar.holiday",   "calendar.music"};
+
 struct ImportRequest {
   std::optional<std::string> out;
   bool cp437 = false;
@@ -260,13 +267,15 @@ ImportRequest ParseImport(const Arguments& arguments) {
       request.out = arguments[i];
     } else if (arguments[i] == "--cp437") {
       request.cp437 = true;
+    } else if (arguments[i] == "--recommended") {
+      for (const char* name : kRecommendedCalendars) request.files.push_back(std::string(kDebianCalendars) + name);
     } else if (arguments[i].starts_with("--")) {
       throw UsageError("unknown option " + arguments[i]);
     } else {
       request.files.push_back(arguments[i]);
     }
   }
-  if (request.files.empty()) throw UsageError("import needs a calendar file");
+  if (request.files.empty()) throw UsageError("import needs a calendar file or --recommended");
   return request;
 }
 

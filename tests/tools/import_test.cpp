@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "tools/tool_process.h"
 
@@ -228,6 +229,32 @@ TEST(ImportYear, TakesTheYearOutOfTheTextWhereItStandsAsAYear) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(ReadFile(dir.path + "/data/MIRAL.MAR"), CrLf({c.line})) << c.text;
   }
+}
+
+// The recommended set of Debian's calendar files: what a general board's callers should see,
+// none of the project members' addresses, the novels' events or the near-duplicate holidays,
+// and every line showable.
+TEST(ImportRecommended, TakesTheCalendarFilesFitForAGeneralBoard) {
+  TemporaryDirectory dir;
+  dir.Write("data/.keep", "");
+  ToolResult result = RunTool({"import", "--recommended", "--out", "data"}, dir.path);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("data/MIRAL.DEC: "), std::string::npos) << result.out;
+  std::string all;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path + "/data")) all += ReadFile(entry.path());
+  EXPECT_FALSE(std::regex_search(all, std::regex("[A-Za-z0-9._-]+@[A-Za-z0-9-]+\\.[a-z]"))) << "an e-mail address";
+  for (const char* fiction : {"Bilbo", "Frodo", "Eris"}) EXPECT_EQ(all.find(fiction), std::string::npos) << fiction;
+  std::smatch found;
+  std::string::const_iterator from = all.cbegin();
+  int halloweens = 0;
+  for (std::regex halloween("Hallowe?en"); std::regex_search(from, all.cend(), found, halloween); from = found[0].second) {
+    ++halloweens;
+  }
+  EXPECT_EQ(halloweens, 1);
+  EXPECT_NE(all.find("H10310000 All Hallows Eve"), std::string::npos);
+  EXPECT_NE(all.find("I12250000 Christmas"), std::string::npos);
+  ToolResult checked = RunTool({"check", "data"}, dir.path);
+  EXPECT_EQ(checked.status, 0) << checked.out;
 }
 
 }  // namespace
