@@ -154,6 +154,10 @@ FileReplacement::FileReplacement(const std::string& path) : target_(path) {
     throw ToolError("cannot write " + path + ": it has other hard links, from which a new file would part it " +
                     "(link them with symbolic links instead); nothing written");
   }
+  if (geteuid() != 0 && info.st_uid != geteuid()) {
+    throw ToolError("cannot write " + path + ": it belongs to another user, whom a new file could not keep as its " +
+                    "owner (run as that user or as root); nothing written");
+  }
   existing_ = IdentityOf(target_);
 }
 

@@ -79,8 +79,9 @@ void RemoveLeftovers(const std::string& directory, std::string_view name = {});
 // its target is replaced and the link stays. The file keeps its owner, group and mode.
 class FileReplacement {
  public:
-  // ToolError when the path is a link that leads nowhere, is no regular file, or has other
-  // hard links (renaming over it would part it from them).
+  // ToolError when the path is a link that leads nowhere, is no regular file, has other hard
+  // links (renaming over it would part it from them), or belongs to another user and this
+  // process may not give a file away.
   explicit FileReplacement(const std::string& path);
   ~FileReplacement();
   FileReplacement(const FileReplacement&) = delete;

@@ -58,13 +58,7 @@ void MonthFileMerge::TakeByte(char byte) {
     // A byte-order mark is no part of the first line: new lines go behind it.
     start_bytes_ += byte;
     if (kByteOrderMark.starts_with(start_bytes_) && start_bytes_.size() < kByteOrderMark.size()) return;
-    at_start_ = false;
-    std::string bytes = std::exchange(start_bytes_, {});
-    if (bytes == kByteOrderMark) {
-      Emit(bytes);
-    } else {
-      for (char held : bytes) TakeByte(held);
-    }
+    ReleaseStartBytes();
     return;
   }
   if (after_cr_) {
@@ -99,6 +93,17 @@ void MonthFileMerge::TakeByte(char byte) {
   if (line_start_.size() == kEntryTextColumn - 1) DecideLine();
 }
 
+// The file's first bytes, held while they might be a byte-order mark, once that is decided.
+void MonthFileMerge::ReleaseStartBytes() {
+  at_start_ = false;
+  std::string bytes = std::exchange(start_bytes_, {});
+  if (bytes == kByteOrderMark) {
+    Emit(bytes);
+  } else {
+    for (char held : bytes) TakeByte(held);
+  }
+}
+
 // The first columns of a line are known (or all of it): the new lines of earlier dates go in
 // front of it, unless it continues the entry before it.
 void MonthFileMerge::DecideLine() {
@@ -125,15 +130,7 @@ void MonthFileMerge::Finish() {
     Flush();
     return;
   }
-  if (at_start_) {
-    at_start_ = false;
-    std::string bytes = std::exchange(start_bytes_, {});
-    if (bytes == kByteOrderMark) {
-      Emit(bytes);
-    } else {
-      for (char held : bytes) TakeByte(held);
-    }
-  }
+  if (at_start_) ReleaseStartBytes();
   if (deciding_) DecideLine();
   if (next_ < added_.size() && !at_line_start_) Emit(kCrLf);
   at_line_start_ = true;

@@ -38,6 +38,7 @@ class MonthFileMerge {
 
  private:
   void TakeByte(char byte);
+  void ReleaseStartBytes();
   void DecideLine();
   void Insert(std::string_view before_key);
   void Emit(std::string_view bytes);

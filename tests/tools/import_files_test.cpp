@@ -106,6 +106,30 @@ TEST_F(ImportFiles, KeepsOwnerGroupAndModeAndGivesANewFileTheDirectorysOwner) {
   EXPECT_EQ(added.st_mode & 07777, 0640u);
 }
 
+// A user who may not give a file away cannot keep another user's month file as it was:
+// the import refuses it before it writes anything. A new file stays that user's own.
+TEST_F(ImportFiles, RefusesAnotherUsersMonthFileWhenItCannotKeepItsOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+  dir.Write("calendars/calendar.more", "02/01\tA February line\n");
+  dir.Write("data/MIRAL.JAN", "S01010000 First\r\n");
+  ASSERT_EQ(chown(Data("MIRAL.JAN").c_str(), 1234, 1234), 0);
+  for (const std::string& path : {dir.path, dir.path + "/data", dir.path + "/calendars"}) chmod(path.c_str(), 0777);
+  ToolResult result = RunTool({"import", "--out", "data", "calendars/calendar.more", "calendars/calendar.history"},
+                              dir.path, {}, std::nullopt, 4321);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "vellorim-data: cannot write data/MIRAL.JAN: it belongs to another user, whom a new file "
+                        "could not keep as its owner (run as that user or as root); nothing written\n");
+  EXPECT_EQ(ReadFile(Data("MIRAL.JAN")), "S01010000 First\r\n");
+  EXPECT_EQ(Stat(Data("MIRAL.JAN")).st_uid, 1234u);
+  EXPECT_FALSE(fs::exists(Data("MIRAL.FEB")));
+  // A new file it may make, as its own where it may not give it to the directory's owner.
+  ASSERT_EQ(chown((dir.path + "/data").c_str(), 1234, 1234), 0);
+  ToolResult added = RunTool({"import", "--out", "data", "calendars/calendar.more"}, dir.path, {}, std::nullopt, 4321);
+  EXPECT_EQ(added.status, 0) << added.err;
+  EXPECT_EQ(Stat(Data("MIRAL.FEB")).st_uid, 4321u);
+  EXPECT_EQ(ReadFile(Data("MIRAL.FEB")), CrLf({"S02010000 A February line"}));
+}
+
 // A month file that links to a master file elsewhere: the master gets the lines, replaced
 // whole, and the link stays a link.
 TEST_F(ImportFiles, UpdatesASymlinkedMonthFileThroughItsLink) {

@@ -1,6 +1,7 @@
 #include "tools/tool_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,7 +43,7 @@ std::string ReadAll(std::FILE* file) {
 std::string ToolBinary() { return (std::filesystem::path(e2e::DoorBinary()).parent_path() / "vellorim-data").string(); }
 
 ToolResult RunTool(const std::vector<std::string>& arguments, const std::string& directory, const Environment& env,
-                   std::optional<rlim_t> file_size_limit) {
+                   std::optional<rlim_t> file_size_limit, std::optional<uid_t> as_user) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   pid_t pid = fork();
@@ -54,6 +55,7 @@ ToolResult RunTool(const std::vector<std::string>& arguments, const std::string&
       rlimit limit{*file_size_limit, *file_size_limit};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (as_user && (setgroups(0, nullptr) != 0 || setgid(*as_user) != 0 || setuid(*as_user) != 0)) _exit(125);
     ExecTool(arguments, directory);
   }
   int status = 0;
