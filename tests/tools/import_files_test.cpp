@@ -3,6 +3,8 @@
 // old file or the new one; and sources that are no calendar files are refused before anything
 // is written.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -182,6 +184,23 @@ TEST_F(ImportFiles, TwoImportsAtOnceBothKeepTheirLines) {
     size_t lines = std::count(january.begin(), january.end(), '\n');
     EXPECT_EQ(lines, 56u) << "round " << round;
   }
+}
+
+// While another holds the data directory's lock, an import says so and waits; it writes once
+// the lock is free.
+TEST_F(ImportFiles, WaitsForTheLockOfTheImportBefore) {
+  dir.Write("data/.vellorim-data.lock", "");
+  int held = open(Data(".vellorim-data.lock").c_str(), O_RDONLY | O_CLOEXEC);  // the tool must not inherit it
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  ToolResult result;
+  std::thread waiting([&] { result = Import(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(fs::exists(Data("MIRAL.JAN")));
+  close(held);
+  waiting.join();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "vellorim-data: waiting for the other import into data to end\n");
+  EXPECT_EQ(ReadFile(Data("MIRAL.JAN")), CrLf({kTenth, kLast}));
 }
 
 // Killed at any moment, an import leaves the old file or the new one, whole; the temporary
