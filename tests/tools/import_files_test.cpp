@@ -108,30 +108,6 @@ TEST_F(ImportFiles, KeepsOwnerGroupAndModeAndGivesANewFileTheDirectorysOwner) {
   EXPECT_EQ(added.st_mode & 07777, 0640u);
 }
 
-// A user who may not give a file away cannot keep another user's month file as it was:
-// the import refuses it before it writes anything. A new file stays that user's own.
-TEST_F(ImportFiles, RefusesAnotherUsersMonthFileWhenItCannotKeepItsOwner) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
-  dir.Write("calendars/calendar.more", "02/01\tA February line\n");
-  dir.Write("data/MIRAL.JAN", "S01010000 First\r\n");
-  ASSERT_EQ(chown(Data("MIRAL.JAN").c_str(), 1234, 1234), 0);
-  for (const std::string& path : {dir.path, dir.path + "/data", dir.path + "/calendars"}) chmod(path.c_str(), 0777);
-  ToolResult result = RunTool({"import", "--out", "data", "calendars/calendar.more", "calendars/calendar.history"},
-                              dir.path, {}, std::nullopt, 4321);
-  EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.err, "vellorim-data: cannot write data/MIRAL.JAN: it belongs to another user, whom a new file "
-                        "could not keep as its owner (run as that user or as root); nothing written\n");
-  EXPECT_EQ(ReadFile(Data("MIRAL.JAN")), "S01010000 First\r\n");
-  EXPECT_EQ(Stat(Data("MIRAL.JAN")).st_uid, 1234u);
-  EXPECT_FALSE(fs::exists(Data("MIRAL.FEB")));
-  // A new file it may make, as its own where it may not give it to the directory's owner.
-  ASSERT_EQ(chown((dir.path + "/data").c_str(), 1234, 1234), 0);
-  ToolResult added = RunTool({"import", "--out", "data", "calendars/calendar.more"}, dir.path, {}, std::nullopt, 4321);
-  EXPECT_EQ(added.status, 0) << added.err;
-  EXPECT_EQ(Stat(Data("MIRAL.FEB")).st_uid, 4321u);
-  EXPECT_EQ(ReadFile(Data("MIRAL.FEB")), CrLf({"S02010000 A February line"}));
-}
-
 // A month file that links to a master file elsewhere: the master gets the lines, replaced
 // whole, and the link stays a link.
 TEST_F(ImportFiles, UpdatesASymlinkedMonthFileThroughItsLink) {
@@ -144,19 +120,55 @@ TEST_F(ImportFiles, UpdatesASymlinkedMonthFileThroughItsLink) {
   EXPECT_EQ(DataNames(), (std::vector<std::string>{".keep", ".vellorim-data.lock", "MIRAL.JAN"}));
 }
 
-// Renaming over a hard link would part it from its twins; the import refuses it and writes
-// no file at all.
-TEST_F(ImportFiles, RefusesAMonthFileWithOtherHardLinksAndWritesNothing) {
+// A month file that a new file could not stand in for is refused before anything is written:
+// one with other hard links (a rename would part it from its twins), and another user's file
+// when the import may not give a file away.
+TEST_F(ImportFiles, RefusesAMonthFileItCouldNotReplaceAsItIsAndWritesNothing) {
+  struct Case {
+    const char* what;
+    std::optional<uid_t> as_user;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"hard link", std::nullopt,
+       "it has other hard links, from which a new file would part it (link them with symbolic links instead)"},
+      {"another user's", 4321,
+       "it belongs to another user, whom a new file could not keep as its owner (run as that user or as root)"},
+  };
   dir.Write("calendars/calendar.more", "02/01\tA February line\n");
-  dir.Write("master/january", "S01010000 First\r\n");
-  ASSERT_EQ(link((dir.path + "/master/january").c_str(), Data("MIRAL.JAN").c_str()), 0);
-  ToolResult result = Import({"calendars/calendar.more", "calendars/calendar.history"});
-  EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.err, "vellorim-data: cannot write data/MIRAL.JAN: it has other hard links, from which a new file "
-                        "would part it (link them with symbolic links instead); nothing written\n");
-  EXPECT_EQ(ReadFile(Data("MIRAL.JAN")), "S01010000 First\r\n");
-  EXPECT_EQ(Stat(Data("MIRAL.JAN")).st_nlink, 2u);
-  EXPECT_FALSE(fs::exists(Data("MIRAL.FEB")));
+  for (const std::string& path : {dir.path, dir.path + "/data", dir.path + "/calendars"}) chmod(path.c_str(), 0777);
+  for (const Case& c : cases) {
+    if (c.as_user && geteuid() != 0) continue;  // only root can act as two users
+    fs::remove(Data("MIRAL.JAN"));
+    dir.Write("master/january", "S01010000 First\r\n");
+    if (c.as_user) {
+      fs::rename(dir.path + "/master/january", Data("MIRAL.JAN"));
+      ASSERT_EQ(chown(Data("MIRAL.JAN").c_str(), 1234, 1234), 0);
+    } else {
+      ASSERT_EQ(link((dir.path + "/master/january").c_str(), Data("MIRAL.JAN").c_str()), 0);
+    }
+    struct stat before = Stat(Data("MIRAL.JAN"));
+    ToolResult result = RunTool({"import", "--out", "data", "calendars/calendar.more", "calendars/calendar.history"},
+                                dir.path, {}, std::nullopt, c.as_user);
+    EXPECT_EQ(result.status, 2) << c.what;
+    EXPECT_EQ(result.err, "vellorim-data: cannot write data/MIRAL.JAN: " + c.message + "; nothing written\n");
+    EXPECT_EQ(ReadFile(Data("MIRAL.JAN")), "S01010000 First\r\n") << c.what;
+    struct stat after = Stat(Data("MIRAL.JAN"));
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.what;
+    EXPECT_EQ(after.st_uid, before.st_uid) << c.what;
+    EXPECT_FALSE(fs::exists(Data("MIRAL.FEB"))) << c.what;
+  }
+}
+
+// A new file made by a user who may not give it to the directory's owner stays that user's.
+TEST_F(ImportFiles, ANewFileStaysItsMakersWhereItCannotBeTheDirectoryOwners) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+  for (const std::string& path : {dir.path, dir.path + "/data", dir.path + "/calendars"}) chmod(path.c_str(), 0777);
+  ASSERT_EQ(chown((dir.path + "/data").c_str(), 1234, 1234), 0);
+  ToolResult added = RunTool({"import", "--out", "data", "calendars/calendar.history"}, dir.path, {}, std::nullopt, 4321);
+  EXPECT_EQ(added.status, 0) << added.err;
+  EXPECT_EQ(Stat(Data("MIRAL.JAN")).st_uid, 4321u);
+  EXPECT_EQ(ReadFile(Data("MIRAL.JAN")), CrLf({kTenth, kLast}));
 }
 
 // Two imports at once each wait for the other's lock, so each reads what the other wrote:
