@@ -43,7 +43,7 @@ bool IsTemporaryOf(std::string_view entry, std::string_view name) {
 
 class SourceFile : public InputFile {
  public:
-  SourceFile(Descriptor fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
+  SourceFile(OwnedFd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
 
   size_t Read(char* buffer, size_t size) override {
     for (;;) {
@@ -57,7 +57,7 @@ class SourceFile : public InputFile {
   }
 
  private:
-  Descriptor fd_;
+  OwnedFd fd_;
   std::string path_;
   uint64_t read_ = 0;
 };
@@ -74,19 +74,13 @@ void RequireCalendarFile(const struct stat& info, const std::string& path) {
 
 }  // namespace
 
-bool Descriptor::Close() {
-  if (fd_ < 0) return true;
-  bool closed = close(std::exchange(fd_, -1)) == 0;
-  return closed;
-}
-
 std::unique_ptr<InputFile> OpenSource(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) throw ToolError("cannot read " + path + ": " + SystemMessage(errno));
   RequireCalendarFile(info, path);
   // Without waiting: a FIFO put in its place meanwhile cannot hold the tool.
-  Descriptor fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (!fd.IsOpen() || fstat(fd.Get(), &info) != 0) throw ToolError("cannot read " + path + ": " + SystemMessage(errno));
+  OwnedFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd.Valid() || fstat(fd.Get(), &info) != 0) throw ToolError("cannot read " + path + ": " + SystemMessage(errno));
   RequireCalendarFile(info, path);
   fcntl(fd.Get(), F_SETFL, fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
   return std::make_unique<SourceFile>(std::move(fd), path);
@@ -113,9 +107,9 @@ std::string DirectoryOf(const std::string& path) {
 DirectoryLock::DirectoryLock(const std::string& directory) {
   std::string path = JoinPath(directory, kLockFile);
   // Read-only is enough for a lock, so a lock file that another user made serves every user.
-  fd_ = Descriptor(open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kSharedMode));
+  fd_ = OwnedFd(open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kSharedMode));
   struct stat info {};
-  if (!fd_.IsOpen() || fstat(fd_.Get(), &info) != 0) {
+  if (!fd_.Valid() || fstat(fd_.Get(), &info) != 0) {
     throw ToolError("cannot lock " + path + ": " + SystemMessage(errno));
   }
   if (info.st_uid == geteuid() && (info.st_mode & 07777) != kSharedMode) fchmod(fd_.Get(), kSharedMode);
@@ -162,7 +156,7 @@ FileReplacement::FileReplacement(const std::string& path) : target_(path) {
 }
 
 FileReplacement::~FileReplacement() {
-  fd_.Close();
+  fd_.Reset();
   if (!temporary_.empty()) unlink(temporary_.c_str());
 }
 
@@ -184,8 +178,8 @@ void FileReplacement::Begin(const FileAttributes& for_new_file) {
   RemoveLeftovers(DirectoryOf(target_), NameOf(target_));
   std::string name = DirectoryOf(target_) + "." + NameOf(target_) + std::string(kTemporaryMark) +
                      std::string(kTemporaryTemplate);
-  fd_ = Descriptor(mkostemp(name.data(), O_CLOEXEC));
-  if (!fd_.IsOpen()) Fail("", errno);
+  fd_ = OwnedFd(mkostemp(name.data(), O_CLOEXEC));
+  if (!fd_.Valid()) Fail("", errno);
   temporary_ = name;
 }
 
@@ -210,7 +204,7 @@ void FileReplacement::Commit() {
     fchown(fd_.Get(), static_cast<uid_t>(-1), attributes_.group);
   }
   if (fchmod(fd_.Get(), attributes_.mode) != 0) Fail("cannot keep its mode: ", errno);
-  if (fsync(fd_.Get()) != 0 || !fd_.Close()) Fail("", errno);
+  if (fsync(fd_.Get()) != 0 || !fd_.Reset()) Fail("", errno);
   if (IdentityOf(target_) != existing_) {
     throw ToolError(target_ + " changed while it was being rewritten: it is left as it is; run again");
   }
@@ -218,8 +212,8 @@ void FileReplacement::Commit() {
   temporary_.clear();
   // The rename itself reaches the disk with the directory.
   std::string directory = DirectoryOf(target_);
-  Descriptor parent(open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (parent.IsOpen()) fsync(parent.Get());
+  OwnedFd parent(open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (parent.Valid()) fsync(parent.Get());
 }
 
 }  // namespace vellorim::tool

@@ -8,30 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
+#include "linux/owned_fd.h"
 #include "platform/host.h"
 
 namespace vellorim::tool {
-
-// An open descriptor, closed with its owner.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() { Close(); }
-  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  int Get() const { return fd_; }
-  bool IsOpen() const { return fd_ >= 0; }
-  // Closes it now; false when the close reported an error (a write that never reached the disk).
-  bool Close();
-
- private:
-  int fd_;
-};
 
 // No calendar file comes near this; a larger source is no calendar file.
 inline constexpr uint64_t kLargestSource = uint64_t{64} << 20;
@@ -67,7 +48,7 @@ class DirectoryLock {
   DirectoryLock& operator=(const DirectoryLock&) = delete;
 
  private:
-  Descriptor fd_;
+  OwnedFd fd_;
 };
 
 // Removes the temporary files that a replacement cut short left in the directory: every one
@@ -112,7 +93,7 @@ class FileReplacement {
   std::optional<Identity> existing_;
   FileAttributes attributes_;
   std::string temporary_;
-  Descriptor fd_;
+  OwnedFd fd_;
 };
 
 }  // namespace vellorim::tool

@@ -30,6 +30,10 @@ class FakeHost : public Host {
 
   void Advance(int milliseconds);
 
+  // The fake time a call may spend waiting: far more than any scripted call needs. A door
+  // that waits longer never ends, and the test process aborts instead of spinning.
+  static constexpr long long kWaitBudgetMs = 4LL * 3600 * 1000;
+
   std::string root;  // relative paths are taken from here
   SerialKit* line = nullptr;  // flushed at each wait, as the Linux host flushes its kit
   size_t read_size = 0;       // the most one read of a file gives (0: as much as asked)
@@ -42,6 +46,7 @@ class FakeHost : public Host {
   std::map<std::string, int> listings;  // how often each directory was listed
   PcScreen screen;
   std::vector<std::string> log;  // each operator log line as "log file| date line"
+  long long waited_ms = 0;       // fake time spent in waits so far
 
  private:
   void Wait(SeamOp op, int timeout_ms);
