@@ -49,6 +49,7 @@ class RecordingKit : public SerialKit {
   bool SendText(std::string_view text) override;
   void Flush() override {}
   std::string IdentText() override { return ""; }
+  bool SpeaksTelnet() const override { return false; }
   std::vector<int> LineDescriptors() const override { return {}; }
   LineWatch Watch() override { return {}; }
 

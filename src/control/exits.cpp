@@ -109,7 +109,10 @@ void ReturnToBoard() {
   throw CallEnded{};
 }
 
-void LogCallStart() { LogOperatorLine("Call of " + Caller.FullName + " started (" + Call.DropFileName + ")."); }
+void LogCallStart() {
+  LogOperatorLine("Call of " + Caller.FullName + " started (" + Call.DropFileName + ", " +
+                  std::string(CharsetName(Terminal.CallerCharset)) + ").");
+}
 
 void LogCallEnd() {
   std::string reason = Call.EndReason.empty() ? "caller left" : Call.EndReason;

@@ -32,6 +32,17 @@ void ApplyTelnetLine(std::string_view upper) {
   if (value == "NO") Config.Telnet = false;
 }
 
+// "CHARSET=" in any case, its value AUTO, CP437 or UTF-8 in any case with blanks around it;
+// a later such line replaces an earlier one, and any other value is ignored.
+void ApplyCharsetLine(std::string_view upper) {
+  constexpr std::string_view kKey = "CHARSET=";
+  if (!StartsWith(upper, kKey)) return;
+  std::string_view value = WithoutTrailingBlanks(WithoutLeadingBlanks(upper.substr(kKey.size())));
+  if (value == "AUTO") Config.CallerCharset.reset();
+  if (value == "CP437") Config.CallerCharset = Charset::Cp437;
+  if (value == "UTF-8") Config.CallerCharset = Charset::Utf8;
+}
+
 // Applies the key rules to one line; returns whether the line held a malformed data path.
 bool ApplyConfigLine(std::string_view line) {
   std::string upper = UpperCasedAscii(line);
@@ -49,6 +60,7 @@ bool ApplyConfigLine(std::string_view line) {
     Config.LogFile = std::string(WithoutTrailingBlanks(WithoutLeadingBlanks(line.substr(8))));
   }
   ApplyTelnetLine(upper);
+  ApplyCharsetLine(upper);
   bool malformed = false;
   if (StartsWith(line, "MIRAL=") && line.size() > 9) {
     std::string path(WithoutTrailingBlanks(WithoutLeadingBlanks(line.substr(6))));

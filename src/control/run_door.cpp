@@ -15,6 +15,7 @@
 #include "entries/entry_tables.h"
 #include "platform/count_matching_files.h"
 #include "platform/host.h"
+#include "terminal/caller_charset.h"
 #include "terminal/output.h"
 #include "terminal/port.h"
 #include "terminal/serial/serial_ops.h"
@@ -60,8 +61,10 @@ void StartUp(const std::string& drop_file_argument) {
   Require(ChooseDropFile(drop_file_argument));
   Require(ReadDropFile(Call.DropFilePath));
   DeriveCallerProfile();
-  LogCallStart();
-  Require(OpenPort());
+  StartupFailureKind port = OpenPort();
+  ChooseCallerCharset(port == StartupFailureKind::None);
+  LogCallStart();  // once the caller's character set is known
+  Require(port);
   ShowWelcome();
   ReadSystemYear();
 }

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "core/cp437.h"
+#include "core/cells.h"
 #include "linux/owned_fd.h"
 
 namespace vellorim {
@@ -17,7 +17,7 @@ std::string DatedLogLine(const LocalDateTime& now, std::string_view line) {
   return date + std::string(line);
 }
 
-std::string LogText(std::string_view line) { return Cp437Glyphs(line); }
+std::string LogText(std::string_view line) { return ShownText(line); }
 
 void WriteLogLine(int fd, std::string_view line) {
   std::string record = LogText(line) + "\n";

@@ -38,6 +38,7 @@ class LinuxSerialKit : public SerialKit {
   bool SendText(std::string_view text) override;
   void Flush() override;
   std::string IdentText() override;
+  bool SpeaksTelnet() const override { return telnet_ != nullptr; }
   std::vector<int> LineDescriptors() const override;
   LineWatch Watch() override;
 

@@ -71,6 +71,8 @@ class SerialKit {
   // the wait.
   virtual void Flush() = 0;
   virtual std::string IdentText() = 0;
+  // Whether the open line speaks telnet now.
+  virtual bool SpeaksTelnet() const = 0;
 
   // The descriptors of the open line (none while no line is open), which the local console
   // must never use.

@@ -4,14 +4,22 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/charset.h"
 #include "core/text_color.h"
 
 namespace vellorim {
 
 void SetColor(TextColor color);
 void SendText(std::string_view text);
+// SendText for text whose character set is known: a piece of a line told as a whole.
+void SendText(std::string_view text, Charset text_charset);
 void SendNewLine();
 void SendLine(std::string_view text);
+// A key as the caller typed it, back to the caller without a colour sequence, and on the
+// local screen.
+void EchoKey(std::string_view key);
+// The character set of the keys: the caller's, or code page 437 from the local keyboard.
+Charset KeysCharset();
 void ClearScreen();
 void EraseChars(int count);
 void BlankRows(int16_t top, int16_t bottom);

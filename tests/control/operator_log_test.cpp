@@ -44,7 +44,7 @@ TEST_F(OperatorLog, ACallerWhoLeavesGivesAStartAndAnEndLine) {
   RemoteDoorSys();
   call.kit.chunks = {"\r"};
   EXPECT_EQ(call.Run(), 0);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{Logged("Vellorim node 3: Call of Anna Smith started (DOOR.SYS)."),
+  EXPECT_EQ(Lines(), (std::vector<std::string>{Logged("Vellorim node 3: Call of Anna Smith started (DOOR.SYS, CP437)."),
                                                Logged("Vellorim node 3: Call of Anna Smith ended: caller left.")}));
   EXPECT_TRUE(call.host.log.front().starts_with(std::string(kLogFile) + "| 2024-07-01 12:00:00 "));
 }
@@ -54,9 +54,9 @@ TEST_F(OperatorLog, TheEnvironmentWarningsAreLoggedAsShown) {
   call.host.keys = {"\r"};
   EXPECT_EQ(call.Run(), 0);
   EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         Logged("Vellorim: Call of Anna Smith started (DOOR.SYS)."),
                          Logged("Vellorim: Environment variable WCPORTID is missing - SEE DOC"),
                          Logged("Vellorim: Environment variable WCIRQID is missing - SEE DOC"),
+                         Logged("Vellorim: Call of Anna Smith started (DOOR.SYS, CP437)."),
                          Logged("Vellorim: Call of Anna Smith ended: caller left."),
                      }));
 }
@@ -66,7 +66,7 @@ TEST_F(OperatorLog, ACarrierLossIsLoggedWithTheEnding) {
   call.kit.chunks = {};  // the caller hangs up at the first prompt
   EXPECT_EQ(call.Run(), 0);
   EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         Logged("Vellorim node 3: Call of Anna Smith started (DOOR.SYS)."),
+                         Logged("Vellorim node 3: Call of Anna Smith started (DOOR.SYS, CP437)."),
                          Logged("Vellorim node 3: Carrier lost ... returning to main menu."),
                          Logged("Vellorim node 3: Call of Anna Smith ended: carrier lost."),
                      }));
@@ -79,7 +79,7 @@ TEST_F(OperatorLog, AnExpiredTimeIsLoggedWithTheEnding) {
   call.host.keys = {"\r"};
   EXPECT_EQ(call.Run(), 0);
   EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         Logged("Vellorim: Call of Anna Smith started (CALLINFO.BBS)."),
+                         Logged("Vellorim: Call of Anna Smith started (CALLINFO.BBS, CP437)."),
                          Logged("Vellorim: Sorry, Anna - your time has expired for this call."),
                          Logged("Vellorim: Call of Anna Smith ended: time expired."),
                      }));

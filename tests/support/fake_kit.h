@@ -26,6 +26,7 @@ class FakeKit : public SerialKit {
   bool SendText(std::string_view text) override;
   void Flush() override;
   std::string IdentText() override { return ident; }
+  bool SpeaksTelnet() const override { return telnet; }
   std::vector<int> LineDescriptors() const override { return {}; }
   LineWatch Watch() override { return {}; }
 
@@ -35,6 +36,7 @@ class FakeKit : public SerialKit {
   int16_t fossil_answer = kFossilReady;
   int open_error = 0;
   std::string ident = "Fake serial kit 1.0";
+  bool telnet = false;  // the line speaks telnet
 
   std::optional<LineSettings> settings;  // as the last Open was given them
 

@@ -33,11 +33,14 @@ int SerialOpen(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, in
 }
 
 void SerialClose() { TheSerialKit().Close(); }
-void SerialFlushInput() { TheSerialKit().FlushInput(); }
+void SerialFlushInput() {
+  Terminal.ReadAhead.clear();
+  TheSerialKit().FlushInput();
+}
 
 int16_t SerialDataReady() {
   SerialKit& kit = TheSerialKit();
-  bool ready = kit.DataReady();
+  bool ready = !Terminal.ReadAhead.empty() || kit.DataReady();
   if (!kit.CarrierDetected()) {
     RaiseCarrierLost();
     return 0;
@@ -45,7 +48,12 @@ int16_t SerialDataReady() {
   return ready ? 1 : 0;
 }
 
-uint8_t SerialReadByte() { return TheSerialKit().ReadByte(); }
+uint8_t SerialReadByte() {
+  if (Terminal.ReadAhead.empty()) return TheSerialKit().ReadByte();
+  auto byte = static_cast<uint8_t>(Terminal.ReadAhead.front());
+  Terminal.ReadAhead.erase(0, 1);
+  return byte;
+}
 
 int16_t SerialWriteByte(uint8_t byte) { return TheSerialKit().WriteByte(byte) ? 1 : 0; }
 
@@ -54,6 +62,10 @@ void SerialSendText(std::string_view text) {
 }
 
 std::string SerialIdentText() { return TheSerialKit().IdentText(); }
+
+bool SerialIsTelnet() { return TheSerialKit().SpeaksTelnet(); }
+
+void SerialPutBack(std::string_view bytes) { Terminal.ReadAhead.insert(0, bytes); }
 
 void SerialFlush() {
   SerialKit& kit = TheSerialKit();

@@ -20,6 +20,11 @@ void SerialSendText(std::string_view text);
 std::string SerialIdentText();
 // Sends what the kit still buffers now; with the carrier gone it raises CarrierLost.
 void SerialFlush();
+// Whether the open line speaks telnet.
+bool SerialIsTelnet();
+// Bytes read from the caller that are to be read again first (TerminalState's ReadAhead);
+// SerialFlushInput drops them with the rest.
+void SerialPutBack(std::string_view bytes);
 
 // From now on a carrier loss seen by SerialDataReady or SerialSendText ends the call.
 void ArmCarrierLost();
