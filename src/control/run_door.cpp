@@ -63,7 +63,7 @@ void StartUp(const std::string& drop_file_argument) {
   DeriveCallerProfile();
   StartupFailureKind port = OpenPort();
   ChooseCallerCharset(port == StartupFailureKind::None);
-  LogCallStart();  // once the caller's character set is known
+  LogCallStart();  // once the line is open and the caller's character set known
   Require(port);
   ShowWelcome();
   ReadSystemYear();
@@ -121,6 +121,10 @@ std::function<void()> ExitFrom(std::exception_ptr diversion) {
     std::rethrow_exception(diversion);
   } catch (const CarrierLostSignal&) {
     return HandleCarrierLoss;
+  } catch (const TimeLimitReached&) {
+    return EndForTimeLimit;
+  } catch (const IdleLimitReached&) {
+    return EndForInactivity;
   } catch (const LocalInputEnded&) {
     return ReturnToBoard;
   } catch (...) {

@@ -54,6 +54,8 @@ struct DoorConfig {
   std::optional<bool> Telnet;
   // CHARSET=: what the caller's terminal takes; none (AUTO) lets the call decide.
   std::optional<Charset> CallerCharset;
+  // IDLE=: a call with no key for this many seconds at a prompt ends; 0: never.
+  int32_t IdleSeconds = 300;
   std::string MonthFilePrefix = "MIRAL.";
   std::string BirthdayFile = "MIRAL.BIR";
   std::string LocalFile = "MIRAL.LCL";

@@ -16,9 +16,6 @@ std::string DatedLogLine(const LocalDateTime& now, std::string_view line);
 // caller or a file put in it acts as a control code.
 std::string LogText(std::string_view line);
 
-// Writes the line as LogText and a line feed in one write; a failed write is skipped.
-void WriteLogLine(int fd, std::string_view line);
-
 // Appends the line and a line feed to the file in one write, creating the file readable by
 // its owner and group only. A file that cannot be opened or written is skipped; a FIFO
 // without a reader does not block.

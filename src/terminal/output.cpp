@@ -99,9 +99,25 @@ void BlankRows(int16_t top, int16_t bottom) {
   }
 }
 
-void FlushOutput() {
-  if (!LocalMode()) SerialFlush();
+void SendNotice(std::string_view text) {
+  PcScreen& screen = LocalScreen();
+  std::string color_code = Terminal.ColorCode;
+  int foreground = screen.Foreground(), background = screen.Background();
+  std::string line_so_far = screen.RowText(screen.CursorRow()).substr(0, screen.CursorColumn() - 1);
+  auto line_end = [&screen] {
+    if (!LocalMode()) SerialSendText(kCrLf);
+    screen.NewLine();
+  };
+  line_end();
+  SetColor(TextColor::Yellow);
+  SendText(text);
+  line_end();
+  Terminal.ColorCode = color_code;
+  screen.SetColor(foreground, background);
+  SendText(line_so_far);
 }
+
+bool FlushOutput() { return LocalMode() || SerialFlush(); }
 
 void WriteLocalLine(std::string_view text) {
   LocalScreen().Write(text);

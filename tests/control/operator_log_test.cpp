@@ -49,6 +49,17 @@ TEST_F(OperatorLog, ACallerWhoLeavesGivesAStartAndAnEndLine) {
   EXPECT_TRUE(call.host.log.front().starts_with(std::string(kLogFile) + "| 2024-07-01 12:00:00 "));
 }
 
+// On a TCP line the start line says where the caller is connected from.
+TEST_F(OperatorLog, TheStartLineNamesTheNodeAndTheCallersAddress) {
+  RemoteDoorSys();
+  call.kit.peer = "192.0.2.7:51234";
+  call.kit.chunks = {"\r"};
+  EXPECT_EQ(call.Run(), 0);
+  ASSERT_FALSE(Lines().empty());
+  EXPECT_EQ(Lines().front(), Logged("Vellorim node 3: Call of Anna Smith started (DOOR.SYS, CP437) from 192.0.2.7:51234."));
+}
+
+// The warnings come as the port is opened, before the start line, which waits for the line.
 TEST_F(OperatorLog, TheEnvironmentWarningsAreLoggedAsShown) {
   call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM0:"}, {10, "Anna Smith"}}, 52));
   call.host.keys = {"\r"};

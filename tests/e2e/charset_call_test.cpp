@@ -147,7 +147,7 @@ TEST_P(CharsetCall, TheCallerGetsTheEntriesInTheCharacterSetTheProbeFound) {
   std::string log = ReadToEnd(log_fd);
   close(log_fd);
   std::string started = std::string("Call of Anna Smith started (DOOR.SYS, ") +
-                        (c.caller == Kind::Utf8 ? "UTF-8" : "CP437") + ").";
+                        (c.caller == Kind::Utf8 ? "UTF-8" : "CP437") + ") from 127.0.0.1:";
   EXPECT_NE(log.find(started), std::string::npos) << log;
 }
 

@@ -156,7 +156,7 @@ TEST(RealTelnetClientInAUtf8Window, ShowsAccentedEntriesRight) {
   EXPECT_EQ(door.ExitWithin(milliseconds(6000)), 0);
   std::ifstream log(dir.path + "/door.log");
   std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("Call of Anna Smith started (DOOR.SYS, UTF-8)."), std::string::npos) << text;
+  EXPECT_NE(text.find("Call of Anna Smith started (DOOR.SYS, UTF-8) from "), std::string::npos) << text;
 }
 
 }  // namespace

@@ -84,6 +84,7 @@ void FakeHost::Wait(SeamOp op, int timeout_ms) {
 }
 
 void FakeHost::Advance(int milliseconds) {
+  steady_ms += milliseconds;
   tm moment{};
   moment.tm_year = now.year - 1900;
   moment.tm_mon = now.month - 1;

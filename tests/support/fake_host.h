@@ -19,6 +19,7 @@ class FakeHost : public Host {
   std::vector<std::string> ListDirectory(const std::string& directory) override;
   std::unique_ptr<InputFile> OpenFile(const std::string& path) override;
   LocalDateTime Now() override;
+  int64_t SteadyMilliseconds() override { return steady_ms; }
   std::optional<std::string> GetEnv(const std::string& name) override;
   PcScreen& Screen() override { return screen; }
   std::optional<std::string> ReadKey() override;
@@ -38,6 +39,7 @@ class FakeHost : public Host {
   SerialKit* line = nullptr;  // flushed at each wait, as the Linux host flushes its kit
   size_t read_size = 0;       // the most one read of a file gives (0: as much as asked)
   LocalDateTime now{2024, 7, 1, 12, 0, 0, 0};
+  int64_t steady_ms = 0;  // moves with now
   std::map<std::string, std::string> environment;
   std::deque<std::string> keys;  // local keys, one each
   bool keyboard_ends = true;     // once the keys are used up the local input has ended

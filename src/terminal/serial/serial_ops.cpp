@@ -7,8 +7,10 @@
 namespace vellorim {
 namespace {
 
+// Only a hang-up before an exit begins is a carrier loss: an exit under way keeps the ending
+// it has (the caller leaving, a failure, the time running out).
 void RaiseCarrierLost() {
-  if (Call.CarrierLostArmed) throw CarrierLostSignal{};
+  if (Call.CarrierLostArmed && !Call.ExitStarted) throw CarrierLostSignal{};
 }
 
 constexpr int16_t kTelnetCommType = 2;
@@ -28,7 +30,8 @@ void DisarmCarrierLost() { Call.CarrierLostArmed = false; }
 int SerialOpen(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits,
                int32_t speed, int16_t flow_control, int16_t fossil) {
   LineSettings settings{data_bits, static_cast<Parity>(parity), stop_bits, speed,
-                        static_cast<FlowControl>(flow_control), fossil != 0, TelnetChoice(), Caller.CommHandle};
+                        static_cast<FlowControl>(flow_control), fossil != 0, TelnetChoice(), Caller.CommHandle,
+                        Config.IdleSeconds};
   return TheSerialKit().Open(port, irq, settings);
 }
 
@@ -67,10 +70,14 @@ bool SerialIsTelnet() { return TheSerialKit().SpeaksTelnet(); }
 
 void SerialPutBack(std::string_view bytes) { Terminal.ReadAhead.insert(0, bytes); }
 
-void SerialFlush() {
+std::string SerialPeerAddress() { return TheSerialKit().PeerAddress(); }
+
+bool SerialFlush() {
   SerialKit& kit = TheSerialKit();
   kit.Flush();
-  if (!kit.CarrierDetected()) RaiseCarrierLost();
+  if (kit.CarrierDetected()) return true;
+  RaiseCarrierLost();
+  return false;
 }
 
 }  // namespace vellorim
