@@ -7,6 +7,7 @@
 #include "core/diversions.h"
 #include "core/records.h"
 #include "platform/host.h"
+#include "terminal/caller_keys.h"
 #include "terminal/input.h"
 #include "terminal/operator_keys.h"
 #include "terminal/output.h"
@@ -68,6 +69,21 @@ class WaitLimits {
   int64_t idle_ms_;
   bool warned_;
 };
+// How long the rest of a key's bytes may take to follow its start (ESC, or the lead byte of
+// a UTF-8 character) before the start is taken as it stands: a lone ESC is the Esc key.
+constexpr int kKeyQuietMs = 100;
+
+// Takes the caller's bytes until they make a whole key.
+std::optional<std::string> CallerKey(bool quiet) {
+  std::string& pending = Terminal.CallerBytes;
+  for (;;) {
+    if (std::optional<std::string> key = TakeCallerKey(pending, false, Terminal.CallerCharset)) return key;
+    if (SerialDataReady() == 0) break;
+    pending.push_back(static_cast<char>(SerialReadByte()));
+  }
+  if (!quiet) return std::nullopt;
+  return TakeCallerKey(pending, true, Terminal.CallerCharset);
+}
 
 }  // namespace
 
@@ -75,6 +91,7 @@ class WaitLimits {
 // connected only the caller types: local keys are the operator's (operator_keys.h).
 std::string GetKey() {
   Host& host = TheHost();
+  bool quiet = false;  // the last wait was a quiet time after the start of a key
   WaitLimits limits(host);
   for (;;) {
     std::optional<std::string> key = host.ReadKey();
@@ -83,11 +100,13 @@ std::string GetKey() {
       if (host.KeyboardEnded()) throw LocalInputEnded{};
     } else {
       if (key) TakeOperatorKey(*key);
-      if (SerialDataReady()) return std::string(1, static_cast<char>(SerialReadByte()));
+      if (std::optional<std::string> caller_key = CallerKey(quiet)) return *caller_key;
     }
-    int wait = limits.NextWaitMs();
-    if (!LocalMode()) wait = Sooner(wait, OperatorKeysWaitLimitMs());
-    host.WaitForInput(wait);
+    quiet = !Terminal.CallerBytes.empty();
+    int wait_ms = limits.NextWaitMs();
+    if (quiet && (wait_ms < 0 || wait_ms > kKeyQuietMs)) wait_ms = kKeyQuietMs;
+    if (!LocalMode()) wait_ms = Sooner(wait_ms, OperatorKeysWaitLimitMs());
+    host.WaitForInput(wait_ms);
   }
 }
 
