@@ -143,6 +143,8 @@ TEST(ListenerInATerminal, TwoCallersAtOnceLeaveTheTerminalAsItWas) {
             std::string::npos)
       << log;
   EXPECT_EQ(log.find("Another door"), log.rfind("Another door")) << log;
+  // The end of the call is logged before the door gives the terminal back and exits.
+  for (int tries = 0; tries < 150 && ModesOf(terminal).c_lflag != found.c_lflag; ++tries) usleep(20000);
   ExpectSameModes(ModesOf(terminal), found);
 }
 
