@@ -1,5 +1,6 @@
 // Times SearchEntries alone, in-process, over a generated month file and the same bytes read
-// plainly in blocks: how close the search comes to a sequential read. Run by `make bench`:
+// plainly in blocks, once for each scan path the processor runs: how close the search comes
+// to a sequential read. Run by `make bench`:
 //
 //   build/search_entries_bench [LINES] [SEARCHES]
 #include <fcntl.h>
@@ -19,6 +20,7 @@
 #include "entries/entry_tables.h"
 #include "linux/host.h"
 #include "linux/serial_kit.h"
+#include "platform/byte_scan.h"
 
 namespace {
 
@@ -53,18 +55,26 @@ int main(int argc, char** argv) {
   vellorim::InstallHost(host);
   vellorim::ResetCallRecords();
   vellorim::Date.Year = 2024;
-  double search = std::numeric_limits<double>::max();
-  double read = std::numeric_limits<double>::max();
-  for (int i = 0; i < searches; ++i) {
-    vellorim::DescribeDate(7, 1 + i % 31);
-    Clock::time_point start = Clock::now();
-    vellorim::SearchEntries();
-    search = std::min(search, SecondsSince(start));
-    read = std::min(read, PlainRead("MIRAL.JUL"));
+  const std::pair<vellorim::ScanPath, const char*> paths[] = {{vellorim::ScanPath::Plain, "plain loop"},
+                                                              {vellorim::ScanPath::Vector16, "16 bytes"},
+                                                              {vellorim::ScanPath::Vector32, "32 bytes"}};
+  const vellorim::ScanPath widest = vellorim::ChosenScanPath();
+  for (const auto& [path, name] : paths) {
+    if (!vellorim::ScanPathRuns(path)) continue;
+    vellorim::ChooseScanPath(path);
+    double search = std::numeric_limits<double>::max();
+    double read = std::numeric_limits<double>::max();
+    for (int i = 0; i < searches; ++i) {
+      vellorim::DescribeDate(7, 1 + i % 31);
+      Clock::time_point start = Clock::now();
+      vellorim::SearchEntries();
+      search = std::min(search, SecondsSince(start));
+      read = std::min(read, PlainRead("MIRAL.JUL"));
+    }
+    std::printf("SearchEntries (scan: %s%s) on a %.1f MB month file: %.1f ms (%.2f GB/s); a plain read of it: "
+                "%.1f ms (%.2f GB/s); ratio %.2f; fastest of %d\n",
+                name, path == widest ? ", the door's" : "", megabytes, search * 1e3, megabytes / 1e3 / search,
+                read * 1e3, megabytes / 1e3 / read, search / read, searches);
   }
-  std::printf("SearchEntries on a %.1f MB month file: %.1f ms (%.2f GB/s); a plain read of it: %.1f ms (%.2f GB/s); "
-              "ratio %.2f; fastest of %d\n",
-              megabytes, search * 1e3, megabytes / 1e3 / search, read * 1e3, megabytes / 1e3 / read, search / read,
-              searches);
   return 0;
 }
