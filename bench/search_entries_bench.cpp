@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "calendar/calendar.h"
 #include "core/records.h"
@@ -41,13 +43,28 @@ double PlainRead(const char* path) {
   return SecondsSince(start);
 }
 
+// The fastest search of each day of July on the month file in the current directory, and the
+// fastest plain read of the file between them.
+void TimeSearches(const char* file, double megabytes, const char* path_name, int searches) {
+  double search = std::numeric_limits<double>::max();
+  double read = std::numeric_limits<double>::max();
+  for (int i = 0; i < searches; ++i) {
+    vellorim::DescribeDate(7, 1 + i % 31);
+    Clock::time_point start = Clock::now();
+    vellorim::SearchEntries();
+    search = std::min(search, SecondsSince(start));
+    read = std::min(read, PlainRead("MIRAL.JUL"));
+  }
+  std::printf("SearchEntries, %s, scan %s: %.1f ms (%.2f GB/s); a plain read: %.1f ms; ratio %.2f; fastest of %d\n",
+              file, path_name, search * 1e3, megabytes / 1e3 / search, read * 1e3, search / read, searches);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int lines = argc > 1 ? std::atoi(argv[1]) : 1'000'000;
   int searches = argc > 2 ? std::atoi(argv[2]) : 31;
   vellorim::e2e::DoorDirectory scratch;
-  double megabytes = vellorim::bench::WriteMonthFile(scratch.path + "/MIRAL.JUL", lines) / 1e6;
   if (chdir(scratch.path.c_str()) != 0) return 1;
 
   vellorim::LinuxSerialKit kit;
@@ -59,22 +76,17 @@ int main(int argc, char** argv) {
                                                               {vellorim::ScanPath::Vector16, "16 bytes"},
                                                               {vellorim::ScanPath::Vector32, "32 bytes"}};
   const vellorim::ScanPath widest = vellorim::ChosenScanPath();
-  for (const auto& [path, name] : paths) {
-    if (!vellorim::ScanPathRuns(path)) continue;
-    vellorim::ChooseScanPath(path);
-    double search = std::numeric_limits<double>::max();
-    double read = std::numeric_limits<double>::max();
-    for (int i = 0; i < searches; ++i) {
-      vellorim::DescribeDate(7, 1 + i % 31);
-      Clock::time_point start = Clock::now();
-      vellorim::SearchEntries();
-      search = std::min(search, SecondsSince(start));
-      read = std::min(read, PlainRead("MIRAL.JUL"));
+  for (bool reminders : {false, true}) {
+    double megabytes = (reminders ? vellorim::bench::WriteReminderFile("MIRAL.JUL", lines)
+                                  : vellorim::bench::WriteMonthFile("MIRAL.JUL", lines)) / 1e6;
+    char file[64];
+    std::snprintf(file, sizeof file, "%.1f MB %s", megabytes, reminders ? "reminder-heavy" : "usual mix");
+    for (const auto& [path, name] : paths) {
+      if (!vellorim::ScanPathRuns(path)) continue;
+      vellorim::ChooseScanPath(path);
+      std::string path_name = std::string(name) + (path == widest ? " (the door's)" : "");
+      TimeSearches(file, megabytes, path_name.c_str(), path == vellorim::ScanPath::Plain ? 3 : searches);
     }
-    std::printf("SearchEntries (scan: %s%s) on a %.1f MB month file: %.1f ms (%.2f GB/s); a plain read of it: "
-                "%.1f ms (%.2f GB/s); ratio %.2f; fastest of %d\n",
-                name, path == widest ? ", the door's" : "", megabytes, search * 1e3, megabytes / 1e3 / search,
-                read * 1e3, megabytes / 1e3 / read, search / read, searches);
   }
   return 0;
 }

@@ -41,7 +41,7 @@ void ReadEntryFile(std::string_view dos_name) {
   if (!file) return;
   const LineMarks marks = EntryLineMarks();
   std::string_view line;
-  while (file->NextLine(line, marks)) {
+  while (file->NextLine(line, marks, EntryColumnsApply)) {
     if (EntryLineApplies(line)) TakeLine(line);
   }
 }

@@ -17,8 +17,8 @@ constexpr size_t kCarryRoom = kLineBound + kAlignment;
 constexpr size_t kStorage = kAlignment + kCarryRoom + kBlock + kScanOverread;
 constexpr char kCtrlZ = 26;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-// A mark's characters lie within this many bytes of its line's start.
-constexpr size_t kMarkReach = 16;
+// A mark's characters lie within the head of its line.
+constexpr size_t kMarkReach = kLineHeadLength;
 
 bool HoldsMark(std::string_view line, const LineMark& mark) {
   return line.substr(std::min(line.size(), mark.column - 1)).starts_with(mark.text);
@@ -114,7 +114,7 @@ bool TextFileReader::NextLine(std::string_view& line) {
   }
 }
 
-bool TextFileReader::NextLine(std::string_view& line, const LineMarks& marks) {
+bool TextFileReader::NextLine(std::string_view& line, const LineMarks& marks, HeadTest wanted) {
   for (;;) {
     // Positions are looked at while their marks' characters have been read.
     size_t stop = at_end_ ? end_ : std::max(begin_, end_ - kMarkReach);
@@ -125,7 +125,8 @@ bool TextFileReader::NextLine(std::string_view& line, const LineMarks& marks) {
       continue;
     }
     begin_ = static_cast<size_t>(found - buffer_);
-    if (!LineStartsAt(begin_)) {
+    // A position has its head in the buffer: read bytes, or the line ends behind them.
+    if (!LineStartsAt(begin_) || !wanted(std::string_view(found, kLineHeadLength))) {
       ++begin_;
       continue;
     }
