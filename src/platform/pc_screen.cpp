@@ -5,6 +5,7 @@
 namespace vellorim {
 
 void PcScreen::Clear() {
+  if (unseen_) return;
   for (auto& row : cells_) row.fill(Cell{' ', foreground_, background_});
   line_numbers_.fill(0);
   cursor_row_ = 1;
@@ -27,6 +28,7 @@ void PcScreen::MoveCursor(int row, int column) {
 }
 
 void PcScreen::Write(std::string_view text) {
+  if (unseen_) return;
   for (char c : text) PutGlyph(static_cast<uint8_t>(c));
 }
 
@@ -39,6 +41,7 @@ void PcScreen::PutGlyph(uint8_t glyph) {
 }
 
 void PcScreen::NewLine() {
+  if (unseen_) return;
   KeepCursorInWindow();
   cursor_column_ = 1;
   if (cursor_row_ == window_bottom_) {
@@ -59,7 +62,7 @@ void PcScreen::CursorLeft() {
 }
 
 void PcScreen::WriteAt(int row, int column, std::string_view text) {
-  if (row < 1 || row > kRows || column < 1) return;
+  if (unseen_ || row < 1 || row > kRows || column < 1) return;
   for (char c : text) {
     if (column > kColumns) break;
     cells_[row - 1][column - 1] = Cell{static_cast<uint8_t>(c), foreground_, background_};

@@ -36,6 +36,10 @@ class PcScreen {
   // Writes at a fixed position in the current colour; stops at column 80, never wraps or scrolls.
   void WriteAt(int row, int column, std::string_view text);
 
+  // Nobody will see this screen (the door has no console): from now on the writes leave the
+  // model as it stands, so that a display costs no drawing work.
+  void LeaveUnseen() { unseen_ = true; }
+
   const Cell& At(int row, int column) const { return cells_[row - 1][column - 1]; }
   // The glyphs of one row, trailing blanks included.
   std::string RowText(int row) const;
@@ -66,6 +70,7 @@ class PcScreen {
   int window_bottom_ = kRows;
   uint8_t foreground_ = 7;
   uint8_t background_ = 0;
+  bool unseen_ = false;
 };
 
 }  // namespace vellorim
