@@ -1,5 +1,7 @@
 #include "entries/entry_line.h"
 
+#include <algorithm>
+
 #include "calendar/calendar.h"
 #include "core/read_number.h"
 #include "entries/entry_columns.h"
@@ -55,8 +57,10 @@ bool EntryLineApplies(std::string_view line) {
 
 bool EntryColumnsApply(std::string_view head) {
   std::string_view columns = head.substr(0, kShortestEntryLine);
-  // A line end among them makes the line too short.
-  return columns.find_first_of("\r\n") == std::string_view::npos && EntryLineApplies(columns);
+  // Most lines fail the rule; of those that pass, one with a line end among the columns is
+  // too short. (A plain loop: find_first_of would look each byte up in the set it is given.)
+  return EntryLineApplies(columns) &&
+         std::none_of(columns.begin(), columns.end(), [](char c) { return c == '\r' || c == '\n'; });
 }
 
 LineMarks EntryLineMarks() {
