@@ -14,7 +14,7 @@ namespace {
 
 namespace plain {
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsLineEnd(char c) { return c == '\r' || c == '\n' || c == kCtrlZ; }
 
 const char* FindLineEnd(const char* from, const char* stop) {
   for (const char* p = from; p < stop; ++p) {
@@ -29,7 +29,7 @@ bool Holds(const char* p, const LineMark& mark) {
 
 const char* FindMarked(const char* from, const char* stop, const LineMarks& marks) {
   for (const char* p = from; p < stop; ++p) {
-    if (Holds(p, marks[0]) || Holds(p, marks[1])) return p;
+    if (*p == kCtrlZ || Holds(p, marks[0]) || Holds(p, marks[1])) return p;
   }
   return nullptr;
 }

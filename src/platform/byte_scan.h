@@ -13,8 +13,11 @@
 namespace vellorim {
 
 inline constexpr size_t kScanOverread = 64;
+// The byte that ends a DOS text file. Both scans stop at it too, so that a reader learns
+// where the file ends in the same pass over the bytes as everything else.
+inline constexpr char kCtrlZ = 26;
 
-// The first CR or LF in [from, stop), or nullptr.
+// The first CR, LF or Ctrl-Z in [from, stop), or nullptr.
 const char* FindLineEnd(const char* from, const char* stop);
 
 // One or two characters that a line holds from a column on, counted from 1 (at most 15).
@@ -24,8 +27,8 @@ struct LineMark {
 };
 using LineMarks = std::array<LineMark, 2>;  // give one mark twice when one is enough
 
-// The first position in [from, stop) that holds either mark when taken as column 1, or
-// nullptr. The marks' characters of a position before stop are read where they lie, past
+// The first position in [from, stop) that holds either mark when taken as column 1, or a
+// Ctrl-Z; nullptr when none does. The marks' characters of a position before stop are read where they lie, past
 // stop too: the caller keeps them there, or padding that holds none of them.
 const char* FindMarked(const char* from, const char* stop, const LineMarks& marks);
 

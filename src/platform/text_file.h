@@ -37,9 +37,10 @@ class TextFileReader {
  private:
   bool Refill();
   void SkipByteOrderMark();
+  void EndAt(size_t position);
   bool LineStartsAt(size_t position) const;
   void PassLineEnd();
-  void TakeLine(std::string_view& line);
+  bool TakeLine(std::string_view& line);
 
   std::unique_ptr<InputFile> file_;
   std::unique_ptr<char[]> storage_;

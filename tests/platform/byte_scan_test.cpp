@@ -21,9 +21,10 @@ class ScanPathKept {
   ScanPath kept_ = ChosenScanPath();
 };
 
-// Bytes that hold line ends and the marks' characters thickly, with room behind for the scans.
+// Bytes that hold line ends, Ctrl-Z and the marks' characters thickly, with room behind for
+// the scans.
 std::string ScanText(std::mt19937& random, size_t length) {
-  const std::string_view alphabet = "\r\nR04 x0R4";
+  const std::string_view alphabet = "\r\nR04 x0R4\r\nR04 x0R4\x1a";
   std::string text;
   for (size_t i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
   return text + std::string(kScanOverread, 'x');

@@ -82,6 +82,8 @@ const LinesCase kLineCases[] = {
     {"Ctrl-Z ends the file", "a\r\nb\x1a" "c\r\nd\r\n", {"a", "b"}},
     {"Ctrl-Z first", "\x1a" "a", {}},
     {"Ctrl-Z after CR", "a\r\x1a\nb", {"a"}},
+    {"Ctrl-Z at a line start", "a\r\n\x1a\r\nb", {"a"}},
+    {"Ctrl-Z past the bound of a line", kBlank64KiB + "x\x1a\r\nz", {kBlank64KiB}},
     {"other bytes stay", std::string("n\0l\xff\x01\r\n", 7), {std::string("n\0l\xff\x01", 5)}},
     {"byte-order mark skipped", "\xEF\xBB\xBF" "a\r\nb", {"a", "b"}},
     {"byte-order mark alone", "\xEF\xBB\xBF", {}},
@@ -180,6 +182,11 @@ TEST(TextFile, MarkedReadingOfShortAndEdgeCases) {
       {"a mark past a CR LF", "x\r\nB0704\rB0704\nB0704", {"B0704", "B0704", "B0704"}},
       {"a mark inside a line", "xxxx04 and B0704", {}},
       {"a mark behind a Ctrl-Z", "B0704\x1a\r\nB0704", {"B0704"}},
+      {"a Ctrl-Z at a line start", "B0704\r\n\x1a" "B0704", {"B0704"}},
+      {"a Ctrl-Z in a line without a mark", "x\x1a\r\nB0704", {}},
+      {"a Ctrl-Z past the bound of a marked line", "B0704" + kBlank64KiB + "\x1a\r\nB0704",
+       {("B0704" + kBlank64KiB).substr(0, kLineBound)}},
+      {"a Ctrl-Z in a long line without a mark", "x" + kBlank64KiB + "x\x1a\r\nB0704", {}},
   };
   for (const LinesCase& c : cases) {
     for (size_t piece : {0, 1, 5}) EXPECT_EQ(MarkedLinesOf(c.bytes, day, piece), c.lines) << c.what << ", reads of " << piece;
