@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "calendar/calendar.h"
+#include "linux/owned_fd.h"
 #include "tool_error.h"
 
 namespace vellorim::tool {
@@ -39,27 +40,21 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 std::string ReadWhole(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  OwnedFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat info {};
-  if (fd >= 0 && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    close(fd);
-    fd = -1;
+  if (fd.Valid() && fstat(fd.Get(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    fd.Reset();
     errno = EISDIR;
   }
-  if (fd < 0) throw ToolError("cannot read " + path + ": " + SystemMessage(errno));
+  if (!fd.Valid()) throw ToolError("cannot read " + path + ": " + SystemMessage(errno));
   std::string content;
   char buffer[65536];
   ssize_t n;
-  while ((n = read(fd, buffer, sizeof buffer)) != 0) {
+  while ((n = read(fd.Get(), buffer, sizeof buffer)) != 0) {
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int error = errno;
-      close(fd);
-      throw ToolError("cannot read " + path + ": " + SystemMessage(error));
-    }
+    if (n < 0) throw ToolError("cannot read " + path + ": " + SystemMessage(errno));
     content.append(buffer, static_cast<size_t>(n));
   }
-  close(fd);
   return content;
 }
 

@@ -1,7 +1,5 @@
 #include "data_directory.h"
 
-#include <dirent.h>
-
 #include <cerrno>
 
 #include "calendar/calendar.h"
@@ -9,6 +7,7 @@
 #include "core/diversions.h"
 #include "core/records.h"
 #include "entries/entry_files.h"
+#include "linux/owned_fd.h"
 #include "platform/count_matching_files.h"
 #include "platform/dos_names.h"
 #include "tool_error.h"
@@ -17,9 +16,8 @@ namespace vellorim::tool {
 namespace {
 
 void RequireReadable(const std::string& native, const std::string& shown_as) {
-  DIR* dir = opendir(native.empty() ? "." : native.c_str());
-  if (dir == nullptr) throw ToolError("cannot read the directory " + shown_as + ": " + SystemMessage(errno));
-  closedir(dir);
+  OwnedDirectory dir(opendir(native.empty() ? "." : native.c_str()));
+  if (!dir) throw ToolError("cannot read the directory " + shown_as + ": " + SystemMessage(errno));
 }
 
 std::string LastComponent(const std::string& dos_name) {

@@ -9,6 +9,7 @@
 
 #include "entries/entry_columns.h"
 #include "entries/entry_line.h"
+#include "linux/owned_fd.h"
 #include "tool_error.h"
 
 namespace vellorim::tool {
@@ -22,11 +23,10 @@ std::string_view DateKeyOf(std::string_view line) { return ColumnsOf(line, 2, 5)
 class TemporaryFile {
  public:
   explicit TemporaryFile(const std::string& beside) : path_(TemplateFor(beside)) {
-    fd_ = mkstemp(path_.data());
-    if (fd_ < 0) throw ToolError("cannot write " + beside + ": " + SystemMessage(errno));
+    fd_.Reset(mkstemp(path_.data()));
+    if (!fd_.Valid()) throw ToolError("cannot write " + beside + ": " + SystemMessage(errno));
   }
   ~TemporaryFile() {
-    if (fd_ >= 0) close(fd_);
     if (!renamed_) unlink(path_.c_str());
   }
   TemporaryFile(const TemporaryFile&) = delete;
@@ -34,7 +34,7 @@ class TemporaryFile {
 
   bool Write(std::string_view bytes) {
     while (!bytes.empty()) {
-      ssize_t n = write(fd_, bytes.data(), bytes.size());
+      ssize_t n = write(fd_.Get(), bytes.data(), bytes.size());
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return false;
       bytes.remove_prefix(static_cast<size_t>(n));
@@ -46,8 +46,7 @@ class TemporaryFile {
   bool RenameTo(const std::string& path) {
     struct stat info {};
     mode_t mode = stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : kNewFileMode;
-    if (fchmod(fd_, mode) != 0 || fsync(fd_) != 0 || close(fd_) != 0) return false;
-    fd_ = -1;
+    if (fchmod(fd_.Get(), mode) != 0 || fsync(fd_.Get()) != 0 || !fd_.Reset()) return false;
     renamed_ = rename(path_.c_str(), path.c_str()) == 0;
     return renamed_;
   }
@@ -60,7 +59,7 @@ class TemporaryFile {
   }
 
   std::string path_;
-  int fd_ = -1;
+  OwnedFd fd_;
   bool renamed_ = false;
 };
 

@@ -18,9 +18,9 @@ inline constexpr std::array<const char*, 3> kDropFileNames = {"DOOR.SYS", "CALLI
 // The drop file (of kDropFileNames) that a path's last component names in any case; empty
 // for any other name.
 std::string DropFileLayoutName(std::string_view path);
-// Fills Caller from the drop file at a path, in the layout its name selects. A DOOR32.SYS
-// with a line missing or a line it cannot tell sets StartupFailure to DropFileWrongFormat.
-void ReadDropFile(const std::string& file_name);
+// Fills Caller from the drop file at a path, in the layout its name selects. Gives
+// DropFileWrongFormat for a DOOR32.SYS with a line missing or a line it cannot tell, else None.
+[[nodiscard]] StartupFailureKind ReadDropFile(const std::string& file_name);
 // Completes AuthorizedUntil, the colour use and the first name.
 void DeriveCallerProfile();
 // Sets TimeExpired once the caller's authorised time has run out.

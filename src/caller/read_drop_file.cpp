@@ -135,7 +135,7 @@ std::string DropFileLayoutName(std::string_view path) {
   return "";
 }
 
-void ReadDropFile(const std::string& file_name) {
+StartupFailureKind ReadDropFile(const std::string& file_name) {
   auto [lines, line_count] = ReadFirstLines(file_name);
   std::string layout = DropFileLayoutName(file_name);
   if (layout == "CALLINFO.BBS") CopyFields(lines, kCallinfoLayout);
@@ -144,14 +144,12 @@ void ReadDropFile(const std::string& file_name) {
     Caller.NodeNumber = NumberOf(lines[kDoorSysNodeLine]);
   }
   if (layout == "DOOR32.SYS") {
-    if (!CopyDoor32Fields(lines, line_count)) {
-      Call.StartupFailure = StartupFailureKind::DropFileWrongFormat;
-      return;
-    }
+    if (!CopyDoor32Fields(lines, line_count)) return StartupFailureKind::DropFileWrongFormat;
     NormaliseSpeed();
-    return;
+    return StartupFailureKind::None;
   }
   Normalise();
+  return StartupFailureKind::None;
 }
 
 }  // namespace vellorim

@@ -22,38 +22,46 @@
 namespace vellorim {
 namespace {
 
+StartupFailureKind ConfigFailure(ConfigOutcome outcome) {
+  switch (outcome) {
+    case ConfigOutcome::ConfigMissing: return StartupFailureKind::ConfigMissing;
+    case ConfigOutcome::ConfigWrongFormat: return StartupFailureKind::ConfigWrongFormat;
+    case ConfigOutcome::Success: break;
+  }
+  return StartupFailureKind::None;
+}
+
 // The drop file the board named, or the first of the three in the current directory.
-void ChooseDropFile(const std::string& drop_file_argument) {
+StartupFailureKind ChooseDropFile(const std::string& drop_file_argument) {
   if (!drop_file_argument.empty()) {
     Call.DropFileName = DropFileLayoutName(drop_file_argument);
     Call.DropFilePath = drop_file_argument;
-    if (CountMatchingFiles(drop_file_argument) == 0) Call.StartupFailure = StartupFailureKind::DropFileMissing;
-    return;
+    if (CountMatchingFiles(drop_file_argument) == 0) return StartupFailureKind::DropFileMissing;
+    return StartupFailureKind::None;
   }
   for (const char* name : kDropFileNames) {
     if (CountMatchingFiles(name) > 0) {
       Call.DropFileName = Call.DropFilePath = name;
-      return;
+      return StartupFailureKind::None;
     }
   }
-  Call.StartupFailure = StartupFailureKind::DropFileMissing;
+  return StartupFailureKind::DropFileMissing;
+}
+
+// A start-up step's outcome: a failure ends the call with its report.
+void Require(StartupFailureKind outcome) {
+  if (outcome == StartupFailureKind::None) return;
+  Call.StartupFailure = outcome;
+  ReportStartupFailure();
 }
 
 void StartUp(const std::string& drop_file_argument) {
-  switch (ReadConfig()) {
-    case ConfigOutcome::ConfigMissing: Call.StartupFailure = StartupFailureKind::ConfigMissing; break;
-    case ConfigOutcome::ConfigWrongFormat: Call.StartupFailure = StartupFailureKind::ConfigWrongFormat; break;
-    case ConfigOutcome::Success: break;
-  }
-  if (Call.StartupFailure != StartupFailureKind::None) ReportStartupFailure();
-  ChooseDropFile(drop_file_argument);
-  if (Call.StartupFailure != StartupFailureKind::None) ReportStartupFailure();
-  ReadDropFile(Call.DropFilePath);
-  if (Call.StartupFailure != StartupFailureKind::None) ReportStartupFailure();
+  Require(ConfigFailure(ReadConfig()));
+  Require(ChooseDropFile(drop_file_argument));
+  Require(ReadDropFile(Call.DropFilePath));
   DeriveCallerProfile();
   LogCallStart();
-  OpenPort();
-  if (Call.StartupFailure != StartupFailureKind::None) ReportStartupFailure();
+  Require(OpenPort());
   ShowWelcome();
   ReadSystemYear();
 }
@@ -104,38 +112,47 @@ void EndAfterFailedExit() {
   }
 }
 
+// The exit that a diversion out of start-up or the call loop leads to.
+std::function<void()> ExitFrom(std::exception_ptr diversion) {
+  try {
+    std::rethrow_exception(diversion);
+  } catch (const CarrierLostSignal&) {
+    return HandleCarrierLoss;
+  } catch (const LocalInputEnded&) {
+    return ReturnToBoard;
+  } catch (...) {
+    int code = FailureCodeOf(diversion);
+    return [code] { HandleRuntimeFailure(code); };
+  }
+}
+
 }  // namespace
 
 int RunDoor(const std::string& drop_file_argument) {
   ResetCallRecords();
-  std::function<void()> step = [&drop_file_argument] {
+  std::function<void()> exit_step;
+  try {
     StartUp(drop_file_argument);
     RunCallLoop();
-  };
-  bool ending = false;  // an exit has started; the call loop never runs again
+  } catch (const CallEnded&) {
+    return 0;
+  } catch (...) {
+    exit_step = ExitFrom(std::current_exception());
+  }
+  // The call never runs again. A failure of the exit itself ends the call at once; a carrier
+  // lost during it leads to HandleCarrierLoss, which leaves no port open, so the carrier
+  // cannot be lost again.
   for (;;) {
     try {
-      step();
+      exit_step();
     } catch (const CallEnded&) {
       return 0;
     } catch (const CarrierLostSignal&) {
-      // HandleCarrierLoss leaves no port open, so the carrier cannot be lost again.
-      step = HandleCarrierLoss;
-    } catch (const LocalInputEnded&) {
-      if (ending) {
-        EndAfterFailedExit();
-        return 0;
-      }
-      step = ReturnToBoard;
+      exit_step = HandleCarrierLoss;
     } catch (...) {
-      if (ending) {
-        EndAfterFailedExit();
-        return 0;
-      }
-      int code = FailureCodeOf(std::current_exception());
-      step = [code] { HandleRuntimeFailure(code); };
+      EndAfterFailedExit();
+      return 0;
     }
-    ending = true;
   }
 }
 

@@ -1,64 +1,69 @@
 #include "linux/files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "core/diversions.h"
+#include "linux/owned_fd.h"
+#include "linux/poll_wait.h"
+#include "linux/signals.h"
 
 namespace vellorim::linux_files {
 namespace {
 
+// Read without blocking: a file that has nothing yet (a FIFO whose writer is silent) is
+// waited for in the poll loop, which an ending signal ends; from then on the file reads as
+// ended, and the call ends at its next look at the line or the keyboard.
 class PosixInputFile : public InputFile {
  public:
-  explicit PosixInputFile(int fd) : fd_(fd) {}
-  ~PosixInputFile() override { close(fd_); }
+  explicit PosixInputFile(OwnedFd fd) : fd_(std::move(fd)) {}
 
   size_t Read(char* buffer, size_t size) override {
     for (;;) {
-      ssize_t n = read(fd_, buffer, size);
+      if (EndSignalled()) return 0;
+      ssize_t n = read(fd_.Get(), buffer, size);
       if (n >= 0) return static_cast<size_t>(n);
-      if (errno != EINTR) throw DoorFailure(FailureCodeForErrno(errno));
+      if (errno == EAGAIN) {
+        pollfd input{fd_.Get(), POLLIN, 0};
+        PollWait({&input, 1}, -1);
+      } else if (errno != EINTR) {
+        throw DoorFailure(FailureCodeForErrno(errno));
+      }
     }
   }
 
  private:
-  int fd_;
+  OwnedFd fd_;
 };
 
 }  // namespace
 
 std::vector<std::string> ListDirectory(const std::string& directory) {
   std::vector<std::string> names;
-  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) {
+  OwnedDirectory dir(opendir(directory.empty() ? "." : directory.c_str()));
+  if (!dir) {
     if (errno == ENOENT || errno == ENOTDIR) return names;
     throw DoorFailure(FailureCodeForErrno(errno));
   }
-  while (const dirent* entry = readdir(dir)) {
+  while (const dirent* entry = readdir(dir.get())) {
     std::string name = entry->d_name;
     if (name != "." && name != "..") names.push_back(std::move(name));
   }
-  closedir(dir);
   return names;
 }
 
 std::unique_ptr<InputFile> OpenFile(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) throw DoorFailure(FailureCodeForErrno(errno));
+  // Opened without waiting, so that a FIFO without a writer cannot hold the door.
+  OwnedFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!fd.Valid()) throw DoorFailure(FailureCodeForErrno(errno));
   struct stat info {};
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    int code = S_ISDIR(info.st_mode) ? failure_code::kPathFileAccessError
-                                     : FailureCodeForErrno(errno);
-    close(fd);
-    throw DoorFailure(code);
-  }
-  // Opened without waiting so a FIFO cannot hold the door; reads may block from here on.
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return std::make_unique<PosixInputFile>(fd);
+  if (fstat(fd.Get(), &info) != 0) throw DoorFailure(FailureCodeForErrno(errno));
+  if (S_ISDIR(info.st_mode)) throw DoorFailure(failure_code::kPathFileAccessError);
+  return std::make_unique<PosixInputFile>(std::move(fd));
 }
 
 }  // namespace vellorim::linux_files

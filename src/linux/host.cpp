@@ -64,8 +64,8 @@ void LinuxHost::AttachConsole() {
   attached_ = true;
   std::vector<int> line = kit_.LineDescriptors();
   auto controlling_terminal = [&] {
-    if (terminal_fd_ < 0) terminal_fd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    return terminal_fd_ >= 0 && !IsLine(terminal_fd_, line) ? terminal_fd_ : -1;
+    if (!terminal_.Valid()) terminal_.Reset(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+    return terminal_.Valid() && !IsLine(terminal_.Get(), line) ? terminal_.Get() : -1;
   };
   int screen_fd = isatty(STDOUT_FILENO) && !IsLine(STDOUT_FILENO, line) ? STDOUT_FILENO : controlling_terminal();
   int keyboard_fd = IsOpenDescriptor(STDIN_FILENO) && !IsLine(STDIN_FILENO, line) ? STDIN_FILENO : controlling_terminal();
@@ -117,8 +117,7 @@ void LinuxHost::Finish() {
   renderer_.reset();
   console_fd_ = -1;
   keyboard_->Restore();
-  if (terminal_fd_ >= 0) close(terminal_fd_);
-  terminal_fd_ = -1;
+  terminal_.Reset();
 }
 
 std::vector<std::string> LinuxHost::ListDirectory(const std::string& directory) {

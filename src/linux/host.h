@@ -18,6 +18,7 @@
 
 #include "platform/host.h"
 #include "linux/local_keyboard.h"
+#include "linux/owned_fd.h"
 #include "linux/poll_wait.h"
 #include "linux/renderer.h"
 #include "platform/serial_kit.h"
@@ -65,7 +66,7 @@ class LinuxHost : public Host, private WaitCompanion {
   SerialKit& kit_;
   PcScreen screen_;
   bool attached_ = false;
-  int terminal_fd_ = -1;  // the controlling terminal, when opened for screen or keyboard
+  OwnedFd terminal_;  // the controlling terminal, when opened for screen or keyboard
   int console_fd_ = -1;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<LocalKeyboard> keyboard_ = std::make_unique<LocalKeyboard>();

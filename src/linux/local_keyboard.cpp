@@ -18,12 +18,14 @@ constexpr auto kSequenceDelay = std::chrono::milliseconds(50);
 }  // namespace
 
 LocalKeyboard::LocalKeyboard(int fd, KeyDecoder decoder) : fd_(fd), at_end_(fd < 0) {
-  if (std::optional<termios> found = SaveTtyModes(fd)) {
-    terminal_ = true;
-    decoder_.emplace(std::move(decoder));
-    termios raw = RawInputModes(*found);
-    tcsetattr(fd, TCSANOW, &raw);
+  std::optional<termios> found = SaveTtyModes(fd);
+  if (!found) return;
+  if (!SetTtyModes(fd, RawInputModes(*found))) {
+    RestoreTtyModes(fd);  // a terminal that keeps its modes is read byte by byte as it comes
+    return;
   }
+  terminal_ = true;
+  decoder_.emplace(std::move(decoder));
 }
 
 void LocalKeyboard::Restore() {

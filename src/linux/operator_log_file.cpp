@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/cp437.h"
+#include "linux/owned_fd.h"
 
 namespace vellorim {
 
@@ -25,10 +26,8 @@ void WriteLogLine(int fd, std::string_view line) {
 }
 
 void AppendLogLine(const std::string& path, std::string_view line) {
-  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0640);
-  if (fd < 0) return;
-  WriteLogLine(fd, line);
-  close(fd);
+  OwnedFd fd(open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0640));
+  if (fd.Valid()) WriteLogLine(fd.Get(), line);
 }
 
 }  // namespace vellorim

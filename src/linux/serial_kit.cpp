@@ -23,7 +23,6 @@ namespace {
 
 constexpr char kKitName[] = "Vellorim serial kit for Linux 1.0";
 constexpr size_t kOutputBufferSize = 4096;
-constexpr int16_t kFossilReady = 0x1954;
 constexpr auto kCloseDrainLimit = std::chrono::seconds(1);
 // How long a send may trust the last look at the line: a display streams out without a
 // system call per text, and a loss is still seen within this time.
@@ -32,12 +31,17 @@ constexpr short kHangUpEvents = POLLHUP | POLLERR | POLLNVAL | POLLRDHUP;
 
 bool HungUp(const pollfd& line) { return (line.revents & kHangUpEvents) != 0; }
 
-void SetUpTtyLine(int fd, const LineSettings& settings, bool modem_lines) {
+// 0, or the system's error number when the tty refused its modes (they are put back then).
+int SetUpTtyLine(int fd, const LineSettings& settings, bool modem_lines) {
   std::optional<termios> found = SaveTtyModes(fd);
-  if (!found) return;
-  termios modes = LineModes(*found, settings, modem_lines);
-  tcsetattr(fd, TCSANOW, &modes);
+  if (!found) return 0;
+  if (!SetTtyModes(fd, LineModes(*found, settings, modem_lines))) {
+    int error = errno;
+    RestoreTtyModes(fd);
+    return error;
+  }
   if (NeedsArbitrarySpeed(settings)) SetArbitrarySpeed(fd, settings.speed);
+  return 0;
 }
 
 }  // namespace
@@ -61,28 +65,37 @@ int LinuxSerialKit::Open(int16_t port, int16_t& irq, const LineSettings& setting
       line_name_ = "descriptor " + std::to_string(line.fd);
       break;
     case LineChoice::Kind::Device:
-      in_ = out_ = open(line.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-      if (in_ < 0) error = errno;
-      own_fd_ = in_ >= 0;
+      device_.Reset(open(line.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+      if (!device_.Valid()) error = errno;
+      in_ = out_ = device_.Get();
       line_name_ = line.device;
       break;
   }
+  if (error == 0) error = SetUpLine(settings);
   if (error != 0) {
-    if (own_fd_) close(in_);
+    device_.Reset();
     in_ = out_ = -1;
-    own_fd_ = false;
     return settings.fossil ? 0 : error;  // a FOSSIL that cannot serve the port simply does not answer
   }
-  int modem_bits = 0;
-  modem_lines_ = ioctl(in_, TIOCMGET, &modem_bits) == 0;
-  tty_ = isatty(out_) == 1;
-  SetUpTtyLine(in_, settings, modem_lines_);
-  if (out_ != in_ && !SameOpenFile(in_, out_)) SetUpTtyLine(out_, settings, modem_lines_);
   open_ = true;
   lost_ = false;
   StartTelnet(settings.telnet);
   if (settings.fossil) irq = kFossilReady;
   return 0;
+}
+
+// Sets up the tty ends of the line; 0, or the system's error number, with every end as it was.
+int LinuxSerialKit::SetUpLine(const LineSettings& settings) {
+  int modem_bits = 0;
+  modem_lines_ = ioctl(in_, TIOCMGET, &modem_bits) == 0;
+  tty_ = isatty(out_) == 1;
+  int error = SetUpTtyLine(in_, settings, modem_lines_);
+  if (error == 0 && out_ != in_ && !SameOpenFile(in_, out_)) {
+    error = SetUpTtyLine(out_, settings, modem_lines_);
+    if (error != 0) RestoreTtyModes(in_);
+  }
+  if (error != 0) modem_lines_ = tty_ = false;
+  return error;
 }
 
 // Telnet hook: whether the line speaks telnet, and the door's own requests when it is the
@@ -102,11 +115,9 @@ void LinuxSerialKit::Close() {
   DrainLine();
   RestoreTtyModes(in_);
   if (out_ != in_) RestoreTtyModes(out_);
-  if (own_fd_) {
-    KeepModemLinesOnClose(in_);
-    close(in_);
-  }
-  open_ = lost_ = own_fd_ = modem_lines_ = tty_ = false;
+  if (device_.Valid()) KeepModemLinesOnClose(in_);
+  device_.Reset();
+  open_ = lost_ = modem_lines_ = tty_ = false;
   in_ = out_ = -1;
   received_.clear();
   read_pos_ = 0;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/serial_kit.h"
+#include "linux/owned_fd.h"
 #include "linux/telnet_line.h"
 
 namespace vellorim {
@@ -47,13 +48,14 @@ class LinuxSerialKit : public SerialKit {
   void Receive();
   void WaitUntilWritable();
   void DrainLine();
+  int SetUpLine(const LineSettings& settings);
   void StartTelnet(Telnet telnet);
 
   bool open_ = false;
   bool lost_ = false;
-  bool own_fd_ = false;
   bool modem_lines_ = false;
   bool tty_ = false;
+  OwnedFd device_;  // the line when the kit opened it itself
   int in_ = -1;
   int out_ = -1;
   std::string line_name_;

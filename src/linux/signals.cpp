@@ -7,18 +7,21 @@
 #include <csignal>
 #include <initializer_list>
 
+#include "linux/owned_fd.h"
+
 namespace vellorim {
 namespace {
 
 volatile sig_atomic_t end_signalled = 0;
 volatile sig_atomic_t resized = 0;
-int wake_pipe[2] = {-1, -1};
+OwnedFd wake_read_end;
+OwnedFd wake_write_end;
 
 void Wake() {
   int saved_errno = errno;
-  if (wake_pipe[1] >= 0) {
+  if (wake_write_end.Valid()) {
     char byte = 1;
-    [[maybe_unused]] ssize_t n = write(wake_pipe[1], &byte, 1);
+    [[maybe_unused]] ssize_t n = write(wake_write_end.Get(), &byte, 1);
   }
   errno = saved_errno;
 }
@@ -48,7 +51,11 @@ sigset_t EndingSignals() {
 }  // namespace
 
 void InstallSignalHandlers() {
-  if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) wake_pipe[0] = wake_pipe[1] = -1;
+  int ends[2];
+  if (!wake_read_end.Valid() && pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
+    wake_read_end.Reset(ends[0]);
+    wake_write_end.Reset(ends[1]);
+  }
   sigset_t ending = EndingSignals();
   struct sigaction action {};
   action.sa_handler = OnEndSignal;
@@ -74,11 +81,11 @@ bool TakeResize() {
   return true;
 }
 
-int SignalWakeFd() { return wake_pipe[0]; }
+int SignalWakeFd() { return wake_read_end.Get(); }
 
 void DrainSignalWake() {
   char buffer[16];
-  while (wake_pipe[0] >= 0 && read(wake_pipe[0], buffer, sizeof buffer) > 0) {
+  while (wake_read_end.Valid() && read(wake_read_end.Get(), buffer, sizeof buffer) > 0) {
   }
 }
 

@@ -9,25 +9,20 @@
 namespace vellorim {
 namespace {
 
-// A description of the terminal on fd that is the renderer's alone, or -1.
-int OpenOwnDescription(int fd) {
-  if (!isatty(fd)) return -1;
+// A description of the terminal on fd that is the renderer's alone, or none.
+OwnedFd OpenOwnDescription(int fd) {
+  if (!isatty(fd)) return OwnedFd();
   std::string path = "/proc/self/fd/" + std::to_string(fd);
-  return open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  return OwnedFd(open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
 }
 
 }  // namespace
 
-TerminalOutput::TerminalOutput(int fd) : fd_(OpenOwnDescription(fd)), own_description_(fd_ >= 0) {
-  if (!own_description_) fd_ = fd;
-}
-
-TerminalOutput::~TerminalOutput() {
-  if (own_description_) close(fd_);
-}
+TerminalOutput::TerminalOutput(int fd)
+    : own_description_(OpenOwnDescription(fd)), fd_(own_description_.Valid() ? own_description_.Get() : fd) {}
 
 long TerminalOutput::WriteSome(const char* bytes, size_t size) {
-  if (own_description_) return write(fd_, bytes, size);
+  if (own_description_.Valid()) return write(fd_, bytes, size);
   int flags = fcntl(fd_, F_GETFL);
   if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
   long n = write(fd_, bytes, size);

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "linux/owned_fd.h"
+
 namespace vellorim {
 
 class TerminalOutput {
@@ -19,7 +21,6 @@ class TerminalOutput {
   using Clock = std::chrono::steady_clock;
 
   explicit TerminalOutput(int fd);
-  ~TerminalOutput();
   TerminalOutput(const TerminalOutput&) = delete;
   TerminalOutput& operator=(const TerminalOutput&) = delete;
 
@@ -38,8 +39,8 @@ class TerminalOutput {
  private:
   long WriteSome(const char* bytes, size_t size);
 
+  OwnedFd own_description_;  // none: fd_ is the shared description
   int fd_;
-  bool own_description_;
   bool broken_ = false;
   std::string pending_;
 };

@@ -1,20 +1,46 @@
 #include "linux/tty_modes.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <utility>
-#include <vector>
 
 namespace vellorim {
 namespace {
 
-std::vector<std::pair<int, termios>>& Saved() {
-  static std::vector<std::pair<int, termios>> saved;
-  return saved;
+struct SavedModes {
+  int fd;
+  bool held;
+  termios modes;
+};
+
+// The serial line's two ends and the operator's keyboard, with room to spare. Plain records
+// with static storage: zero at start, never destroyed.
+constexpr int kSavedLimit = 8;
+SavedModes saved[kSavedLimit];
+bool exit_handler_installed = false;
+
+SavedModes* Held(int fd) {
+  for (SavedModes& entry : saved) {
+    if (entry.held && entry.fd == fd) return &entry;
+  }
+  return nullptr;
+}
+
+SavedModes* FreeEntry() {
+  for (SavedModes& entry : saved) {
+    if (!entry.held) return &entry;
+  }
+  return nullptr;
+}
+
+void PutBack(SavedModes& entry) {
+  entry.held = false;
+  SetTtyModes(entry.fd, entry.modes);  // a terminal that refuses is gone: nothing more to do
 }
 
 void RestoreAll() {
-  for (const auto& [fd, modes] : Saved()) tcsetattr(fd, TCSANOW, &modes);
-  Saved().clear();
+  for (SavedModes& entry : saved) {
+    if (entry.held) PutBack(entry);
+  }
 }
 
 }  // namespace
@@ -22,10 +48,24 @@ void RestoreAll() {
 std::optional<termios> SaveTtyModes(int fd) {
   termios modes{};
   if (tcgetattr(fd, &modes) != 0) return std::nullopt;
-  static const bool handler_installed = std::atexit(RestoreAll) == 0;
-  (void)handler_installed;
-  Saved().emplace_back(fd, modes);
+  if (Held(fd) != nullptr) return modes;
+  SavedModes* entry = FreeEntry();
+  if (!exit_handler_installed) exit_handler_installed = std::atexit(RestoreAll) == 0;
+  if (entry == nullptr || !exit_handler_installed) return std::nullopt;
+  *entry = {fd, true, modes};
   return modes;
+}
+
+void RestoreTtyModes(int fd) {
+  if (SavedModes* entry = Held(fd)) PutBack(*entry);
+}
+
+bool SetTtyModes(int fd, const termios& modes) {
+  int result;
+  do {
+    result = tcsetattr(fd, TCSANOW, &modes);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
 }
 
 termios RawInputModes(termios modes) {
@@ -40,17 +80,7 @@ void KeepModemLinesOnClose(int fd) {
   termios modes{};
   if (tcgetattr(fd, &modes) != 0 || (modes.c_cflag & HUPCL) == 0) return;
   modes.c_cflag &= ~HUPCL;
-  tcsetattr(fd, TCSANOW, &modes);
-}
-
-void RestoreTtyModes(int fd) {
-  auto& saved = Saved();
-  for (auto it = saved.begin(); it != saved.end(); ++it) {
-    if (it->first != fd) continue;
-    tcsetattr(fd, TCSANOW, &it->second);
-    saved.erase(it);
-    return;
-  }
+  SetTtyModes(fd, modes);  // refused: the line may drop DTR as it closes, nothing to do then
 }
 
 }  // namespace vellorim

@@ -1,5 +1,7 @@
 // The terminal modes the door found, kept so that every way out puts them back: the owner
 // restores them when it is done, and an exit handler restores whatever is still changed.
+// The record lives in a fixed table of plain entries that nothing destroys, so the exit
+// handler can read it whenever it runs.
 #pragma once
 
 #include <termios.h>
@@ -8,10 +10,15 @@
 
 namespace vellorim {
 
-// Records the modes of the terminal on fd and gives them; nothing when fd is no terminal.
+// Records the modes of the terminal on fd and gives them; nothing when fd is no terminal,
+// or when the table is full (the door then leaves that terminal's modes alone). A terminal
+// recorded already keeps the modes found first.
 std::optional<termios> SaveTtyModes(int fd);
 // Puts back the recorded modes of fd (once; later calls do nothing).
 void RestoreTtyModes(int fd);
+
+// Sets the modes of fd at once; false when the terminal refused them.
+bool SetTtyModes(int fd, const termios& modes);
 
 // Clears HUPCL, so that closing the last descriptor of a serial line does not drop DTR and
 // hang up the caller; the line's other modes stay as they are.

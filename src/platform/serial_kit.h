@@ -38,6 +38,9 @@ struct LineSettings {
 // What a wait of the host watches on the line: the descriptor (-1: none) whose input ends a
 // wait for input and whose hang-up ends every wait; ready when received bytes wait to be
 // read; gone when the caller is gone, so that no wait may block.
+// The answer a FOSSIL request gets in the IRQ word when the line is ready.
+inline constexpr int16_t kFossilReady = 0x1954;
+
 struct LineWatch {
   int fd = -1;
   bool ready = false;
@@ -49,7 +52,7 @@ class SerialKit {
   virtual ~SerialKit() = default;
 
   // Opens the line for a port (0 opens nothing; 1-4 standard ports; larger a UART base
-  // address). A FOSSIL request writes its answer into irq, 0x1954 meaning ready.
+  // address). A FOSSIL request writes its answer into irq, kFossilReady meaning ready.
   // Returns 0, or the system's error number when a UART line cannot be opened.
   virtual int Open(int16_t port, int16_t& irq, const LineSettings& settings) = 0;
   // Sends what is buffered and puts the line back as Open found it.

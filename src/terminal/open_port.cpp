@@ -8,6 +8,7 @@
 #include "core/read_number.h"
 #include "core/records.h"
 #include "platform/host.h"
+#include "platform/serial_kit.h"
 #include "terminal/operator_messages.h"
 #include "terminal/port.h"
 #include "terminal/serial/serial_ops.h"
@@ -15,7 +16,6 @@
 namespace vellorim {
 namespace {
 
-constexpr int16_t kFossilReady = 0x1954;
 constexpr int16_t kOneStopBit = 0;
 
 std::optional<std::string> Environment(const char* name) { return TheHost().GetEnv(name); }
@@ -44,7 +44,7 @@ int16_t EnvironmentWord(const char* name) {
 
 }  // namespace
 
-void OpenPort() {
+StartupFailureKind OpenPort() {
   if (!LineFromDropFile()) {
     WarnIfMissing("WCPORTID");
     WarnIfMissing("WCIRQID");
@@ -56,7 +56,7 @@ void OpenPort() {
   if (Caller.PortMode == "LOCAL") {
     Call.PortNumber = 0;
     DrawStatusBar();
-    return;
+    return StartupFailureKind::None;
   }
   // A line the board handed over keeps the speed the board set.
   bool handed_over = Caller.CommHandle >= 0;
@@ -65,19 +65,18 @@ void OpenPort() {
   int32_t speed = Config.UseFossil || handed_over ? 0 : RoundedToNearest(ReadNumber(Caller.PortSpeed));
   int error = SerialOpen(port, irq, Caller.DataBits, Caller.Parity, kOneStopBit, speed, Config.FlowControl, fossil);
   if (fossil == 1 && irq != kFossilReady) {
-    Call.StartupFailure = StartupFailureKind::FossilInitFailed;
     Call.PortNumber = 0;
-    return;
+    return StartupFailureKind::FossilInitFailed;
   }
   Call.PortNumber = port;
   if (error != 0) {
     // The port number stays for the report, which sets it back to 0.
-    Call.StartupFailure = StartupFailureKind::PortError;
     Call.PortErrorCode = error;
-    return;
+    return StartupFailureKind::PortError;
   }
   if (Call.PortNumber > 0) ArmCarrierLost();
   DrawStatusBar();
+  return StartupFailureKind::None;
 }
 
 }  // namespace vellorim

@@ -5,10 +5,14 @@
 
 #include <string_view>
 
+#include "core/records.h"
+
 namespace vellorim {
 
 // Chooses the line or LocalMode, opens the port, arms CarrierLost and draws the status bar.
-void OpenPort();
+// Gives FossilInitFailed when the FOSSIL does not answer (PortNumber 0 again), PortError when
+// the line cannot be opened (PortNumber and PortErrorCode tell which and why); else None.
+[[nodiscard]] StartupFailureKind OpenPort();
 // Clears the local screen, draws the two bottom rows and confines local text to rows 1-23.
 void DrawStatusBar();
 // The program title as the status bar shows it: its first 30 characters.

@@ -11,12 +11,13 @@
 namespace vellorim::testing {
 namespace {
 
-CallerInfo ReadFrom(const std::string& name, const std::string& bytes) {
+CallerInfo ReadFrom(const std::string& name, const std::string& bytes,
+                    StartupFailureKind outcome = StartupFailureKind::None) {
   CallHarness call;
   call.Install();
   call.WriteFile(name, bytes);
   Caller = CallerInfo{};
-  ReadDropFile(name);
+  EXPECT_EQ(ReadDropFile(name), outcome);
   return Caller;
 }
 
@@ -160,7 +161,6 @@ std::string Door32Sys(const std::map<int, std::string>& changes = {}) {
 
 TEST(ReadDropFile, Door32SysOfATelnetCall) {
   CallerInfo caller = ReadFrom("door32.sys", Door32Sys());
-  EXPECT_EQ(Call.StartupFailure, StartupFailureKind::None);
   EXPECT_EQ(caller.CommHandle, 7);
   EXPECT_EQ(caller.PortMode, "REMOTE");
   EXPECT_EQ(caller.PortName, "Telnet");
@@ -194,7 +194,6 @@ TEST(ReadDropFile, Door32SysCommTypeAndEmulation) {
   for (const Case& c : cases) {
     CallerInfo caller = ReadFrom("DOOR32.SYS", Door32Sys(c.changes));
     SCOPED_TRACE(caller.PortName);
-    EXPECT_EQ(Call.StartupFailure, StartupFailureKind::None);
     EXPECT_EQ(caller.PortMode, c.port_mode);
     EXPECT_EQ(caller.PortName, c.port_name);
     EXPECT_EQ(caller.CommHandle, c.handle);
@@ -216,8 +215,7 @@ TEST(ReadDropFile, Door32SysWithALineMissingOrUntellableIsInWrongFormat) {
   };
   for (const auto& [what, bytes] : cases) {
     SCOPED_TRACE(what);
-    ReadFrom("DOOR32.SYS", bytes);
-    EXPECT_EQ(Call.StartupFailure, StartupFailureKind::DropFileWrongFormat);
+    ReadFrom("DOOR32.SYS", bytes, StartupFailureKind::DropFileWrongFormat);
   }
 }
 

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string name = data[0] % 2 == 0 ? "DOOR.SYS" : "CALLINFO.BBS";
   call.WriteFile(name, vellorim::fuzzing::BytesOf(data + 1, size - 1));
   try {
-    vellorim::ReadDropFile(name);
+    // Only a DOOR32.SYS can be in the wrong format: these two layouts read any bytes.
+    if (vellorim::ReadDropFile(name) != vellorim::StartupFailureKind::None) std::abort();
     vellorim::DeriveCallerProfile();
   } catch (const vellorim::DoorFailure&) {
     return 0;  // a number too large for its field ends the call with its failure code

@@ -141,7 +141,7 @@ TEST_F(KitOnPseudoTerminal, SetsARateWithoutAConstant) {
 
 TEST_F(KitOnPseudoTerminal, AnswersAFossilRequestAndNamesItsLine) {
   ASSERT_EQ(Open(8, 0, 0, 0, 2, 1), 0);
-  EXPECT_EQ(irq_, 0x1954);
+  EXPECT_EQ(irq_, kFossilReady);
   EXPECT_EQ(kit_.IdentText(), "Vellorim serial kit for Linux 1.0 on " + line_name_);
   EXPECT_TRUE(kit_.CarrierDetected());
 }
@@ -217,9 +217,9 @@ TEST(LinuxSerialKit, ALineThatCannotBeOpened) {
 
 TEST(LinuxSerialKit, PortZeroOpensNothing) {
   LinuxSerialKit kit;
-  int16_t irq = 0x1954 - 1;
+  int16_t irq = kFossilReady - 1;
   EXPECT_EQ(kit.Open(0, irq, Settings(8, 0, 0, 0, 0, 1)), 0);
-  EXPECT_EQ(irq, 0x1954 - 1);
+  EXPECT_EQ(irq, kFossilReady - 1);
   kit.FlushInput();
   EXPECT_EQ(kit.IdentText(), "Vellorim serial kit for Linux 1.0, no line open");
   EXPECT_TRUE(kit.LineDescriptors().empty());

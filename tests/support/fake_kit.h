@@ -32,7 +32,7 @@ class FakeKit : public SerialKit {
   std::deque<std::string> chunks;  // what the caller types, chunk by chunk
   bool hang_up_at_end = true;       // the caller hangs up once every chunk has been read
   std::optional<size_t> drop_after_sent;  // the carrier drops once this many bytes are sent
-  int16_t fossil_answer = 0x1954;
+  int16_t fossil_answer = kFossilReady;
   int open_error = 0;
   std::string ident = "Fake serial kit 1.0";
 

@@ -67,10 +67,9 @@ TEST_P(OpenPortCases, HandsTheKitThePortIrqAndLineSettings) {
   const OpenCase& c = GetParam();
   call.host.environment = c.environment;
   Config.UseFossil = c.use_fossil;
-  OpenPort();
+  EXPECT_EQ(OpenPort(), c.failure);
   EXPECT_EQ(call.kit.calls, std::vector<std::string>{c.kit_call});
   EXPECT_EQ(Call.PortNumber, c.port);
-  EXPECT_EQ(Call.StartupFailure, c.failure);
   bool opened = c.port > 0 && c.failure == StartupFailureKind::None;
   EXPECT_EQ(CarrierLostArmed(), opened);
   EXPECT_EQ(BarDrawn(), c.failure == StartupFailureKind::None);
@@ -114,7 +113,7 @@ TEST_F(OpenPortTest, SevenDataBitsRunWithEvenParityAtTheDropFileSpeedAndFlowCont
   Caller.Parity = 2;
   Caller.PortSpeed = "2400";
   Config.FlowControl = 2;
-  OpenPort();
+  EXPECT_EQ(OpenPort(), StartupFailureKind::None);
   EXPECT_EQ(call.kit.calls,
             std::vector<std::string>{"Open port=1 irq=4 data=7 parity=2 stop=0 speed=2400 flow=2 fossil=0"});
 }
@@ -123,8 +122,7 @@ TEST_F(OpenPortTest, FossilThatDoesNotAnswerEndsWithoutArmingOrDrawing) {
   call.host.environment = {{"WCPORTID", "1"}, {"WCIRQID", "4"}};
   Config.UseFossil = true;
   call.kit.fossil_answer = 0;
-  OpenPort();
-  EXPECT_EQ(Call.StartupFailure, StartupFailureKind::FossilInitFailed);
+  EXPECT_EQ(OpenPort(), StartupFailureKind::FossilInitFailed);
   EXPECT_EQ(Call.PortNumber, 0);
   EXPECT_FALSE(CarrierLostArmed());
   EXPECT_EQ(call.ScreenText(), "");
@@ -133,7 +131,7 @@ TEST_F(OpenPortTest, FossilThatDoesNotAnswerEndsWithoutArmingOrDrawing) {
 TEST_F(OpenPortTest, LocalLogonOpensNothingAndDrawsTheLocalBar) {
   call.host.environment = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"COMBASE", "&H2F8"}};
   Caller.PortMode = "LOCAL";
-  OpenPort();
+  EXPECT_EQ(OpenPort(), StartupFailureKind::None);
   EXPECT_TRUE(call.kit.calls.empty());
   EXPECT_EQ(Call.PortNumber, 0);
   EXPECT_FALSE(CarrierLostArmed());
@@ -143,7 +141,7 @@ TEST_F(OpenPortTest, LocalLogonOpensNothingAndDrawsTheLocalBar) {
 TEST_F(OpenPortTest, MissingOrEmptyVariablesAreWarnedAboutAndReadAsZero) {
   call.host.environment = {{"WCPORTID", ""}};
   Config.UseFossil = true;  // the FOSSIL failure keeps the warnings on the screen
-  OpenPort();
+  EXPECT_EQ(OpenPort(), StartupFailureKind::FossilInitFailed);
   EXPECT_EQ(call.ScreenText(), "\n" + kNoPortWarning + "\n\n\n" + kNoIrqWarning + "\n");
   EXPECT_EQ(call.kit.calls,
             std::vector<std::string>{"Open port=0 irq=0 data=8 parity=0 stop=0 speed=0 flow=0 fossil=1"});
@@ -152,7 +150,7 @@ TEST_F(OpenPortTest, MissingOrEmptyVariablesAreWarnedAboutAndReadAsZero) {
 TEST_F(OpenPortTest, VariableThatIsNotANumberReadsAsZeroWithoutAWarning) {
   call.host.environment = {{"WCPORTID", "COM1"}, {"WCIRQID", "x"}};
   Config.UseFossil = true;
-  OpenPort();
+  EXPECT_EQ(OpenPort(), StartupFailureKind::FossilInitFailed);
   EXPECT_EQ(call.ScreenText(), "");
   EXPECT_EQ(call.kit.calls,
             std::vector<std::string>{"Open port=0 irq=0 data=8 parity=0 stop=0 speed=0 flow=0 fossil=1"});
@@ -168,7 +166,7 @@ TEST_F(OpenPortTest, WordTooLargeIsAnOverflowBeforeAnyPortIsChosen) {
   for (const Environment& environment : cases) {
     call.host.environment = environment;
     try {
-      OpenPort();
+      (void)OpenPort();
       ADD_FAILURE() << "no failure for " << environment.begin()->second;
     } catch (const DoorFailure& failure) {
       EXPECT_EQ(failure.Code(), 6);
@@ -181,14 +179,14 @@ TEST_F(OpenPortTest, WordTooLargeIsAnOverflowBeforeAnyPortIsChosen) {
 TEST_F(OpenPortTest, OverflowInALocalLogonComesAfterTheWarnings) {
   call.host.environment = {{"COMBASE", "40000"}};
   Caller.PortMode = "LOCAL";
-  EXPECT_THROW(OpenPort(), DoorFailure);
+  EXPECT_THROW((void)OpenPort(), DoorFailure);
   EXPECT_EQ(call.ScreenText(), "\n" + kNoPortWarning + "\n\n\n" + kNoIrqWarning + "\n");
 }
 
 TEST_F(OpenPortTest, LineThatCannotBeOpenedIsAPortErrorWithTheSystemsNumber) {
   call.host.environment = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"COMBASE", "&H2F8"}};
   call.kit.open_error = 13;
-  OpenPort();
+  Call.StartupFailure = OpenPort();
   EXPECT_EQ(Call.StartupFailure, StartupFailureKind::PortError);
   EXPECT_EQ(Call.PortNumber, 760);
   EXPECT_EQ(Call.PortErrorCode, 13);
@@ -212,7 +210,7 @@ TEST_F(OpenPortTest, TelnetSettingChoosesTheLineKind) {
                         Case{false, Telnet::Off}}) {
     call.host.environment = {{"WCPORTID", "1"}, {"WCIRQID", "4"}};
     Config.Telnet = c.telnet;
-    OpenPort();
+    EXPECT_EQ(OpenPort(), StartupFailureKind::None);
     ASSERT_TRUE(call.kit.settings);
     EXPECT_EQ(call.kit.settings->telnet, c.expected);
   }

@@ -1,0 +1,51 @@
+#include "linux/tty_modes.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "linux/owned_fd.h"
+
+namespace vellorim {
+namespace {
+
+// A process that changes a terminal's modes and ends without putting them back: the exit
+// handler must restore them, reading its record after everything else has been destroyed.
+// Under the sanitizers a record destroyed before the handler runs ends the process with a
+// report, hence a failure exit code.
+TEST(TtyModesBackstop, PutsBackAtExitTheModesTheOwnerLeftChanged) {
+  OwnedFd far(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+  ASSERT_TRUE(far.Valid());
+  ASSERT_EQ(grantpt(far.Get()), 0);
+  ASSERT_EQ(unlockpt(far.Get()), 0);
+  OwnedFd near(open(ptsname(far.Get()), O_RDWR | O_NOCTTY | O_CLOEXEC));
+  ASSERT_TRUE(near.Valid());
+  termios found{};
+  ASSERT_EQ(tcgetattr(near.Get(), &found), 0);
+  ASSERT_NE(found.c_lflag & ICANON, 0u);
+
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::optional<termios> saved = SaveTtyModes(near.Get());
+    termios raw = RawInputModes(saved.value_or(found));
+    if (!saved || tcsetattr(near.Get(), TCSANOW, &raw) != 0) _exit(3);
+    std::exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  termios after{};
+  ASSERT_EQ(tcgetattr(near.Get(), &after), 0);
+  EXPECT_EQ(after.c_lflag, found.c_lflag);
+  EXPECT_EQ(after.c_iflag, found.c_iflag);
+  EXPECT_EQ(after.c_cc[VMIN], found.c_cc[VMIN]);
+}
+
+}  // namespace
+}  // namespace vellorim
