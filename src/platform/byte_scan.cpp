@@ -29,7 +29,9 @@ bool Holds(const char* p, const LineMark& mark) {
 
 const char* FindMarked(const char* from, const char* stop, const LineMarks& marks) {
   for (const char* p = from; p < stop; ++p) {
-    if (*p == kCtrlZ || Holds(p, marks[0]) || Holds(p, marks[1])) return p;
+    if (*p == kCtrlZ) return p;
+    bool after_line_end = p[-1] == '\r' || p[-1] == '\n';
+    if (after_line_end && (Holds(p, marks[0]) || Holds(p, marks[1]))) return p;
   }
   return nullptr;
 }

@@ -27,8 +27,9 @@ struct LineMark {
 };
 using LineMarks = std::array<LineMark, 2>;  // give one mark twice when one is enough
 
-// The first position in [from, stop) that holds either mark when taken as column 1, or a
-// Ctrl-Z; nullptr when none does. The marks' characters of a position before stop are read where they lie, past
+// The first position in [from, stop) that follows a CR or LF and holds either mark when
+// taken as column 1, or that holds a Ctrl-Z; nullptr when none does. The byte before from
+// is read, and the marks' characters of a position before stop are read where they lie, past
 // stop too: the caller keeps them there, or padding that holds none of them.
 const char* FindMarked(const char* from, const char* stop, const LineMarks& marks);
 

@@ -44,9 +44,10 @@ TEST(ByteScan, EveryVectorPathFindsWhatThePlainLoopFinds) {
   ScanPathKept kept;
   std::mt19937 random(26);
   for (int round = 0; round < 20; ++round) {
-    const std::string text = ScanText(random, 130);
-    const char* base = text.data();
-    const char* end = base + text.size() - kScanOverread;
+    // A line end in front, as the marked scan reads the byte before where it starts.
+    const std::string text = "\n" + ScanText(random, 130);
+    const char* base = text.data() + 1;
+    const char* end = text.data() + text.size() - kScanOverread;
     std::vector<const char*> expected;
     ChooseScanPath(ScanPath::Plain);
     for (const char* from = base; from < base + 70; ++from) {
