@@ -60,9 +60,13 @@ uint32_t BitsOf(Mask mask) {
 
 #if VELLORIM_SCAN_AVX2
 // Compiled for AVX2 whatever the build's target, and only called once the processor has
-// been found to have it.
+// been found to have it. Clang (the fuzz build) takes the target through its own pragma.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 namespace vector32 {
 
 constexpr size_t kWidth = 32;
@@ -76,7 +80,11 @@ uint32_t BitsOf(Mask mask) {
 #include "platform/byte_scan_vector.inc"
 
 }  // namespace vector32
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 #endif
 
 ScanPath WidestPath() {
