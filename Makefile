@@ -1,6 +1,7 @@
-# make build | make test | make test-sanitize | make fuzz | make demo | make bench
+# make build | make test | make test-sanitize | make test-clang | make fuzz | make demo | make bench
 BUILD_DIR := build
 SANITIZE_DIR := build-sanitize
+CLANG_DIR := build-clang
 FUZZ_DIR := build-fuzz
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 # Debian packages the build and the tests need, with a file each one provides.
@@ -8,9 +9,11 @@ PACKAGES := g++:/usr/bin/g++ cmake:/usr/bin/cmake pkg-config:/usr/bin/pkg-config
             libncurses-dev:/usr/include/term.h libgtest-dev:/usr/include/gtest/gtest.h \
             libgmock-dev:/usr/include/gmock/gmock.h faketime:/usr/bin/faketime tmux:/usr/bin/tmux \
             libtelnet-dev:/usr/include/libtelnet.h socat:/usr/bin/socat telnet:/usr/bin/telnet \
-            zlib1g-dev:/usr/include/zlib.h
+            zlib1g-dev:/usr/include/zlib.h libutf8proc-dev:/usr/include/utf8proc.h
+# What `make test-clang` needs besides.
+CLANG_PACKAGES := clang:/usr/bin/clang++
 # What `make fuzz` needs besides: clang and its libFuzzer runtime.
-FUZZ_PACKAGES := clang:/usr/bin/clang++ \
+FUZZ_PACKAGES := $(CLANG_PACKAGES) \
             libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a
 
 # The benchmarks also compare with BSD calendar and count writes with strace.
@@ -28,7 +31,7 @@ FUZZ_TARGETS := $(patsubst tests/fuzz/%_fuzz.cpp,%,$(wildcard tests/fuzz/*_fuzz.
 FUZZ_SECONDS ?= 60
 FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
 
-.PHONY: build test test-sanitize fuzz demo bench deps clean
+.PHONY: build test test-sanitize test-clang fuzz demo bench deps clean
 
 deps:
 	@missing=""; for entry in $(PACKAGES); do \
@@ -61,6 +64,13 @@ test-sanitize: deps
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS) -- --no-print-directory
 	@cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
 
+# Every test again, built with clang, so that the code keeps to what both compilers take.
+test-clang: PACKAGES += $(CLANG_PACKAGES)
+test-clang: deps
+	@cmake -S . -B $(CLANG_DIR) -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build $(CLANG_DIR) -j $(JOBS) -- --no-print-directory
+	@cd $(CLANG_DIR) && ctest --output-on-failure -j $(JOBS)
+
 # Runs each fuzz target for FUZZ_SECONDS on its seeds; new inputs go to a scratch corpus in
 # $(FUZZ_DIR), crashes to tests/fuzz/<target>/, where `make test` replays them from then on.
 fuzz: PACKAGES += $(FUZZ_PACKAGES)
@@ -86,4 +96,4 @@ demo: build
 	cd "$$scratch" && "$(abspath $(BUILD_DIR))/vellorim"
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(CLANG_DIR) $(FUZZ_DIR)

@@ -17,6 +17,7 @@ class ToolHost : public Host {
   std::vector<std::string> ListDirectory(const std::string& directory) override;
   std::unique_ptr<InputFile> OpenFile(const std::string& path) override;
   LocalDateTime Now() override;
+  int64_t SteadyMilliseconds() override { return 0; }  // the tool never waits
   std::optional<std::string> GetEnv(const std::string& name) override;
   PcScreen& Screen() override { return screen_; }
   std::optional<std::string> ReadKey() override { return std::nullopt; }
@@ -49,6 +50,8 @@ class RecordingKit : public SerialKit {
   bool SendText(std::string_view text) override;
   void Flush() override {}
   std::string IdentText() override { return ""; }
+  bool SpeaksTelnet() const override { return false; }
+  std::string PeerAddress() override { return ""; }
   std::vector<int> LineDescriptors() const override { return {}; }
   LineWatch Watch() override { return {}; }
 

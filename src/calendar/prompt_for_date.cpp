@@ -27,7 +27,7 @@ void ShowPrompt() {
 void RejectEntry(const std::string& entry) {
   SendNewLine();
   SetColor(TextColor::White);
-  SendText(" " + entry);
+  SendText(" " + entry, KeysCharset());  // the keys as typed, whatever they look like
   SetColor(TextColor::LightRed);
   SendLine(kDateRejection);
   SendNewLine();

@@ -1,10 +1,12 @@
 // The caller's profile: what the board's drop file says of the caller, and what follows.
 //   ReadDropFile, DropFileLayoutName  read_drop_file.cpp
 //   DeriveCallerProfile  derive_caller_profile.cpp
-//   CheckTimeLimit       check_time_limit.cpp
+//   CheckTimeLimit, TimeLimitMillisecondsLeft  check_time_limit.cpp
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,5 +27,8 @@ std::string DropFileLayoutName(std::string_view path);
 void DeriveCallerProfile();
 // Sets TimeExpired once the caller's authorised time has run out.
 void CheckTimeLimit();
+// Milliseconds until the caller's time runs out, rounded up: 0 or less once it has; none
+// when the drop file sets no limit. Read from TimeRunsOut afresh at every call.
+std::optional<int64_t> TimeLimitMillisecondsLeft();
 
 }  // namespace vellorim

@@ -1,4 +1,4 @@
-#include <tuple>
+#include <chrono>
 
 #include "caller/caller_profile.h"
 #include "core/records.h"
@@ -7,16 +7,27 @@
 namespace vellorim {
 namespace {
 
-auto Ordered(const LocalDateTime& t) {
-  return std::tie(t.year, t.month, t.day, t.hour, t.minute, t.second, t.nanosecond);
+using std::chrono::nanoseconds;
+
+// The moment on a count of nanoseconds that runs straight through midnights and month ends,
+// so that two moments of the local clock can be subtracted.
+nanoseconds Since1970(const LocalDateTime& t) {
+  std::chrono::sys_days day{std::chrono::year{t.year} / t.month / t.day};
+  return day.time_since_epoch() + std::chrono::hours{t.hour} + std::chrono::minutes{t.minute} +
+         std::chrono::seconds{t.second} + nanoseconds{t.nanosecond};
 }
 
 }  // namespace
 
+std::optional<int64_t> TimeLimitMillisecondsLeft() {
+  if (!Caller.TimeRunsOut) return std::nullopt;
+  nanoseconds left = Since1970(*Caller.TimeRunsOut) - Since1970(TheHost().Now());
+  return std::chrono::ceil<std::chrono::milliseconds>(left).count();
+}
+
 void CheckTimeLimit() {
-  if (!Caller.TimeRunsOut) return;
-  LocalDateTime now = TheHost().Now();
-  if (Ordered(now) >= Ordered(*Caller.TimeRunsOut)) Call.TimeExpired = true;
+  std::optional<int64_t> left = TimeLimitMillisecondsLeft();
+  if (left && *left <= 0) Call.TimeExpired = true;
 }
 
 }  // namespace vellorim

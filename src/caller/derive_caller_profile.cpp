@@ -27,6 +27,8 @@ std::string AuthorizedTimeOfDay(const LocalDateTime& now) {
   return text;
 }
 
+// The start of the minute that lies count minutes after now's: the time runs out as the
+// clock turns to the minute that the status bar shows as the end.
 LocalDateTime MinutesLater(const LocalDateTime& now, int32_t count) {
   sys_days day{std::chrono::year{now.year} / now.month / now.day};
   minutes total = minutes{now.hour * 60 + now.minute} + minutes{count};
@@ -34,7 +36,7 @@ LocalDateTime MinutesLater(const LocalDateTime& now, int32_t count) {
   std::chrono::year_month_day date{day + whole_days};
   std::chrono::hh_mm_ss time{total - whole_days};
   return LocalDateTime{int(date.year()), int(unsigned(date.month())), int(unsigned(date.day())),
-                       int(time.hours().count()), int(time.minutes().count()), now.second, now.nanosecond};
+                       int(time.hours().count()), int(time.minutes().count()), 0, 0};
 }
 
 std::optional<int> TwoDigits(std::string_view text, size_t at) {

@@ -34,12 +34,10 @@ int TenthSecondTick() {
 }
 
 // Blocks until the tenth-second tick differs from the one given; false when an ending
-// signal cut the wait short. What was sent reaches the caller first, and a caller gone
-// ends the wait as a carrier loss.
+// signal or the caller leaving cut the wait short. What was sent reaches the caller first.
 bool WaitForTickAfter(int tick) {
   for (;;) {
-    FlushOutput();
-    if (TheHost().EndRequested()) return false;
+    if (!FlushOutput() || TheHost().EndRequested()) return false;
     if (TenthSecondTick() != tick) return true;
     double tenths = TheHost().Now().SecondsSinceMidnight() * 10;
     double to_next = (std::floor(tenths + 0.5) + 0.5 - tenths) * 100;  // ms until the tick turns
@@ -49,6 +47,16 @@ bool WaitForTickAfter(int tick) {
 
 // From here on the call loop never runs again, and no paging prompt is shown.
 void BeginExit() { Call.ExitStarted = true; }
+
+// An ending the caller is told of: the line in Yellow, in the log too, then the goodbye.
+[[noreturn]] void TellCallerWhyAndReturn(const std::string& message, const char* end_reason) {
+  SetColor(TextColor::Yellow);
+  SendNewLine();
+  SendLine(message);
+  LogOperatorLine(message);
+  Call.EndReason = end_reason;
+  ReturnToBoard();
+}
 
 }  // namespace
 
@@ -83,13 +91,14 @@ void HandleRuntimeFailure(int code) {
 
 void EndForTimeLimit() {
   BeginExit();
-  SetColor(TextColor::Yellow);
-  SendNewLine();
-  std::string message = " Sorry, " + Caller.FirstName + " - your time has expired for this call.";
-  SendLine(message);
-  LogOperatorLine(message);
-  Call.EndReason = "time expired";
-  ReturnToBoard();
+  TellCallerWhyAndReturn(" Sorry, " + Caller.FirstName + " - your time has expired for this call.", "time expired");
+}
+
+void EndForInactivity() {
+  BeginExit();
+  TellCallerWhyAndReturn(" Sorry, " + Caller.FirstName + " - no key was pressed for " +
+                             std::to_string(Config.IdleSeconds) + " seconds, so the call ends.",
+                         "idle");
 }
 
 void ReturnToBoard() {
@@ -109,7 +118,12 @@ void ReturnToBoard() {
   throw CallEnded{};
 }
 
-void LogCallStart() { LogOperatorLine("Call of " + Caller.FullName + " started (" + Call.DropFileName + ")."); }
+void LogCallStart() {
+  std::string from = SerialPeerAddress();
+  LogOperatorLine("Call of " + Caller.FullName + " started (" + Call.DropFileName + ", " +
+                  std::string(CharsetName(Terminal.CallerCharset)) + ")" +
+                  (from.empty() ? "" : " from " + from) + ".");
+}
 
 void LogCallEnd() {
   std::string reason = Call.EndReason.empty() ? "caller left" : Call.EndReason;

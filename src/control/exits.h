@@ -10,13 +10,16 @@ namespace vellorim {
 [[noreturn]] void HandleCarrierLoss();
 [[noreturn]] void HandleRuntimeFailure(int code);
 [[noreturn]] void EndForTimeLimit();
+// No key came at a prompt within the idle limit: the caller is told why and sent back.
+[[noreturn]] void EndForInactivity();
 [[noreturn]] void ReturnToBoard();
-// The operator log's lines at the start of a call and at its end (with how it ended).
+// The operator log's lines at the start of a call (with where the caller is, on a TCP line)
+// and at its end (with how it ended).
 void LogCallStart();
 void LogCallEnd();
 // Waits a number of seconds in tenth-second ticks, or less when a local key is pressed or
 // an ending signal arrives. What was sent reaches the caller before it waits; a caller who
-// leaves meanwhile ends it as a carrier loss.
+// leaves meanwhile ends it: as a carrier loss before an exit has started, quietly after.
 void TimedPause(int16_t seconds);
 
 }  // namespace vellorim

@@ -1,3 +1,6 @@
+#include <charconv>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "control/read_config.h"
@@ -22,14 +25,38 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
 
 bool StartsWith(std::string_view text, std::string_view key) { return text.substr(0, key.size()) == key; }
 
-// "TELNET=" in any case, its value YES or NO in any case with blanks around it; a later such
-// line replaces an earlier one, and any other value is ignored.
+// The value of a "KEY=" line (the line upper-cased) with the blanks around it taken off, or
+// none when the line holds another key.
+std::optional<std::string_view> KeyedValue(std::string_view upper, std::string_view key) {
+  if (!StartsWith(upper, key)) return std::nullopt;
+  return WithoutTrailingBlanks(WithoutLeadingBlanks(upper.substr(key.size())));
+}
+
+// For TELNET=, CHARSET= and IDLE= alike, in any case: a later such line replaces an earlier
+// one, and any other value is ignored.
+
+// TELNET=YES or NO.
 void ApplyTelnetLine(std::string_view upper) {
-  constexpr std::string_view kKey = "TELNET=";
-  if (!StartsWith(upper, kKey)) return;
-  std::string_view value = WithoutTrailingBlanks(WithoutLeadingBlanks(upper.substr(kKey.size())));
+  std::optional<std::string_view> value = KeyedValue(upper, "TELNET=");
   if (value == "YES") Config.Telnet = true;
   if (value == "NO") Config.Telnet = false;
+}
+
+// CHARSET=AUTO, CP437 or UTF-8.
+void ApplyCharsetLine(std::string_view upper) {
+  std::optional<std::string_view> value = KeyedValue(upper, "CHARSET=");
+  if (value == "AUTO") Config.CallerCharset.reset();
+  if (value == "CP437") Config.CallerCharset = Charset::Cp437;
+  if (value == "UTF-8") Config.CallerCharset = Charset::Utf8;
+}
+
+// IDLE= a whole number of seconds.
+void ApplyIdleLine(std::string_view upper) {
+  std::optional<std::string_view> value = KeyedValue(upper, "IDLE=");
+  if (!value || value->empty() || value->front() == '-') return;
+  int32_t seconds = 0;
+  auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), seconds);
+  if (error == std::errc{} && end == value->data() + value->size()) Config.IdleSeconds = seconds;
 }
 
 // Applies the key rules to one line; returns whether the line held a malformed data path.
@@ -49,6 +76,8 @@ bool ApplyConfigLine(std::string_view line) {
     Config.LogFile = std::string(WithoutTrailingBlanks(WithoutLeadingBlanks(line.substr(8))));
   }
   ApplyTelnetLine(upper);
+  ApplyCharsetLine(upper);
+  ApplyIdleLine(upper);
   bool malformed = false;
   if (StartsWith(line, "MIRAL=") && line.size() > 9) {
     std::string path(WithoutTrailingBlanks(WithoutLeadingBlanks(line.substr(6))));

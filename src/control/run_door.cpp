@@ -15,6 +15,7 @@
 #include "entries/entry_tables.h"
 #include "platform/count_matching_files.h"
 #include "platform/host.h"
+#include "terminal/caller_charset.h"
 #include "terminal/output.h"
 #include "terminal/port.h"
 #include "terminal/serial/serial_ops.h"
@@ -60,8 +61,10 @@ void StartUp(const std::string& drop_file_argument) {
   Require(ChooseDropFile(drop_file_argument));
   Require(ReadDropFile(Call.DropFilePath));
   DeriveCallerProfile();
-  LogCallStart();
-  Require(OpenPort());
+  StartupFailureKind port = OpenPort();
+  ChooseCallerCharset(port == StartupFailureKind::None);
+  LogCallStart();  // once the line is open and the caller's character set known
+  Require(port);
   ShowWelcome();
   ReadSystemYear();
 }
@@ -118,6 +121,10 @@ std::function<void()> ExitFrom(std::exception_ptr diversion) {
     std::rethrow_exception(diversion);
   } catch (const CarrierLostSignal&) {
     return HandleCarrierLoss;
+  } catch (const TimeLimitReached&) {
+    return EndForTimeLimit;
+  } catch (const IdleLimitReached&) {
+    return EndForInactivity;
   } catch (const LocalInputEnded&) {
     return ReturnToBoard;
   } catch (...) {

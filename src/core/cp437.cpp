@@ -57,6 +57,8 @@ const std::array<std::string, 256>& Utf8Glyphs() {
 
 std::string_view Cp437Glyph(uint8_t byte) { return Utf8Glyphs()[byte]; }
 
+char32_t Cp437Character(uint8_t byte) { return kGlyphs[byte]; }
+
 std::string Cp437Glyphs(std::string_view bytes) {
   std::string glyphs;
   for (char byte : bytes) glyphs += Cp437Glyph(static_cast<uint8_t>(byte));

@@ -11,6 +11,8 @@ namespace vellorim {
 // The glyph of a byte as the PC screen shows it, in UTF-8. Control bytes have glyphs too
 // (1 is a smiling face, 27 a left arrow), so no byte ever comes out as a control character.
 std::string_view Cp437Glyph(uint8_t byte);
+// The same glyph as a Unicode character.
+char32_t Cp437Character(uint8_t byte);
 // The glyphs of every byte of a text, in UTF-8.
 std::string Cp437Glyphs(std::string_view bytes);
 

@@ -13,6 +13,11 @@ struct CarrierLostSignal {};
 // The local keyboard's input ended during a local call.
 struct LocalInputEnded {};
 
+// A wait for a key ran into a limit of the call: the caller's authorised time ran out, or
+// no key came within the idle limit. Only thrown before an exit has started.
+struct TimeLimitReached {};
+struct IdleLimitReached {};
+
 // ReturnToBoard has finished: the process ends with exit code 0.
 struct CallEnded {};
 

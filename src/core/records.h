@@ -52,6 +52,10 @@ struct DoorConfig {
   // TELNET=: YES makes the line telnet and has the door negotiate, NO makes it plain bytes;
   // unset, a TCP socket line is telnet.
   std::optional<bool> Telnet;
+  // CHARSET=: what the caller's terminal takes; none (AUTO) lets the call decide.
+  std::optional<Charset> CallerCharset;
+  // IDLE=: a call with no key for this many seconds at a prompt ends; 0: never.
+  int32_t IdleSeconds = 300;
   std::string MonthFilePrefix = "MIRAL.";
   std::string BirthdayFile = "MIRAL.BIR";
   std::string LocalFile = "MIRAL.LCL";
@@ -91,6 +95,9 @@ struct TerminalState {
   std::array<std::string, 7> ColorSequences;
   // What the caller's terminal takes; the door's text is converted to it on the way out.
   Charset CallerCharset = Charset::Cp437;
+  // Bytes from the caller that were read ahead (while the terminal was asked something) and
+  // are read again, in order, before anything the line brings later.
+  std::string ReadAhead;
 };
 
 struct ChosenDate {

@@ -1,11 +1,16 @@
 #include <string>
 
+#include "core/cells.h"
+#include "core/charset.h"
+#include "core/utf8.h"
 #include "entries/display.h"
 #include "terminal/output.h"
 
 namespace vellorim {
 namespace {
 
+// Columns are the cells a terminal shows the text in: one per character, two for a wide one,
+// so a UTF-8 line breaks where its ASCII twin breaks.
 constexpr size_t kBrokenLength = 79;  // a text this long or longer is broken before column 80
 constexpr size_t kLastBreakColumn = 79;
 constexpr size_t kFirstBreakColumn = 13;
@@ -17,39 +22,72 @@ constexpr std::string_view kBreaks = " \t";  // a blank or a tab
 
 bool IsBreak(char c) { return kBreaks.find(c) != std::string_view::npos; }
 
-void SendPiece(size_t indent, std::string_view text) {
+// The length in bytes and the cells of the character at the front of a text.
+struct Front {
+  size_t length;
+  size_t cells;
+};
+
+Front FrontOf(std::string_view text, Charset charset) {
+  if (charset == Charset::Cp437) return {1, 1};
+  Utf8Front front = DecodeUtf8Front(text);  // whole: the line is valid UTF-8
+  return {front.length, static_cast<size_t>(CellWidth(front.character))};
+}
+
+// The text behind `indent` blanks up to column 79: whether it fills 79 columns or more, and
+// the offset of its rightmost blank or tab in columns 13 to 79 (npos: none).
+struct Scan {
+  bool long_text = false;
+  size_t break_offset = std::string_view::npos;
+};
+
+Scan ScanForBreak(size_t indent, std::string_view rest, Charset charset) {
+  Scan scan;
+  size_t column = indent + 1;  // where the next character starts
+  for (size_t offset = 0; offset < rest.size() && column <= kLastBreakColumn;) {
+    Front front = FrontOf(rest.substr(offset), charset);
+    if (column >= kFirstBreakColumn && IsBreak(rest[offset])) scan.break_offset = offset;
+    column += front.cells;
+    offset += front.length;
+  }
+  scan.long_text = column > kBrokenLength;
+  return scan;
+}
+
+void SendPiece(size_t indent, std::string_view text, Charset charset) {
   SetColor(TextColor::LightCyan);
-  SendLine(std::string(kIndentBlanks.substr(0, indent)).append(text));
+  SendText(std::string(kIndentBlanks.substr(0, indent)).append(text), charset);
+  SendNewLine();
 }
 
 }  // namespace
 
 // The text still to send is `indent` blanks followed by `rest`; it is kept as a view so that
-// an entry of any length costs one pass over it.
+// an entry of any length costs one pass over it. Its pieces keep the character set of the
+// whole line, whatever their own bytes look like.
 void SendEntryLine(std::string_view text) {
+  Charset charset = LineCharset(text);
   size_t indent = 0;
   std::string_view rest = text;
   if (rest.starts_with(kIndentBlanks)) {
     indent = kIndent;
     rest.remove_prefix(kIndent);
   }
-  while (indent + rest.size() >= kBrokenLength) {
-    // Columns from 13 on lie in `rest`, as indent is never more than 12.
-    size_t column = kLastBreakColumn;
-    while (column >= kFirstBreakColumn && !IsBreak(rest[column - 1 - indent])) --column;
-    if (column < kFirstBreakColumn) break;  // no break: the text goes out whole
-    size_t piece = column - 1 - indent;
+  for (;;) {
+    Scan scan = ScanForBreak(indent, rest, charset);
+    if (!scan.long_text || scan.break_offset == std::string_view::npos) break;  // the text goes out whole
+    size_t piece = scan.break_offset;
     // The only break in column 13 behind 12 blanks: breaking there would rebuild the same
     // text for ever, so the word behind it goes out whole on its own line.
-    if (column == kFirstBreakColumn && indent == kIndent) {
+    if (piece == 0 && indent == kIndent) {
       piece = rest.find_first_of(kBreaks, 1);
       if (piece == std::string_view::npos) break;
     }
-    SendPiece(indent, rest.substr(0, piece));
+    SendPiece(indent, rest.substr(0, piece), charset);
     rest.remove_prefix(piece);
     indent = kIndent;
   }
-  if (indent + rest.size() > 0) SendPiece(indent, rest);
+  if (indent + rest.size() > 0) SendPiece(indent, rest, charset);
 }
 
 }  // namespace vellorim

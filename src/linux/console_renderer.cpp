@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "core/cp437.h"
+#include "core/cells.h"
+#include "core/utf8.h"
 #include "linux/terminfo.h"
 
 namespace vellorim {
@@ -87,13 +88,20 @@ void ConsoleRenderer::DrawCells(const PcScreen& screen) {
       const Cell& cell = screen.At(row, column);
       Cell& drawn = drawn_[row - 1][column - 1];
       if (!repaint_ && drawn == cell) continue;
-      if (caps_.scrolls_at_last_cell && terminal_row == rows_ && terminal_column == columns_) continue;
+      drawn = cell;
+      // A wide character's right half is drawn with its left one; shown alone it is a blank.
+      bool wide = column < PcScreen::kColumns && screen.At(row, column + 1).glyph == PcScreen::kRightHalf;
+      int width = wide && terminal_column < columns_ ? 2 : 1;
+      if (cell.glyph == PcScreen::kRightHalf && column > left_) continue;
+      if (caps_.scrolls_at_last_cell && terminal_row == rows_ && terminal_column + width - 1 == columns_) continue;
       MoveTo(terminal_row, terminal_column);
       UseColors(cell);
-      out_ += Cp437Glyph(cell.glyph);
-      drawn = cell;
+      bool whole = cell.glyph != PcScreen::kRightHalf && (!wide || width == 2);
+      out_ += whole ? EncodeUtf8(ShownCharacter(cell.glyph)) : " ";
+      if (width == 2) drawn_[row - 1][column] = screen.At(row, column + 1);
       // After the last column the cursor waits to wrap or has wrapped: address it again.
-      cursor_column_ = terminal_column == columns_ ? 0 : terminal_column + 1;
+      int next = terminal_column + width;
+      cursor_column_ = next > columns_ ? 0 : next;
     }
   }
   repaint_ = false;

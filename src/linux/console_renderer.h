@@ -1,6 +1,7 @@
 // Draws the screen model on a terminal that can address its cursor, with the terminal's own
-// capabilities (terminfo): the 16 PC colours, and every cell as its code-page 437 glyph in
-// UTF-8, so no byte of the model can act as a control code there. Only cells that changed
+// capabilities (terminfo): the 16 PC colours, and every cell as its glyph in UTF-8 (a wide
+// character across two cells), never a control character, so nothing in the model can act
+// as a control code there. Only cells that changed
 // since the last drawing are sent; the final screen stays on the terminal.
 //
 // Any terminal size: on fewer than 25 rows the status-bar rows stay at the bottom and the

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "core/records.h"
 #include "linux/console_renderer.h"
 #include "linux/line_renderer.h"
 #include "linux/files.h"
@@ -118,6 +119,8 @@ void LinuxHost::Finish() {
   console_fd_ = -1;
   keyboard_->Restore();
   terminal_.Reset();
+  std::optional<std::string> dropped = error_log_.TakeDroppedNote();
+  if (dropped && !log_file_.empty()) AppendLogLine(log_file_, DatedLogLine(Now(), kProgramTitle + (": " + *dropped)));
 }
 
 std::vector<std::string> LinuxHost::ListDirectory(const std::string& directory) {
@@ -127,6 +130,11 @@ std::vector<std::string> LinuxHost::ListDirectory(const std::string& directory) 
 std::unique_ptr<InputFile> LinuxHost::OpenFile(const std::string& path) { return linux_files::OpenFile(path); }
 
 LocalDateTime LinuxHost::Now() { return LocalClockNow(); }
+
+int64_t LinuxHost::SteadyMilliseconds() {
+  auto since_boot = std::chrono::steady_clock::now().time_since_epoch();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(since_boot).count();
+}
 
 std::optional<std::string> LinuxHost::GetEnv(const std::string& name) { return EnvironmentValue(name); }
 
@@ -145,8 +153,9 @@ bool LinuxHost::KeyboardEnded() {
 
 void LinuxHost::AppendOperatorLog(const std::string& log_file, const std::string& line) {
   std::string dated = DatedLogLine(Now(), line);
+  log_file_ = log_file;
   if (!log_file.empty()) AppendLogLine(log_file, dated);
-  if (StandardErrorTakesLog(kit_.LineDescriptors())) WriteLogLine(STDERR_FILENO, dated);
+  if (StandardErrorTakesLog(kit_.LineDescriptors())) error_log_.Write(dated);
 }
 
 void LinuxHost::WaitForInput(int timeout_ms) { Wait(timeout_ms, true); }

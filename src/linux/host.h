@@ -12,11 +12,15 @@
 // lines. The console never holds up the call: it goes on being drawn during every wait.
 #pragma once
 
+#include <unistd.h>
+
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/host.h"
+#include "linux/error_stream_log.h"
 #include "linux/local_keyboard.h"
 #include "linux/owned_fd.h"
 #include "linux/poll_wait.h"
@@ -35,6 +39,7 @@ class LinuxHost : public Host, private WaitCompanion {
   std::vector<std::string> ListDirectory(const std::string& directory) override;
   std::unique_ptr<InputFile> OpenFile(const std::string& path) override;
   LocalDateTime Now() override;
+  int64_t SteadyMilliseconds() override;
   std::optional<std::string> GetEnv(const std::string& name) override;
   // The screen model; while output streams it is drawn as its renderer allows.
   PcScreen& Screen() override;
@@ -44,11 +49,11 @@ class LinuxHost : public Host, private WaitCompanion {
   void WaitForInput(int timeout_ms) override;
   void WaitForLocalKey(int timeout_ms) override;
   // To the log file, and to standard error when that is neither the caller's line nor the
-  // operator's terminal (the console).
+  // operator's terminal (the console); standard error is never waited for.
   void AppendOperatorLog(const std::string& log_file, const std::string& line) override;
 
   // Draws the final screen, which stays on the terminal, and gives the keyboard's terminal
-  // its modes back.
+  // its modes back. Lines standard error did not take are counted in the log file.
   void Finish();
 
   // The descriptor the console is drawn on; -1 when there is none. Chosen as the keyboard
@@ -71,6 +76,8 @@ class LinuxHost : public Host, private WaitCompanion {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<LocalKeyboard> keyboard_ = std::make_unique<LocalKeyboard>();
   std::chrono::steady_clock::time_point last_draw_{};
+  ErrorStreamLog error_log_{STDERR_FILENO};
+  std::string log_file_;  // the log file the door last named
 };
 
 }  // namespace vellorim

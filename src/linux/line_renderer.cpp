@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/cp437.h"
+#include "core/cells.h"
+#include "core/utf8.h"
 
 namespace vellorim {
 namespace {
@@ -11,12 +12,27 @@ namespace {
 constexpr char kLineEnd[] = "\r\n";
 constexpr char kLineStart[] = "\r";
 
-// The bytes of a row without its trailing blanks, but at least its first length bytes.
-std::string RowUpTo(const PcScreen& screen, int row, size_t length) {
-  std::string text = screen.RowText(row);
-  size_t end = text.find_last_not_of(' ');
-  text.resize(std::max(length, end == std::string::npos ? 0 : end + 1));
+// The glyphs of a row in UTF-8 without its trailing blanks, but at least its first cells.
+std::string RowUpTo(const PcScreen& screen, int row, int cells) {
+  int end = PcScreen::kColumns;
+  while (end > cells && screen.At(row, end).glyph == U' ') --end;
+  std::string text;
+  for (int column = 1; column <= end; ++column) {
+    char32_t glyph = screen.At(row, column).glyph;
+    if (glyph != PcScreen::kRightHalf) text += EncodeUtf8(glyph);
+  }
   return text;
+}
+
+// The cells that glyphs in UTF-8 take.
+size_t CellsOf(std::string_view text) {
+  size_t cells = 0;
+  while (!text.empty()) {
+    Utf8Front front = DecodeUtf8Front(text);
+    cells += static_cast<size_t>(CellWidth(front.character));
+    text.remove_prefix(front.length);
+  }
+  return cells;
 }
 
 }  // namespace
@@ -32,7 +48,7 @@ void LineRenderer::Draw(const PcScreen& screen, bool) {
       Grow(RowUpTo(screen, row, 0));
       EndLine();
     } else {
-      Show(RowUpTo(screen, row, static_cast<size_t>(screen.CursorColumn() - 1)));
+      Show(RowUpTo(screen, row, screen.CursorColumn() - 1));
     }
   }
   output_.Write(out_);
@@ -50,7 +66,7 @@ void LineRenderer::WriteStatusBar(const PcScreen& screen) {
     out_ += kLineEnd;
     shown_.clear();  // the line begun is written again below the bar
   }
-  for (const std::string& text : bar) out_ += Cp437Glyphs(text) + kLineEnd;
+  for (const std::string& text : bar) out_ += text + kLineEnd;
 }
 
 void LineRenderer::Begin(uint64_t line) {
@@ -62,7 +78,7 @@ void LineRenderer::Begin(uint64_t line) {
 // A completed line: what it gained is added; what changed in what is shown stays.
 void LineRenderer::Grow(const std::string& text) {
   if (!text.starts_with(shown_)) return;
-  out_ += Cp437Glyphs(std::string_view(text).substr(shown_.size()));
+  out_ += std::string_view(text).substr(shown_.size());
   shown_ = text;
 }
 
@@ -73,10 +89,9 @@ void LineRenderer::Show(const std::string& text) {
     Grow(text);
     return;
   }
-  out_ += kLineStart + Cp437Glyphs(text);
-  if (shown_.size() > text.size()) {
-    out_ += std::string(shown_.size() - text.size(), ' ') + kLineStart + Cp437Glyphs(text);
-  }
+  out_ += kLineStart + text;
+  size_t shown_cells = CellsOf(shown_), cells = CellsOf(text);
+  if (shown_cells > cells) out_ += std::string(shown_cells - cells, ' ') + kLineStart + text;
   shown_ = text;
 }
 

@@ -3,7 +3,8 @@
 // scroll, and the status bar (the rows below the text window) as lines of their own whenever
 // it changes. A line is written as it is begun and completed as it grows; when the line the
 // cursor is on changes otherwise (an erased character), it is written again from its start.
-// No colours; every byte is its code-page 437 glyph, so nothing acts as a control code.
+// No colours; every cell is its glyph (never a control character), so nothing acts as a
+// control code.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "core/cp437.h"
+#include "core/cells.h"
 #include "linux/owned_fd.h"
 
 namespace vellorim {
@@ -17,13 +17,18 @@ std::string DatedLogLine(const LocalDateTime& now, std::string_view line) {
   return date + std::string(line);
 }
 
-std::string LogText(std::string_view line) { return Cp437Glyphs(line); }
+std::string LogText(std::string_view line) { return ShownText(line); }
 
+namespace {
+
+// The line as LogText and a line feed in one write; a failed write is skipped.
 void WriteLogLine(int fd, std::string_view line) {
   std::string record = LogText(line) + "\n";
   ssize_t written = write(fd, record.data(), record.size());
   (void)written;  // a log that cannot be written is no reason to end the call
 }
+
+}  // namespace
 
 void AppendLogLine(const std::string& path, std::string_view line) {
   OwnedFd fd(open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0640));

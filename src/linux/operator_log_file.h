@@ -11,12 +11,10 @@ namespace vellorim {
 // "2024-07-01 12:00:00 " and the line.
 std::string DatedLogLine(const LocalDateTime& now, std::string_view line);
 
-// The line as the operator's terminal or an editor can show it: every byte as its code-page
-// 437 glyph in UTF-8, so nothing a caller or a file put in it acts as a control code.
+// The line as the operator's terminal or an editor can show it: a line of either character
+// set as its characters in UTF-8, each control as its glyph or '?' (ShownText), so nothing a
+// caller or a file put in it acts as a control code.
 std::string LogText(std::string_view line);
-
-// Writes the line as LogText and a line feed in one write; a failed write is skipped.
-void WriteLogLine(int fd, std::string_view line);
 
 // Appends the line and a line feed to the file in one write, creating the file readable by
 // its owner and group only. A file that cannot be opened or written is skipped; a FIFO

@@ -6,10 +6,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <optional>
 
+#include "linux/line_descriptor.h"
 #include "linux/line_modes.h"
 #include "linux/line_resolution.h"
 #include "linux/line_speed.h"
@@ -31,6 +34,13 @@ constexpr short kHangUpEvents = POLLHUP | POLLERR | POLLNVAL | POLLRDHUP;
 
 bool HungUp(const pollfd& line) { return (line.revents & kHangUpEvents) != 0; }
 
+// Why a line cannot serve, for the operator.
+std::string Refusal(const std::string& line_name, int error) {
+  if (line_name.empty()) return "";
+  if (error == ENOTTY || error == ENOTCONN) return line_name + " is neither a terminal nor a connected stream socket";
+  return line_name + ": " + std::strerror(error);
+}
+
 // 0, or the system's error number when the tty refused its modes (they are put back then).
 int SetUpTtyLine(int fd, const LineSettings& settings, bool modem_lines) {
   std::optional<termios> found = SaveTtyModes(fd);
@@ -48,6 +58,7 @@ int SetUpTtyLine(int fd, const LineSettings& settings, bool modem_lines) {
 
 int LinuxSerialKit::Open(int16_t port, int16_t& irq, const LineSettings& settings) {
   Close();
+  line_name_.clear();
   LineChoice line = ResolveLine(port, settings, EnvironmentValue);
   int error = 0;
   switch (line.kind) {
@@ -60,23 +71,30 @@ int LinuxSerialKit::Open(int16_t port, int16_t& irq, const LineSettings& setting
       line_name_ = "standard input/output";
       break;
     case LineChoice::Kind::Descriptor:
-      if (!IsOpenDescriptor(line.fd)) error = EBADF;
+      error = IsOpenDescriptor(line.fd) ? LineDescriptorError(line.fd) : EBADF;
       in_ = out_ = line.fd;
       line_name_ = "descriptor " + std::to_string(line.fd);
       break;
     case LineChoice::Kind::Device:
       device_.Reset(open(line.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-      if (!device_.Valid()) error = errno;
+      error = device_.Valid() ? LineDescriptorError(device_.Get()) : errno;
       in_ = out_ = device_.Get();
       line_name_ = line.device;
       break;
   }
   if (error == 0) error = SetUpLine(settings);
+  refusal_.clear();
   if (error != 0) {
+    refusal_ = Refusal(line_name_, error);
     device_.Reset();
     in_ = out_ = -1;
     return settings.fossil ? 0 : error;  // a FOSSIL that cannot serve the port simply does not answer
   }
+  in_flags_ = SetNonBlocking(in_);
+  out_flags_ = out_ != in_ ? SetNonBlocking(out_) : -1;
+  KeepTcpLineAlive(in_);
+  held_output_limit_ = std::chrono::seconds(settings.held_output_limit_s);
+  held_since_.reset();
   open_ = true;
   lost_ = false;
   StartTelnet(settings.telnet);
@@ -115,6 +133,8 @@ void LinuxSerialKit::Close() {
   DrainLine();
   RestoreTtyModes(in_);
   if (out_ != in_) RestoreTtyModes(out_);
+  if (out_ != in_) RestoreFileFlags(out_, out_flags_);
+  RestoreFileFlags(in_, in_flags_);
   if (device_.Valid()) KeepModemLinesOnClose(in_);
   device_.Reset();
   open_ = lost_ = modem_lines_ = tty_ = false;
@@ -242,7 +262,9 @@ void LinuxSerialKit::Flush() {
     ssize_t n = write(out_, output_.data(), output_.size());
     if (n > 0) {
       output_.erase(0, static_cast<size_t>(n));
+      held_since_.reset();
     } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      if (!held_since_) held_since_ = std::chrono::steady_clock::now();
       WaitUntilWritable();
     } else {
       lost_ = true;  // EPIPE, EIO, ECONNRESET: the other side is gone
@@ -251,15 +273,25 @@ void LinuxSerialKit::Flush() {
   if (lost_) output_.clear();
 }
 
-// Blocks while flow control or a full line holds the output back; a hang-up or an ending
-// signal ends the wait.
+// Blocks while flow control or a full line holds the output back; a hang-up, an ending
+// signal or the output held back past its limit ends the wait, the caller taken as gone.
 void LinuxSerialKit::WaitUntilWritable() {
   pollfd line[2] = {{out_, POLLOUT | POLLRDHUP, 0}, {in_ != out_ ? in_ : -1, POLLRDHUP, 0}};
-  PollWait(line, -1);
-  if (HungUp(line[0]) || HungUp(line[1])) lost_ = true;
+  int timeout_ms = -1;
+  if (held_output_limit_.count() > 0) {
+    auto left = *held_since_ + held_output_limit_ - std::chrono::steady_clock::now();
+    timeout_ms = static_cast<int>(std::max<int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+  }
+  PollWait(line, timeout_ms);
+  bool held_too_long = held_output_limit_.count() > 0 &&
+                       std::chrono::steady_clock::now() - *held_since_ >= held_output_limit_;
+  if (HungUp(line[0]) || HungUp(line[1]) || held_too_long) lost_ = true;
 }
 
+std::string LinuxSerialKit::PeerAddress() { return open_ ? TcpPeerAddress(in_) : ""; }
+
 std::string LinuxSerialKit::IdentText() {
+  if (!open_ && !refusal_.empty()) return std::string(kKitName) + ", no line open: " + refusal_;
   if (!open_) return std::string(kKitName) + ", no line open";
   return std::string(kKitName) + " on " + line_name_;
 }

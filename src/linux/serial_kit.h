@@ -5,13 +5,17 @@
 // A tty line is opened without becoming the controlling terminal and set raw; Close puts
 // back the modes it had. Carrier is the DCD line on a tty with modem lines; elsewhere it is
 // the other side still being there: hang-up, end of input or a write error means it is
-// gone, as does an ending signal. Every read and every send looks for the loss, and every
+// gone, as does an ending signal. A line named by path or handed over as a descriptor must
+// be a terminal or a connected stream socket (line_descriptor.h); every line is written
+// without blocking while open, and a TCP line is probed by keepalive. A line that takes no
+// output for the limit the settings give counts as gone. Every read and every send looks for the loss, and every
 // wait of the kit and the host ends on it. Output is buffered; the host flushes it before
 // every wait. A telnet line passes its input and output through the protocol (telnet_line.h).
 #pragma once
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +42,8 @@ class LinuxSerialKit : public SerialKit {
   bool SendText(std::string_view text) override;
   void Flush() override;
   std::string IdentText() override;
+  bool SpeaksTelnet() const override { return telnet_ != nullptr; }
+  std::string PeerAddress() override;
   std::vector<int> LineDescriptors() const override;
   LineWatch Watch() override;
 
@@ -58,11 +64,16 @@ class LinuxSerialKit : public SerialKit {
   OwnedFd device_;  // the line when the kit opened it itself
   int in_ = -1;
   int out_ = -1;
+  int in_flags_ = -1;  // the file flags the line had before the door made it non-blocking
+  int out_flags_ = -1;
   std::string line_name_;
+  std::string refusal_;  // why the last Open could not serve its line; empty: it could
   std::string received_;
   size_t read_pos_ = 0;
   std::string output_;
   std::chrono::steady_clock::time_point last_look_{};
+  std::chrono::seconds held_output_limit_{0};  // 0: none
+  std::optional<std::chrono::steady_clock::time_point> held_since_;  // the line took nothing since
   std::unique_ptr<TelnetLine> telnet_;  // none: the line carries plain bytes
 };
 

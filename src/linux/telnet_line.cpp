@@ -6,6 +6,8 @@
 
 #include <new>
 
+#include "linux/line_descriptor.h"
+
 namespace vellorim {
 namespace {
 
@@ -60,11 +62,9 @@ void TelnetLine::TakeData(std::string_view data) {
 }
 
 bool IsTcpSocket(int fd) {
-  int type = 0;
-  socklen_t length = sizeof type;
-  if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_STREAM) return false;
+  if (!IsStreamSocket(fd)) return false;
   sockaddr_storage address{};
-  length = sizeof address;
+  socklen_t length = sizeof address;
   if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return false;
   return address.ss_family == AF_INET || address.ss_family == AF_INET6;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ class Host {
   virtual std::unique_ptr<InputFile> OpenFile(const std::string& path) = 0;
 
   virtual LocalDateTime Now() = 0;
+  // Milliseconds on a clock that only moves forward, whatever is done to the time of day:
+  // for how long something has lasted.
+  virtual int64_t SteadyMilliseconds() = 0;
   virtual std::optional<std::string> GetEnv(const std::string& name) = 0;
 
   virtual PcScreen& Screen() = 0;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "core/cells.h"
+#include "core/charset.h"
+#include "core/utf8.h"
+
 namespace vellorim {
 
 void PcScreen::Clear() {
@@ -27,17 +31,34 @@ void PcScreen::MoveCursor(int row, int column) {
   cursor_column_ = std::clamp(column, 1, kColumns);
 }
 
-void PcScreen::Write(std::string_view text) {
+void PcScreen::Write(std::u32string_view characters) {
   if (unseen_) return;
-  for (char c : text) PutGlyph(static_cast<uint8_t>(c));
+  for (char32_t character : characters) PutCharacter(character);
 }
 
-void PcScreen::PutGlyph(uint8_t glyph) {
+void PcScreen::Write(std::string_view text) {
+  if (!unseen_) Write(LineCharacters(text));
+}
+
+void PcScreen::PutCharacter(char32_t character) {
+  char32_t glyph = ShownCharacter(character);
+  int width = CellWidth(glyph);
+  if (width == 0) return;
   KeepCursorInWindow();
+  if (width == 2 && cursor_column_ == kColumns) NewLine();
   uint64_t& line = line_numbers_[cursor_row_ - 1];
-  if (line == 0 && glyph != ' ') line = ++lines_begun_;
-  cells_[cursor_row_ - 1][cursor_column_ - 1] = Cell{glyph, foreground_, background_};
+  if (line == 0 && glyph != U' ') line = ++lines_begun_;
+  SetCell(cursor_row_, cursor_column_, glyph);
+  if (width == 2) SetCell(cursor_row_, ++cursor_column_, kRightHalf);
   if (++cursor_column_ > kColumns) NewLine();
+}
+
+void PcScreen::SetCell(int row, int column, char32_t glyph) {
+  auto& cells = cells_[row - 1];
+  Cell& cell = cells[column - 1];
+  if (cell.glyph == kRightHalf && glyph != kRightHalf) cells[column - 2].glyph = U' ';
+  if (column < kColumns && cells[column].glyph == kRightHalf) cells[column].glyph = U' ';
+  cell = Cell{glyph, foreground_, background_};
 }
 
 void PcScreen::NewLine() {
@@ -63,17 +84,23 @@ void PcScreen::CursorLeft() {
 
 void PcScreen::WriteAt(int row, int column, std::string_view text) {
   if (unseen_ || row < 1 || row > kRows || column < 1) return;
-  for (char c : text) {
-    if (column > kColumns) break;
-    cells_[row - 1][column - 1] = Cell{static_cast<uint8_t>(c), foreground_, background_};
-    ++column;
+  for (char32_t character : LineCharacters(text)) {
+    char32_t glyph = ShownCharacter(character);
+    int width = CellWidth(glyph);
+    if (column + width - 1 > kColumns) break;
+    if (width == 0) continue;
+    SetCell(row, column, glyph);
+    if (width == 2) SetCell(row, column + 1, kRightHalf);
+    column += width;
   }
   MoveCursor(row, column);
 }
 
 std::string PcScreen::RowText(int row) const {
   std::string text;
-  for (const Cell& cell : cells_[row - 1]) text.push_back(static_cast<char>(cell.glyph));
+  for (const Cell& cell : cells_[row - 1]) {
+    if (cell.glyph != kRightHalf) text += EncodeUtf8(cell.glyph);
+  }
   return text;
 }
 

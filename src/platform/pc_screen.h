@@ -10,7 +10,9 @@
 namespace vellorim {
 
 struct Cell {
-  uint8_t glyph = ' ';  // a code-page 437 byte
+  // The character drawn, never one that acts on a terminal (see ShownCharacter); a wide
+  // character fills its cell and the next, which holds kRightHalf.
+  char32_t glyph = U' ';
   uint8_t foreground = 7;
   uint8_t background = 0;
   bool operator==(const Cell&) const = default;
@@ -20,6 +22,8 @@ class PcScreen {
  public:
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
+  // The glyph of the cell that the wide character to its left covers: no character at all.
+  static constexpr char32_t kRightHalf = 0x110000;
 
   // Blanks all 25 rows in the current colour and homes the cursor.
   void Clear();
@@ -28,12 +32,17 @@ class PcScreen {
   void SetWindow(int top, int bottom);
   void MoveCursor(int row, int column);
 
-  // Writes every byte as a glyph at the cursor, wrapping after column 80 and scrolling the window.
+  // Writes the characters at the cursor, wrapping after column 80 and scrolling the window;
+  // each is shown as ShownCharacter gives it, a wide one in two cells (on the next row when
+  // one cell is left), one that takes no cell not at all.
+  void Write(std::u32string_view characters);
+  // A line of either character set (charset.h), as the characters it stands for.
   void Write(std::string_view text);
   void NewLine();
   // One column left; from column 1 to column 80 of the row above.
   void CursorLeft();
-  // Writes at a fixed position in the current colour; stops at column 80, never wraps or scrolls.
+  // Writes a line of either character set at a fixed position in the current colour; stops
+  // before column 80 would be passed, never wraps or scrolls.
   void WriteAt(int row, int column, std::string_view text);
 
   // Nobody will see this screen (the door has no console): from now on the writes leave the
@@ -41,7 +50,7 @@ class PcScreen {
   void LeaveUnseen() { unseen_ = true; }
 
   const Cell& At(int row, int column) const { return cells_[row - 1][column - 1]; }
-  // The glyphs of one row, trailing blanks included.
+  // The glyphs of one row in UTF-8, trailing blanks included.
   std::string RowText(int row) const;
   int CursorRow() const { return cursor_row_; }
   int CursorColumn() const { return cursor_column_; }
@@ -57,7 +66,9 @@ class PcScreen {
   uint8_t Background() const { return background_; }
 
  private:
-  void PutGlyph(uint8_t glyph);
+  void PutCharacter(char32_t character);
+  // Puts a glyph into a cell; a wide character that the cell was part of goes whole.
+  void SetCell(int row, int column, char32_t glyph);
   void KeepCursorInWindow();
   void ScrollWindow();
 

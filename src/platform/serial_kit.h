@@ -31,6 +31,9 @@ struct LineSettings {
   bool fossil = false;  // the board hands the line over already set up
   Telnet telnet = Telnet::IfTcpSocket;
   int handed_over_fd = -1;  // an open descriptor the board passed down as the line; -1: none
+  // A line that takes no output for this many seconds (held by XOFF or a peer that stopped
+  // reading) counts as a caller gone; 0: output may wait for ever.
+  int32_t held_output_limit_s = 0;
 
   bool operator==(const LineSettings&) const = default;
 };
@@ -71,6 +74,10 @@ class SerialKit {
   // the wait.
   virtual void Flush() = 0;
   virtual std::string IdentText() = 0;
+  // Whether the open line speaks telnet now.
+  virtual bool SpeaksTelnet() const = 0;
+  // Where the caller is connected from, as "address:port", on a TCP line; empty elsewhere.
+  virtual std::string PeerAddress() = 0;
 
   // The descriptors of the open line (none while no line is open), which the local console
   // must never use.

@@ -1,17 +1,77 @@
+#include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <string>
 
+#include "caller/caller_profile.h"
 #include "core/diversions.h"
 #include "core/records.h"
 #include "platform/host.h"
 #include "terminal/input.h"
+#include "terminal/output.h"
 #include "terminal/serial/serial_ops.h"
 
 namespace vellorim {
+namespace {
+
+// However far off the next limit is, a wait wakes this often to read the clock again, so a
+// time of day set forward is noticed.
+constexpr int64_t kLongestWaitMs = 60000;
+
+// When the idle warning comes: with a minute left, or halfway for a limit under two minutes;
+// none for a limit too short to halve.
+int64_t WarningAfterMs(int64_t idle_ms) { return idle_ms >= 120000 ? idle_ms - 60000 : idle_ms / 2; }
+
+std::string Seconds(int64_t count) { return std::to_string(count) + (count == 1 ? " second" : " seconds"); }
+
+// The limits of one wait for a key: the caller's authorised time, read afresh at every
+// wake, and the idle limit, which counts from the start of the wait, since every key ends
+// a wait. Neither applies once an exit has started.
+class WaitLimits {
+ public:
+  explicit WaitLimits(Host& host)
+      : host_(host), started_ms_(host.SteadyMilliseconds()), idle_ms_(int64_t{Config.IdleSeconds} * 1000),
+        warned_(WarningAfterMs(idle_ms_) == 0) {}
+
+  // Ends the wait when a limit has been reached and gives the milliseconds the wait may
+  // block before the next one is due (-1: no limit); warns when the idle limit draws near.
+  int NextWaitMs() {
+    if (Call.ExitStarted) return -1;
+    CheckTimeLimit();
+    if (Call.TimeExpired) throw TimeLimitReached{};
+    int64_t wait = -1;
+    if (std::optional<int64_t> left = TimeLimitMillisecondsLeft()) wait = *left;
+    if (idle_ms_ > 0) {
+      int64_t waited = host_.SteadyMilliseconds() - started_ms_;
+      if (waited >= idle_ms_) throw IdleLimitReached{};
+      int64_t warning_at = WarningAfterMs(idle_ms_);
+      if (!warned_ && waited >= warning_at) {
+        warned_ = true;
+        int64_t left_ms = idle_ms_ - waited;
+        SendNotice(" Are you still there? Press a key within " + Seconds((left_ms + 999) / 1000) +
+                   ", or the call ends.");
+      }
+      int64_t next = (warned_ ? idle_ms_ : warning_at) - waited;
+      wait = wait < 0 ? next : std::min(wait, next);
+    }
+    if (wait < 0) return -1;
+    return static_cast<int>(std::clamp<int64_t>(wait, 1, kLongestWaitMs));
+  }
+
+ private:
+  Host& host_;
+  int64_t started_ms_;
+  int64_t idle_ms_;
+  bool warned_;
+};
+
+}  // namespace
 
 // Polls the local keyboard and, with a caller connected, the line. While a caller is
 // connected only the caller types: local keys are read and dropped.
 std::string GetKey() {
   Host& host = TheHost();
+  WaitLimits limits(host);
   for (;;) {
     std::optional<std::string> key = host.ReadKey();
     if (LocalMode()) {
@@ -20,7 +80,7 @@ std::string GetKey() {
     } else if (SerialDataReady()) {
       return std::string(1, static_cast<char>(SerialReadByte()));
     }
-    host.WaitForInput(-1);
+    host.WaitForInput(limits.NextWaitMs());
   }
 }
 

@@ -70,7 +70,9 @@ StartupFailureKind OpenPort() {
   }
   Call.PortNumber = port;
   if (error != 0) {
-    // The port number stays for the report, which sets it back to 0.
+    // The port number stays for the report, which sets it back to 0; the kit's text names
+    // the line it could not serve, for the log.
+    LogOperatorLine(SerialIdentText());
     Call.PortErrorCode = error;
     return StartupFailureKind::PortError;
   }

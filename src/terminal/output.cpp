@@ -3,6 +3,7 @@
 #include <string>
 
 #include "caller/caller_profile.h"
+#include "core/charset.h"
 #include "core/records.h"
 #include "platform/host.h"
 #include "terminal/input.h"
@@ -13,6 +14,8 @@ namespace {
 
 constexpr char kCrLf[] = "\r\n";
 constexpr char kFormFeed[] = "\f";
+// For a UTF-8 terminal, which may well ignore a form feed: home the cursor, erase the screen.
+constexpr char kAnsiClear[] = "\x1b[H\x1b[2J";
 constexpr uint8_t kEraseBytes[] = {8, ' ', 8};
 constexpr int kTextWindowBottom = 23;
 
@@ -30,13 +33,24 @@ void SetColor(TextColor color) {
   Terminal.ColorCode = Terminal.ColorSequences[static_cast<int>(color)];
 }
 
-void SendText(std::string_view text) {
+// The local screen shows what the caller's terminal shows for the bytes it is sent.
+void SendText(std::string_view text) { SendText(text, LineCharset(text)); }
+
+void SendText(std::string_view text, Charset text_charset) {
+  std::string converted = TextForCharset(text, text_charset, Terminal.CallerCharset);
   if (!LocalMode()) {
     if (!Terminal.ColorCode.empty()) SerialSendText(Terminal.ColorCode);
-    if (!text.empty()) SerialSendText(LineForCharset(text, Terminal.CallerCharset));
+    if (!converted.empty()) SerialSendText(converted);
   }
-  LocalScreen().Write(text);
+  LocalScreen().Write(CallerCharacters(converted, Terminal.CallerCharset));
 }
+
+void EchoKey(std::string_view key) {
+  if (!LocalMode()) SerialSendText(key);
+  LocalScreen().Write(CallerCharacters(key, KeysCharset()));
+}
+
+Charset KeysCharset() { return LocalMode() ? Charset::Cp437 : Terminal.CallerCharset; }
 
 void SendNewLine() {
   if (!LocalMode()) SerialSendText(kCrLf);
@@ -55,7 +69,10 @@ void SendLine(std::string_view text) {
 }
 
 void ClearScreen() {
-  if (!LocalMode()) SerialSendText(kFormFeed);
+  if (!LocalMode()) {
+    SerialSendText(kFormFeed);
+    if (Terminal.CallerCharset == Charset::Utf8) SerialSendText(kAnsiClear);
+  }
   BlankRows(1, kTextWindowBottom);
   Terminal.LineCount = 0;
 }
@@ -82,9 +99,25 @@ void BlankRows(int16_t top, int16_t bottom) {
   }
 }
 
-void FlushOutput() {
-  if (!LocalMode()) SerialFlush();
+void SendNotice(std::string_view text) {
+  PcScreen& screen = LocalScreen();
+  std::string color_code = Terminal.ColorCode;
+  int foreground = screen.Foreground(), background = screen.Background();
+  std::string line_so_far = screen.RowText(screen.CursorRow()).substr(0, screen.CursorColumn() - 1);
+  auto line_end = [&screen] {
+    if (!LocalMode()) SerialSendText(kCrLf);
+    screen.NewLine();
+  };
+  line_end();
+  SetColor(TextColor::Yellow);
+  SendText(text);
+  line_end();
+  Terminal.ColorCode = color_code;
+  screen.SetColor(foreground, background);
+  SendText(line_so_far);
 }
+
+bool FlushOutput() { return LocalMode() || SerialFlush(); }
 
 void WriteLocalLine(std::string_view text) {
   LocalScreen().Write(text);

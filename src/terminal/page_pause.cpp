@@ -19,10 +19,7 @@ void PagePause() {
   SendText(kPrompt);
   std::string key = UpperCasedAscii(GetKey());
   bool enter = key == "\r";
-  if (!enter) {
-    if (!LocalMode()) SerialSendText(key);
-    TheHost().Screen().Write(key);
-  }
+  if (!enter) EchoKey(key);
   Terminal.Nonstop = key == "N";
   if (key == "S") Terminal.StopListing = true;
   Terminal.LineCount = 0;

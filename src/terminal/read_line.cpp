@@ -23,12 +23,6 @@ bool IsBackspace(const std::string& key) {
 
 bool IsEnter(const std::string& key) { return key.size() == 1 && key[0] == kEnter; }
 
-// The echo carries no colour sequence: it shows in the colour last given.
-void Echo(const std::string& text) {
-  if (!LocalMode()) SerialSendText(text);
-  TheHost().Screen().Write(text);
-}
-
 void EchoLineEnd() {
   if (!LocalMode()) SerialSendText("\r\n");
   TheHost().Screen().NewLine();
@@ -48,7 +42,7 @@ std::string ReadLine() {
       EchoLineEnd();  // not counted for paging
       return line;
     } else if (line.size() + key.size() <= kMaxLineLength) {
-      Echo(key);
+      EchoKey(key);  // no colour sequence: it shows in the colour last given
       line += key;
     }
   }

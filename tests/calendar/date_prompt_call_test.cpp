@@ -71,7 +71,8 @@ TEST_F(DatePromptCall, LocalExtendedKeyIsPartOfTheEntry) {
   call.host.keys.push_back(right_arrow);
   Type({"\r", "\r"});
   EXPECT_EQ(call.Run(), 0);
-  EXPECT_THAT(WindowText(), EndsWith(kPromptRow + " 7" + right_arrow + "\n\n 7" + right_arrow + kNotValid +
+  // The zero byte shows as a blank.
+  EXPECT_THAT(WindowText(), EndsWith(kPromptRow + " 7 M\n\n 7 M" + kNotValid +
                                      "\n\n" + kPromptRow + kEndingRows));
 }
 

@@ -70,6 +70,19 @@ TEST_F(PromptForDateTest, RejectionShowsTheEntryAsTypedInWhiteThenTheMessageInLi
   EXPECT_TRUE(Call.QuitRequested);
 }
 
+// The rejection repeats the keys in the caller's character set as they were typed: a code-page
+// 437 caller's box characters that happen to read as UTF-8 go back as the same two bytes.
+TEST_F(PromptForDateTest, TheRejectedEntryGoesBackAsTyped) {
+  for (Charset charset : {Charset::Cp437, Charset::Utf8}) {
+    CallerLine caller;
+    Terminal.CallerCharset = charset;
+    caller.call.kit.chunks = {"\xC3\xA9\r", "\r"};
+    PromptForDate();
+    EXPECT_EQ(caller.call.Sent(), kPrompt + "\xC3\xA9\r\n\r\n \xC3\xA9" + kNotValid + "\r\n\r\n" + kPrompt + "\r\n");
+    EXPECT_EQ(caller.call.ScreenRow(3), (charset == Charset::Cp437 ? " \u251C\u2310" : " \u00E9") + kNotValid);
+  }
+}
+
 TEST_F(PromptForDateTest, SingleBlankIsJudgedAndRejected) {
   call.kit.chunks = {" \r", "\r"};
   PromptForDate();

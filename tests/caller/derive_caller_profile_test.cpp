@@ -90,8 +90,8 @@ TEST_P(RunsOut, IsFixedFromTheDropFile) {
 INSTANTIATE_TEST_SUITE_P(
     DropFiles, RunsOut,
     ::testing::Values(
-        RunsOutCase{"allowance into the next year", 20, "", "2025-01-01 00:10:15"},
-        RunsOutCase{"allowance of two days", 2 * 1440, "", "2025-01-02 23:50:15"},
+        RunsOutCase{"allowance into the next year", 20, "", "2025-01-01 00:10:00"},
+        RunsOutCase{"allowance of two days", 2 * 1440, "", "2025-01-02 23:50:00"},
         RunsOutCase{"no allowance", 0, "", "none"},
         RunsOutCase{"negative allowance", -5, "", "none"},
         RunsOutCase{"board's instant", 0, "01-01-25 00:05", "2025-01-01 00:05:00"},
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunsOutCase{"slashes", 0, "12/31/24 23:55", "none"},
         RunsOutCase{"signs", 0, "+1-31-24 23:55", "none"},
         RunsOutCase{"a time of day only", 0, "23:55", "none"},
-        RunsOutCase{"unreadable line 34 and an allowance", 30, "tomorrow", "2025-01-01 00:20:15"}));
+        RunsOutCase{"unreadable line 34 and an allowance", 30, "tomorrow", "2025-01-01 00:20:00"}));
 
 TEST_F(Profile, ColourTakesTheSevenSequencesOnlyForExactlyColor) {
   Caller.GraphicsMode = "COLOR";

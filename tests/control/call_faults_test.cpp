@@ -18,6 +18,7 @@ namespace {
 
 const std::string kCarrierLost = " Carrier lost ... returning to main menu.";
 const std::string kGoodbye = " Returning to main menu.";
+const std::string kYellow = "\x1b[1;33;40m";
 const std::string kPaging = "[C]ontinue, [S]top, [N]onstop:";
 const std::string kSearching = " Searching files ... one moment ... \r\n\r\n";
 
@@ -90,6 +91,10 @@ TEST_F(CallUnderFaults, TheCarrierDroppedAtEveryByteEndsThroughTheCarrierLossExi
   ASSERT_NE(full.find(kPaging), std::string::npos);
   ASSERT_NE(full.find("Declaration of Independence"), std::string::npos);
 
+  // The bytes of the goodbye, which the caller's quit sends once its exit has begun.
+  const size_t exit_begins = full.size() - std::string("\r\n" + kYellow + kGoodbye + "\r\n\r\n").size();
+  ASSERT_EQ(full.substr(exit_begins, 2 + kYellow.size() + kGoodbye.size()), "\r\n" + kYellow + kGoodbye);
+
   for (size_t drop = 0; drop <= full.size(); ++drop) {
     SCOPED_TRACE(::testing::Message() << "carrier dropped after " << drop << " of " << full.size() << " bytes");
     FakeHost host;
@@ -100,9 +105,11 @@ TEST_F(CallUnderFaults, TheCarrierDroppedAtEveryByteEndsThroughTheCarrierLossExi
     ASSERT_EQ(call.Sent(), full.substr(0, drop));  // what was sent, and nothing after the drop
     std::string screen = Screen(host);
     size_t lost = screen.find(kCarrierLost);
-    ASSERT_NE(lost, std::string::npos) << screen;
+    // A drop once the caller's own exit has begun leaves the ending as it was.
+    ASSERT_EQ(lost == std::string::npos, drop >= exit_begins) << screen;
+    if (lost == std::string::npos) lost = 0;
     ASSERT_NE(screen.find(kGoodbye, lost), std::string::npos) << screen;
-    ASSERT_EQ(screen.find(kPaging, lost), std::string::npos) << screen;
+    ASSERT_EQ(screen.find(kPaging, lost == 0 ? screen.find(kGoodbye) : lost), std::string::npos) << screen;
     ASSERT_EQ(std::count(call.kit.calls.begin(), call.kit.calls.end(), "Close"), 1);
     ASSERT_LT(SecondsSince(start, host.now), 1.0);  // no goodbye pause: there is no one to read it
   }
@@ -143,17 +150,20 @@ TEST_F(CallUnderFaults, NoPagingPromptOnceAnExitHasStarted) {
 }
 
 // The caller leaves in the goodbye pause, or in the pause after a failure: the pause ends
-// there, the operator is told of the carrier loss, and the port is closed once.
-TEST_F(CallUnderFaults, ACallerLeavingInAPauseEndsItAsACarrierLoss) {
+// there and the port is closed once, but the call keeps the ending it had, on the screen and
+// in the log: the caller's quit, or the failure.
+TEST_F(CallUnderFaults, ACallerLeavingInAPauseEndsItQuietly) {
   struct Case {
     const char* what;
-    bool failure;  // the first key wait fails, so the 3-second failure pause runs first
+    bool failure;  // the first entry file fails, so the 3-second failure pause runs first
     int fault_at;
+    const char* ending;
   };
-  for (const Case& c : {Case{"goodbye pause", false, 1}, Case{"goodbye pause, later", false, 7},
-                        Case{"failure pause", true, 1}, Case{"failure pause, later", true, 8}}) {
+  for (const Case& c : {Case{"goodbye pause", false, 1, "caller left"}, Case{"goodbye pause, later", false, 7, "caller left"},
+                        Case{"failure pause", true, 1, "error 57"}, Case{"failure pause, later", true, 8, "error 57"}}) {
     SCOPED_TRACE(c.what);
     WriteDropFile("23");
+    call.WriteFile("MIRALCON.CFG", "BBSNAME=Test Board\r\nCTSCHECK=NO\r\nLOGFILE=door.log\r\n");
     FaultInPauseHost host;
     NewCall(host);
     call.kit.chunks = {"\r"};
@@ -164,9 +174,11 @@ TEST_F(CallUnderFaults, ACallerLeavingInAPauseEndsItAsACarrierLoss) {
     LocalDateTime start = host.now;
     ASSERT_EQ(RunOn(host), 0);
     std::string screen = Screen(host);
-    size_t lost = screen.find(kCarrierLost);
-    ASSERT_NE(lost, std::string::npos) << screen;
-    EXPECT_NE(screen.find(kGoodbye, lost), std::string::npos) << screen;
+    EXPECT_EQ(screen.find(kCarrierLost), std::string::npos) << screen;
+    EXPECT_NE(screen.find(kGoodbye), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Error type: 57  has occurred.") != std::string::npos, c.failure) << screen;
+    ASSERT_FALSE(host.log.empty());
+    EXPECT_NE(host.log.back().find(std::string("ended: ") + c.ending + "."), std::string::npos) << host.log.back();
     EXPECT_EQ(host.pause_waits, c.fault_at);  // the pause waited no more
     EXPECT_EQ(screen.find(kPaging), std::string::npos) << screen;
     EXPECT_LT(SecondsSince(start, host.now), 1.5);

@@ -166,37 +166,31 @@ TEST_F(Exits, PortErrorNamesThePortAndTheErrorWithoutPausingOrClosing) {
   EXPECT_EQ(Elapsed(), 0);
 }
 
-// The carrier drops while the goodbye is being sent: the carrier-loss exit takes over and
-// says goodbye again on the local screen only, without the pause.
+// The carrier drops while the goodbye is being sent: the exit has begun, so the call keeps
+// its ending. The goodbye goes on on the local screen, nothing more reaches the line, and the
+// pause is skipped, as no one is left to read it.
 struct DropCase {
   const char* what;
   size_t sent_before_drop;
-  std::string screen;
 };
 
 class CarrierDropsDuringGoodbye : public Exits, public ::testing::WithParamInterface<DropCase> {};
 
-TEST_P(CarrierDropsDuringGoodbye, RestartsItWithoutThePort) {
+TEST_P(CarrierDropsDuringGoodbye, EndsItWithoutThePause) {
   const DropCase& c = GetParam();
   WithPort();
   WithColour();
   call.kit.drop_after_sent = c.sent_before_drop;
-  EXPECT_THROW(ReturnToBoard(), CarrierLostSignal);
-  EXPECT_THROW(HandleCarrierLoss(), CallEnded);
+  EXPECT_THROW(ReturnToBoard(), CallEnded);
   EXPECT_EQ(call.Sent(), kGoodbyeBytes.substr(0, c.sent_before_drop)) << c.what;
-  EXPECT_EQ(call.ScreenText(), c.screen) << c.what;
+  EXPECT_EQ(call.ScreenText(), "\n Returning to main menu.\n") << c.what;
   EXPECT_EQ(call.kit.calls, std::vector<std::string>{"Close"});
   EXPECT_EQ(Elapsed(), 0);
 }
 
-const std::string kCarrierLostThenGoodbye = " Carrier lost ... returning to main menu.\n\n\n Returning to main menu.\n";
-
-INSTANTIATE_TEST_SUITE_P(
-    DropPoints, CarrierDropsDuringGoodbye,
-    ::testing::Values(DropCase{"first line end", 0, "\n" + kCarrierLostThenGoodbye},
-                      DropCase{"inside the line", 2 + kYellow.size() + 5, "\n\n" + kCarrierLostThenGoodbye},
-                      DropCase{"after the line", 2 + kYellow.size() + 24 + 1,
-                               "\n Returning to main menu.\n" + kCarrierLostThenGoodbye}));
+INSTANTIATE_TEST_SUITE_P(DropPoints, CarrierDropsDuringGoodbye,
+                         ::testing::Values(DropCase{"first line end", 0}, DropCase{"inside the line", 2 + kYellow.size() + 5},
+                                           DropCase{"after the line", 2 + kYellow.size() + 24 + 1}));
 
 struct PauseCase {
   const char* what;
@@ -292,8 +286,8 @@ TEST_F(WholeCall, CarrierLostDuringTheGoodbyeEndsWithoutThePause) {
   LocalDateTime start = host.now;
   EXPECT_EQ(RunOn(host), 0);
   EXPECT_EQ(call.Sent(), call.Sent().substr(0, goodbye) + kGoodbyeBytes.substr(0, 2 + kYellow.size() + 5));
-  EXPECT_TRUE(EndsWith(WindowText(host), " Enter date in the form MM/DD or press [enter] to quit:\n\n\n\n"
-                                         " Carrier lost ... returning to main menu.\n\n\n"
+  // The caller's quit stays the ending: no carrier-loss report.
+  EXPECT_TRUE(EndsWith(WindowText(host), " Enter date in the form MM/DD or press [enter] to quit:\n\n\n"
                                          " Returning to main menu.\n"))
       << WindowText(host);
   EXPECT_EQ(std::count(call.kit.calls.begin(), call.kit.calls.end(), "Close"), 1);

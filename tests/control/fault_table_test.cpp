@@ -205,9 +205,9 @@ TEST_F(FaultTable, EveryHostOperationFailsAtEachOfItsCallsInALocalCall) {
 
 // The caller hangs up at each call of each line operation: nothing more reaches the caller,
 // the door stops at the first send the line refuses, closes the port once and shows the
-// carrier-lost message, unless the drop comes only at the close (the call then ends as it
-// would have; a drop in the goodbye pause ends the pause as a carrier loss). A line that
-// cannot be opened ends with the port report.
+// carrier-lost message, unless the drop comes once an exit has begun (the call then ends as it
+// was ending, and a drop in the goodbye pause ends the pause). A line that cannot be opened
+// ends with the port report.
 TEST_F(FaultTable, TheLineDropsAtEachCallOfEachLineOperation) {
   OnPort();
   Ending normal = RunNormally();
@@ -233,7 +233,8 @@ TEST_F(FaultTable, TheLineDropsAtEachCallOfEachLineOperation) {
       }
       EXPECT_EQ(ending.closes, 1) << where;
       EXPECT_TRUE(ending.closed_last) << where;
-      EXPECT_EQ(Occurrences(ending.screen, kCarrierLost), op == SeamOp::KitClose ? 0 : 1) << where;
+      ASSERT_TRUE(ending.kit.first_fault_in_exit.has_value()) << where;
+      EXPECT_EQ(Occurrences(ending.screen, kCarrierLost), *ending.kit.first_fault_in_exit ? 0 : 1) << where;
     }
   }
   RecordProperty("runs", runs);

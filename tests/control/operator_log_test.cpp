@@ -44,19 +44,30 @@ TEST_F(OperatorLog, ACallerWhoLeavesGivesAStartAndAnEndLine) {
   RemoteDoorSys();
   call.kit.chunks = {"\r"};
   EXPECT_EQ(call.Run(), 0);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{Logged("Vellorim node 3: Call of Anna Smith started (DOOR.SYS)."),
+  EXPECT_EQ(Lines(), (std::vector<std::string>{Logged("Vellorim node 3: Call of Anna Smith started (DOOR.SYS, CP437)."),
                                                Logged("Vellorim node 3: Call of Anna Smith ended: caller left.")}));
   EXPECT_TRUE(call.host.log.front().starts_with(std::string(kLogFile) + "| 2024-07-01 12:00:00 "));
 }
 
+// On a TCP line the start line says where the caller is connected from.
+TEST_F(OperatorLog, TheStartLineNamesTheNodeAndTheCallersAddress) {
+  RemoteDoorSys();
+  call.kit.peer = "192.0.2.7:51234";
+  call.kit.chunks = {"\r"};
+  EXPECT_EQ(call.Run(), 0);
+  ASSERT_FALSE(Lines().empty());
+  EXPECT_EQ(Lines().front(), Logged("Vellorim node 3: Call of Anna Smith started (DOOR.SYS, CP437) from 192.0.2.7:51234."));
+}
+
+// The warnings come as the port is opened, before the start line, which waits for the line.
 TEST_F(OperatorLog, TheEnvironmentWarningsAreLoggedAsShown) {
   call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM0:"}, {10, "Anna Smith"}}, 52));
   call.host.keys = {"\r"};
   EXPECT_EQ(call.Run(), 0);
   EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         Logged("Vellorim: Call of Anna Smith started (DOOR.SYS)."),
                          Logged("Vellorim: Environment variable WCPORTID is missing - SEE DOC"),
                          Logged("Vellorim: Environment variable WCIRQID is missing - SEE DOC"),
+                         Logged("Vellorim: Call of Anna Smith started (DOOR.SYS, CP437)."),
                          Logged("Vellorim: Call of Anna Smith ended: caller left."),
                      }));
 }
@@ -66,7 +77,7 @@ TEST_F(OperatorLog, ACarrierLossIsLoggedWithTheEnding) {
   call.kit.chunks = {};  // the caller hangs up at the first prompt
   EXPECT_EQ(call.Run(), 0);
   EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         Logged("Vellorim node 3: Call of Anna Smith started (DOOR.SYS)."),
+                         Logged("Vellorim node 3: Call of Anna Smith started (DOOR.SYS, CP437)."),
                          Logged("Vellorim node 3: Carrier lost ... returning to main menu."),
                          Logged("Vellorim node 3: Call of Anna Smith ended: carrier lost."),
                      }));
@@ -79,7 +90,7 @@ TEST_F(OperatorLog, AnExpiredTimeIsLoggedWithTheEnding) {
   call.host.keys = {"\r"};
   EXPECT_EQ(call.Run(), 0);
   EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         Logged("Vellorim: Call of Anna Smith started (CALLINFO.BBS)."),
+                         Logged("Vellorim: Call of Anna Smith started (CALLINFO.BBS, CP437)."),
                          Logged("Vellorim: Sorry, Anna - your time has expired for this call."),
                          Logged("Vellorim: Call of Anna Smith ended: time expired."),
                      }));

@@ -123,6 +123,50 @@ TEST(ReadConfig, TelnetTakesYesOrNo) {
   }
 }
 
+// CHARSET= in any case at column 1, AUTO, CP437 or UTF-8 in any case with blanks around; the
+// last such line wins and any other value is ignored. AUTO (none) is the default.
+TEST(ReadConfig, CharsetTakesAutoCp437OrUtf8) {
+  struct Case {
+    const char* file;
+    std::optional<Charset> charset;
+  } cases[] = {
+      {"", std::nullopt},
+      {"CHARSET=UTF-8\r\n", Charset::Utf8},
+      {"charset=cp437\r\n", Charset::Cp437},
+      {"Charset=  utf-8  \r\n", Charset::Utf8},
+      {"CHARSET=UTF-8\r\nCHARSET=auto\r\n", std::nullopt},
+      {"CHARSET=CP437\r\nCHARSET=UTF8\r\nCHARSET=437\r\nCHARSET=\r\nCHARSET=UTF-8x\r\n", Charset::Cp437},
+      {" CHARSET=UTF-8\r\nCHARSET =UTF-8\r\nCHARSET=UTF -8\r\n", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    ConfigOutcome outcome;
+    EXPECT_EQ(ReadConfigFrom(c.file, outcome).CallerCharset, c.charset) << c.file;
+    EXPECT_EQ(outcome, kOk);
+  }
+}
+
+// IDLE= in any case at column 1, whole seconds with blanks around; 0 is never. The last such
+// line wins and any other value is ignored, so the default of 300 stays.
+TEST(ReadConfig, IdleTakesWholeSeconds) {
+  struct Case {
+    const char* file;
+    int32_t seconds;
+  } cases[] = {
+      {"", 300},
+      {"IDLE=60\r\n", 60},
+      {"idle= 0 \r\n", 0},
+      {"Idle=2147483647\r\n", 2147483647},
+      {"IDLE=10\r\nIDLE=20\r\n", 20},
+      {"IDLE=10\r\nIDLE=-5\r\nIDLE=+5\r\nIDLE=5s\r\nIDLE=1.5\r\nIDLE=\r\nIDLE=2147483648\r\n", 10},
+      {" IDLE=10\r\nIDLE =10\r\nIDLE=1 0\r\n", 300},
+  };
+  for (const Case& c : cases) {
+    ConfigOutcome outcome;
+    EXPECT_EQ(ReadConfigFrom(c.file, outcome).IdleSeconds, c.seconds) << c.file;
+    EXPECT_EQ(outcome, kOk);
+  }
+}
+
 TEST(ReadConfig, DerivesTheEntryFileNamesFromThePath) {
   ConfigOutcome outcome;
   DoorConfig config = ReadConfigFrom("MIRAL=C:\\DATA\r\n", outcome);

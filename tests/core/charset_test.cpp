@@ -27,6 +27,9 @@ TEST(Charset, EachKindOfLineReachesEachKindOfCaller) {
       {"Dvo\xC5\x99\xC3\xA1k", "Dvor\xA0k", "Dvo\xC5\x99\xC3\xA1k"},       // ř without its accent
       {"\xE0\xB8\x81 \xD0\x96", "? ?", "\xE0\xB8\x81 \xD0\x96"},           // Thai, Cyrillic: ?
       {"\x1B[1;33mA\xC9\x0D", "\x1B[1;33mA\xC9\x0D", "\x1B[1;33mA\xE2\x95\x94\x0D"},  // controls pass
+      {"\x1B[1;33mG\xC3\xB6" "del\x7F", "\x1B[1;33mG\x94" "del\x7F", "\x1B[1;33mG\xC3\xB6" "del\x7F"},
+      {"M" "e\xCC\x81" "dico", "M\x82" "dico", "M" "e\xCC\x81" "dico"},  // é as e and an accent after it
+      {"x\xCC\x83 \xE1\xBB\x87 \xC8\x99", "x e s", "x\xCC\x83 \xE1\xBB\x87 \xC8\x99"},  // x̃, ệ, ș: the letters
       {"plain", "plain", "plain"},
   };
   for (const Case& c : cases) {
@@ -43,6 +46,17 @@ TEST(Charset, ConvertedTextStaysAsItIs) {
     std::string cp437 = LineForCharset(line, Charset::Cp437);
     EXPECT_EQ(LineForCharset(cp437, Charset::Cp437), cp437);
   }
+}
+
+// What a terminal shows for bytes sent to it: a code-page 437 one a glyph for every byte, a
+// UTF-8 one the characters, with '?' for each byte that starts none.
+TEST(Charset, EachKindOfTerminalShowsItsCharacters) {
+  EXPECT_EQ(CallerCharacters("G\xC3\xB6\x1B", Charset::Cp437), U"G\u251C\u2562\u2190");
+  EXPECT_EQ(CallerCharacters("G\xC3\xB6\x1B", Charset::Utf8), U"G\u00F6\x1B");
+  EXPECT_EQ(CallerCharacters("\xC3 \xE2\x82", Charset::Utf8), U"? ??");
+  EXPECT_EQ(LineCharacters("G\xC3\xB6" "del"), U"G\u00F6" "del");
+  EXPECT_EQ(LineCharacters("G\x94" "del"), U"G\u00F6" "del");
+  EXPECT_EQ(CallerCharacters("Me\xCC\x81" "dico", Charset::Utf8), U"M\u00E9" "dico");
 }
 
 }  // namespace

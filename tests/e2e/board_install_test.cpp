@@ -61,7 +61,7 @@ TEST_F(BoardInstall, ADoor32SysCallOnASocketDescriptorPassedDown) {
   EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
   EXPECT_TRUE(line.ReadUntil(" Returning to main menu.\r\n", kQuick, mark));
   std::string log = LogText();
-  EXPECT_TRUE(Contains(log, " Vellorim node 3: Call of Anna Smith started (DOOR32.SYS).\n")) << log;
+  EXPECT_TRUE(Contains(log, " Vellorim node 3: Call of Anna Smith started (DOOR32.SYS, CP437).\n")) << log;
   EXPECT_TRUE(Contains(log, " Vellorim node 3: Call of Anna Smith ended: caller left.\n")) << log;
   EXPECT_FALSE(Contains(log, "WCPORTID")) << log;
   struct stat status {};
@@ -129,7 +129,7 @@ TEST_F(BoardInstall, TheArgumentNamesTheDropFileAndTheLogGoesToStandardError) {
   EXPECT_EQ(door.ExitWithin(kQuick), 0);
   std::string stderr_text = ReadToEnd(errors[0]);
   close(errors[0]);
-  EXPECT_TRUE(Contains(stderr_text, " Vellorim node 3: Call of Anna Smith started (DOOR.SYS).\n")) << stderr_text;
+  EXPECT_TRUE(Contains(stderr_text, " Vellorim node 3: Call of Anna Smith started (DOOR.SYS, CP437).\n")) << stderr_text;
   EXPECT_TRUE(Contains(stderr_text, " Vellorim node 3: Environment variable WCPORTID is missing - SEE DOC\n"));
   EXPECT_TRUE(Contains(stderr_text, " Vellorim node 3: Call of Anna Smith ended: caller left.\n"));
   EXPECT_EQ(stderr_text, LogText());

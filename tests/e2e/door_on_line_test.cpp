@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -193,6 +194,39 @@ INSTANTIATE_TEST_SUITE_P(Signals, DoorEndedBySignal,
                                            SignalCase{"SigtermLocal", SIGTERM, false},
                                            SignalCase{"SighupLocal", SIGHUP, false}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// An entry file that is a FIFO whose writer stays silent holds the search; an ending signal
+// ends that read too, and the call ends as every signalled call does.
+TEST_F(DoorOnALine, AnEndingSignalEndsAReadOfAnEntryFileThatNothingIsWrittenTo) {
+  const std::string fifo = dir_.path + "/MIRAL.JUL";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Open at both ends: a writer that never writes, and no wait for a reader.
+  int silent_writer = open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(silent_writer, 0);
+  int log[2];
+  ASSERT_EQ(pipe2(log, O_CLOEXEC), 0);
+  Pty console;
+  console.KeepReading();
+  Pty line;
+  termios console_found = console.NearModes();
+  termios line_found = line.NearModes();
+  Launch launch = WithConsole(OnPty(line), console);
+  launch.stderr_fd = log[1];
+  Door door(launch);
+  close(log[1]);
+  ASSERT_TRUE(line.ReadUntil(kPrompt));
+  line.Send("7/4\r");
+  ASSERT_TRUE(line.ReadUntil("Searching files ... one moment ..."));
+  EXPECT_EQ(door.ExitWithin(milliseconds(300)), std::nullopt);  // held by the read
+  door.Signal(SIGTERM);
+  ASSERT_EQ(door.ExitWithin(kQuick), 0);  // before the log is read to its end
+  close(silent_writer);
+  ExpectSameModes(console.NearModes(), console_found);
+  ExpectSameModes(line.NearModes(), line_found);
+  std::string logged = ReadToEnd(log[0]);
+  close(log[0]);
+  EXPECT_NE(logged.find("Vellorim: Call of Anna Smith ended: "), std::string::npos) << logged;
+}
 
 // A pipe on standard input scripts a local call; with no terminal nothing is drawn.
 TEST_F(DoorOnALine, ALocalCallScriptedThroughAPipe) {

@@ -246,24 +246,26 @@ Door::Door(const Launch& launch) {
   _exit(127);
 }
 
+// The whole process group goes, so that a door run by a wrapper such as faketime goes too.
+// The process first: until it has made its session it is not yet the group's leader. It is
+// reaped only then, so that its number, and with it the group's, cannot have been reused.
 Door::~Door() {
-  if (pid_ > 0 && !reaped_) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  kill(-pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
 }
 
 std::optional<int> Door::ExitWithin(milliseconds limit) {
-  if (!reaped_) {
-    int ended = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
-    pollfd exit_event{ended, POLLIN, 0};
-    poll(&exit_event, 1, static_cast<int>(limit.count()));
-    close(ended);
-    pid_t done = waitpid(pid_, &status_, WNOHANG);
-    if (done != pid_) return std::nullopt;
-    reaped_ = true;
+  int ended = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+  pollfd exit_event{ended, POLLIN, 0};
+  poll(&exit_event, 1, static_cast<int>(limit.count()));
+  close(ended);
+  siginfo_t ending{};
+  if (waitid(P_PID, static_cast<id_t>(pid_), &ending, WEXITED | WNOHANG | WNOWAIT) != 0 || ending.si_pid != pid_) {
+    return std::nullopt;
   }
-  return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+  return ending.si_code == CLD_EXITED ? ending.si_status : -1;
 }
 
 void Door::Signal(int signal_number) const { kill(pid_, signal_number); }

@@ -103,7 +103,8 @@ Launch WithConsole(Launch launch, const Pty& console);
 // Everything a descriptor delivers until its end.
 std::string ReadToEnd(int fd);
 
-// The door in a session of its own (no controlling terminal unless given one).
+// The door in a session of its own (no controlling terminal unless given one), and so in a
+// process group of its own, which ends with the Door.
 class Door {
  public:
   explicit Door(const Launch& launch);
@@ -118,8 +119,6 @@ class Door {
 
  private:
   pid_t pid_ = -1;
-  bool reaped_ = false;
-  int status_ = 0;
 };
 
 }  // namespace vellorim::e2e

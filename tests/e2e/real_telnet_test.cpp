@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -56,6 +57,24 @@ bool WaitForListener(int port) {
   return Listening(port);
 }
 
+// The door behind socat listening on a loopback port, as exec_options has socat run it.
+Launch BehindSocat(const DoorDirectory& dir, int port, const std::string& exec_options) {
+  std::string listen = "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr";
+  // sh hands the door's path to socat as $0.
+  return Launch{dir.path,
+                {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", "stdio"}},
+                -1,
+                -1,
+                {"sh", "-c", "exec socat " + listen + " EXEC:\"$0\"" + exec_options}};
+}
+
+// The script that a tmux window runs: the telnet program calling the port.
+std::string TelnetScript(const DoorDirectory& dir, int port) {
+  dir.Write("call-door", "exec telnet 127.0.0.1 " + std::to_string(port) + "\n");
+  chmod((dir.path + "/call-door").c_str(), 0755);
+  return dir.path + "/call-door";
+}
+
 int RowWith(const std::vector<std::string>& rows, const std::string& text) {
   for (size_t i = 0; i < rows.size(); ++i) {
     if (rows[i].find(text) != std::string::npos) return static_cast<int>(i);
@@ -82,17 +101,9 @@ TEST_P(RealTelnetClient, TypesADateAnswersThePauseAndQuits) {
   for (int year = 1901; year <= 1910; ++year) month += "B0704" + std::to_string(year) + " Someone\r\n";
   dir.Write("MIRAL.JUL", month);
   int port = FreePort();
-  std::string listen = "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr";
-  // sh hands the door's path to socat as $0.
-  Door door(Launch{dir.path,
-                   {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", "stdio"}},
-                   -1,
-                   -1,
-                   {"sh", "-c", "exec socat " + listen + " EXEC:\"$0\"" + GetParam().exec_options}});
+  Door door(BehindSocat(dir, port, GetParam().exec_options));
   ASSERT_TRUE(WaitForListener(port));
-  dir.Write("call-door", "exec telnet 127.0.0.1 " + std::to_string(port) + "\n");
-  chmod((dir.path + "/call-door").c_str(), 0755);
-  TmuxConsole client(dir.path, {}, dir.path + "/call-door");
+  TmuxConsole client(dir.path, {}, TelnetScript(dir, port));
 
   ASSERT_TRUE(client.WaitFor(kPrompt, kQuick));
   client.Type("7/4 Enter");
@@ -120,6 +131,33 @@ INSTANTIATE_TEST_SUITE_P(Listeners, RealTelnetClient,
                          ::testing::Values(ListenerCase{"OnAPseudoTerminal", ",pty,raw,echo=0"},
                                            ListenerCase{"OnTheBareSocket", ",nofork"}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A colour call: the door asks the terminal (tmux, UTF-8) through telnet, finds it UTF-8 and
+// shows a UTF-8 entry and a code-page 437 one with their accents.
+TEST(RealTelnetClientInAUtf8Window, ShowsAccentedEntriesRight) {
+  if (!Installed("socat") || !Installed("telnet")) GTEST_SKIP() << "socat or telnet is not installed";
+  DoorDirectory dir;
+  dir.Write("MIRALCON.CFG", "TELNET=YES\r\nLOGFILE=door.log\r\n");
+  dir.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
+                                  {15, "50"}, {19, "60"}, {20, "GR"}, {21, "0"}}));
+  dir.Write("MIRAL.JUL", "B07041906 Kurt G\xC3\xB6" "del\r\nB07041910 Bj\x94rn Borg\r\n");
+  int port = FreePort();
+  Door door(BehindSocat(dir, port, ",nofork"));
+  ASSERT_TRUE(WaitForListener(port));
+  TmuxConsole client(dir.path, {}, TelnetScript(dir, port));
+
+  ASSERT_TRUE(client.WaitFor(kPrompt, kQuick));
+  client.Type("7/4 Enter");
+  ASSERT_TRUE(client.WaitFor("In 1910 ", kQuick));
+  std::vector<std::string> rows = client.Rows();
+  EXPECT_NE(RowWith(rows, "    In 1906 Kurt G\xC3\xB6" "del"), -1) << ::testing::PrintToString(rows);
+  EXPECT_NE(RowWith(rows, "    In 1910 Bj\xC3\xB6rn Borg"), -1) << ::testing::PrintToString(rows);
+  client.Type("Enter");
+  EXPECT_EQ(door.ExitWithin(milliseconds(6000)), 0);
+  std::ifstream log(dir.path + "/door.log");
+  std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Call of Anna Smith started (DOOR.SYS, UTF-8) from "), std::string::npos) << text;
+}
 
 }  // namespace
 }  // namespace vellorim::e2e

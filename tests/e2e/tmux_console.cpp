@@ -1,8 +1,10 @@
 #include "e2e/tmux_console.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -48,7 +50,10 @@ TmuxConsole::TmuxConsole(const std::string& directory, const std::vector<std::st
        command + "' \\; set-option -g status off");
 }
 
+// The pane's shell leads the process group the program runs in. The program may outlive the
+// hang-up that the server's end sends it, so the whole group goes first.
 TmuxConsole::~TmuxConsole() {
+  if (int leader = std::atoi(Format("#{pane_pid}").c_str()); leader > 0) kill(-leader, SIGKILL);
   Tmux("kill-server");
   unlink(exit_file_.c_str());
 }

@@ -78,6 +78,41 @@ TEST_F(DisplayCall, BannerThenPromptThenEachDateDisplayedUntilAnEmptyAnswer) {
                               kPrompt.substr(0, kPrompt.size() - 1) + "\n\n\n Returning to main menu.\n\n\n");
 }
 
+// The board's name, the caller's name and the users' birthdays may each be code page 437 or
+// UTF-8: each reaches a caller of either character set converted once, and the local
+// screen, status bar included, shows the glyphs that caller sees.
+TEST_F(DisplayCall, NamesAndUsersOfEitherKindReachEitherKindOfCaller) {
+  struct Case {
+    const char* charset;
+    std::string welcome, heading, users, status;
+  };
+  const Case cases[] = {
+      {"CP437", " Welcome, J\x81rgen, to Vellorim", " Caf\x82 Z\x81rich users born on that date ...",
+       "            Zo\x89 M\x81ller\r\n            Bj\x94rn Borg\r\n", "    J\u00FCrgen Smith authorized"},
+      {"UTF-8", " Welcome, J\xC3\xBCrgen, to Vellorim", " Caf\xC3\xA9 Z\xC3\xBCrich users born on that date ...",
+       "            Zo\xC3\xAB M\xC3\xBCller\r\n            Bj\xC3\xB6rn Borg\r\n", "    J\u00FCrgen Smith authorized"},
+  };
+  for (const Case& c : cases) {
+    CallHarness call;
+    call.WriteFile("MIRALCON.CFG", std::string("BBSNAME=Caf\xC3\xA9 Z\xC3\xBCrich\r\nCHARSET=") + c.charset + "\r\n");
+    call.host.environment = {{"WCPORTID", "1"}, {"WCIRQID", "4"}};
+    call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM1:"}, {10, "J\x81rgen Smith"}, {19, "60"}}, 52));
+    call.WriteFile("MIRAL.BIR", CrLfLines({"B0704     Zo\xC3\xAB M\xC3\xBCller", "B0704     Bj\x94rn Borg"}));
+    call.kit.chunks = {"7/4\r", "\r"};
+    EXPECT_EQ(call.Run(), 0);
+    const std::string clear = std::string(c.charset) == "UTF-8" ? "\f\x1b[H\x1b[2J" : "\f";
+    EXPECT_EQ(call.Sent(), clear + c.welcome + "\r\n\r\n Vellorim 1.0 for Linux, by the Vellorim developers, featuring\r\n"
+                                          " Fake serial kit 1.0\r\n\r\n" + kPrompt + "7/4\r\n\r\n" +
+                               " Searching files ... one moment ... \r\n\r\n" + clear +
+                               "\r\n Displaying entries for July 4th.\r\n\r\n" + c.heading + "\r\n\r\n" + c.users +
+                               "            \r\n\r\n \r\n\r\n" + kPrompt + kEnding)
+        << c.charset;
+    EXPECT_THAT(call.ScreenText(), HasSubstr("\n Caf\u00E9 Z\u00FCrich users born on that date ...\n")) << c.charset;
+    EXPECT_THAT(call.ScreenText(), HasSubstr("\n            Zo\u00EB M\u00FCller\n            Bj\u00F6rn Borg\n"));
+    EXPECT_TRUE(call.ScreenRow(25).starts_with(c.status)) << call.ScreenRow(25);
+  }
+}
+
 // Each call of the process starts in stored order, whatever the call before found.
 TEST_F(DisplayCall, ReverseOrderEndsWithItsCall) {
   call.WriteFile("DATA/MIRAL.JUL",

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/records.h"
 #include "entries/display.h"
 #include "entries/display_line.h"
 
@@ -92,6 +93,49 @@ TEST(SendEntryLine, ALongWordGoesOutWholeOnItsOwnLineAndBreakingGoesOn) {
        {Text(20), Blanks(13) + Text(90), Blanks(13) + Text(80), Blanks(13) + "end"}},
   };
   for (const BreakCase& c : cases) ExpectPieces(c);
+}
+
+// Each letter of an ASCII text replaced by a character of two bytes (a UTF-8 line) or by
+// a wide character of three; blanks and tabs stay.
+std::string Twin(const std::string& ascii, const std::string& letter) {
+  std::string text;
+  for (char c : ascii) text += c == ' ' || c == '\t' ? std::string(1, c) : letter;
+  return text;
+}
+
+// A UTF-8 line breaks where its ASCII twin breaks, as a UTF-8 caller receives it; a line of
+// wide characters breaks at half the characters.
+TEST(SendEntryLine, ColumnsAreCellsOnTheScreenNotBytes) {
+  const std::string ascii = Text(200, {{40, ' '}, {75, ' '}, {110, ' '}, {140, ' '}, {170, ' '}});
+  const std::vector<std::string> ascii_pieces = {ascii.substr(0, 74), Blanks(12) + ascii.substr(74, 65),
+                                                 Blanks(12) + ascii.substr(139)};
+  const std::string e_acute = "\xC3\xA9", wide = "\xE4\xB8\xAD";  // U+00E9, U+4E2D
+  for (const std::string& letter : {e_acute, std::string("e\xCC\x81")}) {  // é; e and a combining acute
+    DisplayLine line;
+    Terminal.CallerCharset = Charset::Utf8;
+    SendEntryLine(Twin(ascii, letter));
+    std::string expected;
+    for (const std::string& piece : ascii_pieces) expected += Shown(Twin(piece, letter));
+    EXPECT_EQ(line.call.Sent(), expected) << letter;
+  }
+  // 38 wide characters fill 76 columns: with the blank and two more, the 79th column is reached.
+  const std::string wide_text = Twin(Text(38), wide) + " " + Twin(Text(2), wide);
+  DisplayLine line;
+  Terminal.CallerCharset = Charset::Utf8;
+  SendEntryLine(wide_text);
+  EXPECT_EQ(line.call.Sent(), Shown(Twin(Text(38), wide)) + Shown(Blanks(13) + Twin(Text(2), wide)));
+  EXPECT_EQ(line.call.ScreenRow(1), Twin(Text(38), wide));
+  EXPECT_EQ(line.call.host.screen.At(1, 2).glyph, PcScreen::kRightHalf);
+}
+
+// A code-page 437 line stays one in every piece, even a piece whose bytes alone would read
+// as UTF-8 (0xC3 0xA9, "├⌐"), so a UTF-8 caller gets each byte's glyph.
+TEST(SendEntryLine, APieceKeepsTheCharacterSetOfItsLine) {
+  DisplayLine line;
+  Terminal.CallerCharset = Charset::Utf8;
+  const std::string text = Text(60) + " \xC3\xA9 " + Text(30) + "\xFF";
+  SendEntryLine(text);
+  EXPECT_EQ(line.call.Sent(), Shown(Text(60) + " \u251C\u2310") + Shown(Blanks(13) + Text(30) + "\u00A0"));
 }
 
 TEST(SendEntryLine, LocalScreenShowsEachPieceOnItsOwnRowInLightCyan) {

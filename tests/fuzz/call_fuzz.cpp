@@ -1,7 +1,8 @@
 // A whole call in-process with any bytes from the caller: a remote caller in colour with
 // paging, on a door directory with entries for every kind of line. The bytes arrive in
 // chunks, each ending after a CR, as a caller types a line and waits for the answer; the
-// caller hangs up once all are read. Every call must end with exit code 0.
+// caller hangs up once all are read. An odd first byte makes the line telnet, so the door
+// asks the terminal for its character set first. Every call must end with exit code 0.
 #include <cstdlib>
 
 #include "fuzz/fuzz_door.h"
@@ -22,7 +23,10 @@ void WriteDoorDirectory(vellorim::testing::CallHarness& call) {
                                         "wraps across the caller's screen more than once, wraps again",
                                         "B0704    C and goes on in a continuation line",
                                         "D07041826 John Adams", "I07040000 A feast", "S07041054 A supernova",
-                                        "S07041863 Gettysburg"}));
+                                        "S07041863 Gettysburg",
+                                        "B07041906 Kurt G\xC3\xB6" "del, whose name and \xE4\xB8\xAD\xE6\x96\x87 take "
+                                        "more bytes than cells on a line that the door breaks",
+                                        "D07041910 Bj\x94rn in code page 437"}));
   call.WriteFile("MIRAL.JAN", CrLfLines({"H01010000 New Year's Day"}));
 }
 
@@ -34,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!written) WriteDoorDirectory(call);
   written = true;
   call.host.environment = {{"WCPORTID", "1"}, {"WCIRQID", "4"}};
+  call.kit.telnet = size > 0 && (data[0] & 1) != 0;
   std::string_view bytes = vellorim::fuzzing::BytesOf(data, size);
   while (!bytes.empty()) {
     size_t end = bytes.find('\r');

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/cp437.h"
+#include "core/utf8.h"
 #include "linux/drawing_file.h"
 #include "linux/terminal_grid.h"
 #include "linux/terminfo.h"
@@ -73,7 +73,7 @@ TEST_P(RendererOnTerminal, DrawsEveryCellAsItsGlyphInItsColours) {
         EXPECT_EQ(grid.At(row, column).glyph, " ");  // writing it would scroll the terminal
         continue;
       }
-      EXPECT_EQ(grid.At(row, column).glyph, Cp437Glyph(cell.glyph));
+      EXPECT_EQ(grid.At(row, column).glyph, EncodeUtf8(cell.glyph));
       EXPECT_EQ(grid.At(row, column).foreground, cell.foreground);
       EXPECT_EQ(grid.At(row, column).background, cell.background);
     }
@@ -203,7 +203,7 @@ void ExpectShown(const TerminalGrid& grid, const PcScreen& screen, int rows, int
         continue;
       }
       const Cell& cell = screen.At(model_row, model_column);
-      ASSERT_EQ(grid.At(row, column).glyph, Cp437Glyph(cell.glyph));
+      ASSERT_EQ(grid.At(row, column).glyph, EncodeUtf8(cell.glyph));
       ASSERT_EQ(grid.At(row, column).foreground, cell.foreground);
       ASSERT_EQ(grid.At(row, column).background, cell.background);
     }

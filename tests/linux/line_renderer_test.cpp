@@ -76,6 +76,19 @@ TEST(LineRenderer, WritesEachLineOnceAndTheStatusBarWhenItChanges) {
   EXPECT_EQ(scrolled, expected);
 }
 
+// Glyphs of either kind of line go out in UTF-8, a wide character once; a line written again
+// is blanked by the cells it lost, not its bytes.
+TEST(LineRenderer, WritesGlyphsOfEitherKindOfLineAndBlanksByCells) {
+  LinesOnFile console;
+  PcScreen screen = WithStatusBar();
+  console.Draw(screen);
+  screen.Write("G\x94" "del ");
+  screen.Write("\xE4\xB8\xAD\xC3\xA9");
+  EXPECT_EQ(console.Draw(screen), "G\u00F6" "del \u4E2D\u00E9");
+  Erase(screen);
+  EXPECT_EQ(console.Draw(screen), "\rG\u00F6" "del \u4E2D \rG\u00F6" "del \u4E2D");
+}
+
 TEST(LineRenderer, AClearedWindowWritesNoEmptyLinesAndTheLastLineIsEnded) {
   LinesOnFile console;
   PcScreen screen = WithStatusBar();

@@ -33,7 +33,8 @@ class TerminalGrid {
   void Attributes(const std::string& parameters);
   void Put(std::string glyph);
 
-  std::array<std::array<GridCell, kColumns>, kRows> cells_{};
+  // Each cell's own initialisers fill the grid; clang 14 crashes on cells_{} for so many cells.
+  std::array<std::array<GridCell, kColumns>, kRows> cells_;
   int row_ = 1, column_ = 1;
   int foreground_ = 7, background_ = 0;
   bool bold_ = false;

@@ -67,8 +67,52 @@ TEST(PcScreen, WriteAtStopsAtColumn80) {
 TEST(PcScreen, ControlBytesAreGlyphsNotMovements) {
   PcScreen screen;
   screen.Write(std::string("a\r\n\x1b[2J\bz", 9));
-  EXPECT_EQ(screen.RowText(1).substr(0, 9), std::string("a\r\n\x1b[2J\bz", 9));
+  EXPECT_EQ(screen.RowText(1).find("a\u266A\u25D9\u2190[2J\u25D8z"), 0u);
   EXPECT_EQ(screen.CursorColumn(), 10);
+}
+
+// A wide character takes two cells, the second holding kRightHalf; with one cell left on the
+// row it goes to the next; a combining mark takes none; writing over either half of a wide
+// character blanks the other.
+TEST(PcScreen, WideCharactersTakeTwoCells) {
+  PcScreen screen;
+  screen.Write("\xE4\xB8\xAD" "x\xCC\x83");  // 中, x and a tilde that no one character joins it in
+  EXPECT_EQ(screen.At(1, 1).glyph, U'\u4E2D');
+  EXPECT_EQ(screen.At(1, 2).glyph, PcScreen::kRightHalf);
+  EXPECT_EQ(screen.At(1, 3).glyph, U'x');
+  EXPECT_EQ(screen.CursorColumn(), 4);
+  EXPECT_EQ(screen.RowText(1).substr(0, 5), "\xE4\xB8\xAD" "x ");
+  screen.Write("e\xCC\x81");  // e and an acute after it: é
+  EXPECT_EQ(screen.At(1, 4).glyph, U'\u00E9');
+
+  screen.MoveCursor(1, 2);
+  screen.Write("x");
+  EXPECT_EQ(screen.At(1, 1).glyph, U' ');
+  EXPECT_EQ(screen.At(1, 2).glyph, U'x');
+
+  screen.MoveCursor(2, 80);
+  screen.Write("\xE4\xB8\xAD\xE4\xB8\xAD");
+  EXPECT_EQ(screen.At(2, 80).glyph, U' ');
+  EXPECT_EQ(screen.At(3, 1).glyph, U'\u4E2D');
+  EXPECT_EQ(screen.At(3, 3).glyph, U'\u4E2D');
+  EXPECT_EQ(screen.CursorColumn(), 5);
+
+  screen.WriteAt(4, 79, "\xE4\xB8\xAD\xE4\xB8\xAD");  // the second would pass column 80
+  EXPECT_EQ(screen.At(4, 79).glyph, U'\u4E2D');
+  EXPECT_EQ(screen.At(4, 80).glyph, PcScreen::kRightHalf);
+  screen.WriteAt(4, 79, "ab");
+  EXPECT_EQ(screen.RowText(4).substr(78), "ab");
+}
+
+// A code-page 437 line shows each byte's glyph; controls that act on a terminal (C1, bidi
+// overrides) show as '?'.
+TEST(PcScreen, CharactersThatWouldActOnATerminalShowAsQuestionMarks) {
+  PcScreen screen;
+  screen.Write("G\x94" "del");
+  EXPECT_EQ(screen.RowText(1).substr(0, 6), "G\xC3\xB6" "del");
+  screen.MoveCursor(2, 1);
+  screen.Write("\xC2\x9B" "1m\xE2\x80\xAE" "x");  // CSI, right-to-left override
+  EXPECT_EQ(screen.RowText(2).substr(0, 5), "?1m?x");
 }
 
 TEST(PcScreen, TextBelowTheWindowJoinsItsBottomRow) {

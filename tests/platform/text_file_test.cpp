@@ -120,19 +120,27 @@ TEST(TextFile, AFileThatNeverEndsFailsAsAnIoError) {
   }
 }
 
-// Text of many short lines with every line end, marks at and beside line starts, a few
-// overlong lines and a Ctrl-Z near the end.
+// Text of many short lines with every line end, most of them holding a mark, or all of a
+// mark but its last character, at and beside their starts; a few overlong lines; a Ctrl-Z
+// near the end.
 std::string MixedText(unsigned seed) {
   std::mt19937 random(seed);
   const std::string_view ends[] = {"\r\n", "\r", "\n", "\r\n"};
-  const std::string_view line_alphabet = "R04 xR0\r\n4";
+  // A line starts with a mark, a mark but its last character, or a mark one column off; a
+  // day mark in column 4 or, as far as a mark may lie, in column 15.
+  const std::string_view heads[] = {"B0704", "R", "B070", "xB0704", "0704", "B07", "x", "",
+                                    "xxxxxxxxxxB0704", "xxxxxxxxxxxB0704", "xxxxxxxxxxxB070"};
+  const std::string_view pieces[] = {"R", "04", "0", "4", "x", " ", "B07", "\r", "\n"};
   const std::string_view long_line_alphabet = "R04 x";
   std::string text = seed % 2 ? "\xEF\xBB\xBF" : "";
   while (text.size() < 1'000'000) {
-    bool long_line = random() % 5000 == 0;
-    std::string_view alphabet = long_line ? long_line_alphabet : line_alphabet;
-    size_t length = long_line ? kLineBound + random() % 9000 - 4000 : random() % 12;
-    for (size_t i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+    if (random() % 5000 == 0) {
+      size_t length = kLineBound + random() % 9000 - 4000;
+      for (size_t i = 0; i < length; ++i) text += long_line_alphabet[random() % long_line_alphabet.size()];
+    } else {
+      text += heads[random() % std::size(heads)];
+      for (size_t count = random() % 4; count > 0; --count) text += pieces[random() % std::size(pieces)];
+    }
     text += ends[random() % 4];
   }
   text += "R\x1a" "R0404\r\n";
@@ -140,18 +148,22 @@ std::string MixedText(unsigned seed) {
 }
 
 // The marked reading gives exactly the lines that hold a mark, in order, whatever lies
-// between them and wherever the blocks end.
+// between them and wherever the reads and the blocks end: read sizes prime to each other
+// cut the text at every offset from a line start.
 TEST(TextFile, MarkedReadingGivesTheLinesThatHoldAMark) {
-  const LineMarks marks = {LineMark{4, "04"}, LineMark{1, "R"}};
+  const LineMarks mark_pairs[] = {{LineMark{4, "04"}, LineMark{1, "R"}}, {LineMark{15, "04"}, LineMark{4, "04"}}};
   for (unsigned seed : {1u, 2u, 3u}) {
     std::string text = MixedText(seed);
-    Lines expected;
-    for (const std::string& line : LinesOf(text)) {
-      if (HoldsMark(line, marks[0]) || HoldsMark(line, marks[1])) expected.push_back(line);
-    }
-    ASSERT_GT(expected.size(), 1000u);
-    for (size_t piece : {0, 4093, 65536}) {
-      EXPECT_EQ(MarkedLinesOf(text, marks, piece), expected) << "seed " << seed << ", reads of " << piece;
+    for (const LineMarks& marks : mark_pairs) {
+      Lines expected;
+      for (const std::string& line : LinesOf(text)) {
+        if (HoldsMark(line, marks[0]) || HoldsMark(line, marks[1])) expected.push_back(line);
+      }
+      ASSERT_GT(expected.size(), 5'000u);
+      for (size_t piece : {0, 1, 2, 3, 7, 61, 4093, 65536}) {
+        EXPECT_EQ(MarkedLinesOf(text, marks, piece), expected)
+            << "seed " << seed << ", marks in column " << marks[0].column << ", reads of " << piece;
+      }
     }
   }
 }

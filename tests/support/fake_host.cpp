@@ -1,6 +1,8 @@
 #include "support/fake_host.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 
@@ -72,10 +74,17 @@ void FakeHost::WaitForLocalKey(int timeout_ms) { Wait(SeamOp::WaitForLocalKey, t
 void FakeHost::Wait(SeamOp op, int timeout_ms) {
   if (line != nullptr) line->Flush();
   faults.Check(op);
-  Advance(timeout_ms < 0 ? 10 : timeout_ms);
+  int waited = timeout_ms < 0 ? 10 : timeout_ms;
+  Advance(waited);
+  waited_ms += waited;
+  if (waited_ms > kWaitBudgetMs) {
+    std::fprintf(stderr, "FakeHost: the door waited %lld ms of fake time and still runs: it never ends\n", waited_ms);
+    std::abort();
+  }
 }
 
 void FakeHost::Advance(int milliseconds) {
+  steady_ms += milliseconds;
   tm moment{};
   moment.tm_year = now.year - 1900;
   moment.tm_mon = now.month - 1;

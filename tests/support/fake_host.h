@@ -19,6 +19,7 @@ class FakeHost : public Host {
   std::vector<std::string> ListDirectory(const std::string& directory) override;
   std::unique_ptr<InputFile> OpenFile(const std::string& path) override;
   LocalDateTime Now() override;
+  int64_t SteadyMilliseconds() override { return steady_ms; }
   std::optional<std::string> GetEnv(const std::string& name) override;
   PcScreen& Screen() override { return screen; }
   std::optional<std::string> ReadKey() override;
@@ -30,10 +31,15 @@ class FakeHost : public Host {
 
   void Advance(int milliseconds);
 
+  // The fake time a call may spend waiting: far more than any scripted call needs. A door
+  // that waits longer never ends, and the test process aborts instead of spinning.
+  static constexpr long long kWaitBudgetMs = 4LL * 3600 * 1000;
+
   std::string root;  // relative paths are taken from here
   SerialKit* line = nullptr;  // flushed at each wait, as the Linux host flushes its kit
   size_t read_size = 0;       // the most one read of a file gives (0: as much as asked)
   LocalDateTime now{2024, 7, 1, 12, 0, 0, 0};
+  int64_t steady_ms = 0;  // moves with now
   std::map<std::string, std::string> environment;
   std::deque<std::string> keys;  // local keys, one each
   bool keyboard_ends = true;     // once the keys are used up the local input has ended
@@ -42,6 +48,7 @@ class FakeHost : public Host {
   std::map<std::string, int> listings;  // how often each directory was listed
   PcScreen screen;
   std::vector<std::string> log;  // each operator log line as "log file| date line"
+  long long waited_ms = 0;       // fake time spent in waits so far
 
  private:
   void Wait(SeamOp op, int timeout_ms);

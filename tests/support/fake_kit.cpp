@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "core/records.h"
+
 namespace vellorim::testing {
 
 int FakeKit::Open(int16_t port, int16_t& irq, const LineSettings& settings) {
@@ -83,6 +85,7 @@ bool FakeKit::SendText(std::string_view text) {
 // A failing call meets a dropped carrier; a failure that repeats keeps the carrier down.
 bool FakeKit::LineFails(SeamOp op) {
   if (!faults.Strikes(op)) return false;
+  if (!first_fault_in_exit) first_fault_in_exit = Call.ExitStarted;
   if (faults.Repeats(op)) carrier = false;
   return true;
 }

@@ -26,6 +26,8 @@ class FakeKit : public SerialKit {
   bool SendText(std::string_view text) override;
   void Flush() override;
   std::string IdentText() override { return ident; }
+  bool SpeaksTelnet() const override { return telnet; }
+  std::string PeerAddress() override { return peer; }
   std::vector<int> LineDescriptors() const override { return {}; }
   LineWatch Watch() override { return {}; }
 
@@ -35,6 +37,8 @@ class FakeKit : public SerialKit {
   int16_t fossil_answer = kFossilReady;
   int open_error = 0;
   std::string ident = "Fake serial kit 1.0";
+  bool telnet = false;  // the line speaks telnet
+  std::string peer;  // the caller's address on a TCP line
 
   std::optional<LineSettings> settings;  // as the last Open was given them
 
@@ -45,6 +49,7 @@ class FakeKit : public SerialKit {
   int refused_sends = 0;  // sends tried while the carrier was down
   std::vector<std::string> calls;
   Faults faults;
+  std::optional<bool> first_fault_in_exit;  // whether the first fault struck once an exit had begun
 
  private:
   bool CanSend();

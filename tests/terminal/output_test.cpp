@@ -101,6 +101,37 @@ TEST_F(Output, ClearScreenBlanksTheTextWindowOnlyAndEndsOnItsBottomRow) {
   EXPECT_EQ(screen.CursorRow(), 23);
 }
 
+// A UTF-8 terminal may ignore the form feed: the cursor is homed and the screen erased too.
+TEST_F(Output, ClearScreenReachesAUtf8TerminalThatIgnoresTheFormFeed) {
+  Terminal.CallerCharset = Charset::Utf8;
+  ClearScreen();
+  EXPECT_EQ(call.Sent(), "\f" + kEsc + "[H" + kEsc + "[2J");
+}
+
+// Text reaches the caller in its character set and the local screen as the caller sees it.
+TEST_F(Output, TextGoesOutInTheCallersCharacterSetAndShowsAsTheCallerSeesIt) {
+  struct Case {
+    Charset caller;
+    std::string text, sent, screen;
+  };
+  const Case cases[] = {
+      {Charset::Cp437, "G\xC3\xB6" "del", "G\x94" "del", "G\u00F6" "del"},
+      {Charset::Cp437, "Dvo\xC5\x99\xC3\xA1k \xE4\xB8\xAD", "Dvor\xA0k ?", "Dvor\u00E1k ?"},
+      {Charset::Utf8, "G\x94" "del", "G\xC3\xB6" "del", "G\u00F6" "del"},
+      {Charset::Utf8, "\xE4\xB8\xAD\xC3\xA9", "\xE4\xB8\xAD\xC3\xA9", "\u4E2D\u00E9"},
+  };
+  for (const Case& c : cases) {
+    call.kit.sent.clear();
+    call.host.screen.MoveCursor(1, 1);
+    call.host.screen.WriteAt(1, 1, std::string(20, ' '));
+    call.host.screen.MoveCursor(1, 1);
+    Terminal.CallerCharset = c.caller;
+    SendText(c.text);
+    EXPECT_EQ(call.Sent(), c.sent) << c.text;
+    EXPECT_EQ(call.ScreenRow(1), c.screen) << c.text;
+  }
+}
+
 TEST_F(Output, EraseCharsSendsBackspaceBlankBackspaceAndErasesAcrossARowStart) {
   call.host.screen.MoveCursor(3, 79);
   SendText("abc");

@@ -69,7 +69,7 @@ TEST(ReadLineEditing, BackspaceDelAndOrdinaryKeys) {
        "c",
        "ac", "ab" + Erased(1) + "c", "ac"},
       {"case kept", "AbC", "AbC", "AbC", "AbC"},
-      {"line feed and control characters belong to the line", "a\nb\x01", "a\nb\x01", "a\nb\x01", "a\nb\x01"},
+      {"line feed and control characters belong to the line", "a\nb\x01", "a\nb\x01", "a\nb\x01", "a\u25D9b\u263A"},
   };
   for (const EditCase& c : cases) {
     CallerLine line;
@@ -95,7 +95,7 @@ TEST_F(ReadLineTest, LocalExtendedKeyIsEchoedAndAppendedAsItsTwoCharacters) {
   const std::string up_arrow("\0H", 2);
   call.host.keys = {"1", up_arrow, "\r"};
   EXPECT_EQ(ReadLine(), "1" + up_arrow);
-  EXPECT_EQ(call.host.screen.At(1, 2).glyph, 0);
+  EXPECT_EQ(call.host.screen.At(1, 2).glyph, U' ');  // the zero byte's glyph
   EXPECT_EQ(call.host.screen.At(1, 3).glyph, 'H');
   EXPECT_EQ(call.host.screen.CursorRow(), 2);
 }

@@ -7,8 +7,10 @@
 namespace vellorim {
 namespace {
 
+// Only a hang-up before an exit begins is a carrier loss: an exit under way keeps the ending
+// it has (the caller leaving, a failure, the time running out).
 void RaiseCarrierLost() {
-  if (Call.CarrierLostArmed) throw CarrierLostSignal{};
+  if (Call.CarrierLostArmed && !Call.ExitStarted) throw CarrierLostSignal{};
 }
 
 constexpr int16_t kTelnetCommType = 2;
@@ -28,16 +30,20 @@ void DisarmCarrierLost() { Call.CarrierLostArmed = false; }
 int SerialOpen(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits,
                int32_t speed, int16_t flow_control, int16_t fossil) {
   LineSettings settings{data_bits, static_cast<Parity>(parity), stop_bits, speed,
-                        static_cast<FlowControl>(flow_control), fossil != 0, TelnetChoice(), Caller.CommHandle};
+                        static_cast<FlowControl>(flow_control), fossil != 0, TelnetChoice(), Caller.CommHandle,
+                        Config.IdleSeconds};
   return TheSerialKit().Open(port, irq, settings);
 }
 
 void SerialClose() { TheSerialKit().Close(); }
-void SerialFlushInput() { TheSerialKit().FlushInput(); }
+void SerialFlushInput() {
+  Terminal.ReadAhead.clear();
+  TheSerialKit().FlushInput();
+}
 
 int16_t SerialDataReady() {
   SerialKit& kit = TheSerialKit();
-  bool ready = kit.DataReady();
+  bool ready = !Terminal.ReadAhead.empty() || kit.DataReady();
   if (!kit.CarrierDetected()) {
     RaiseCarrierLost();
     return 0;
@@ -45,7 +51,12 @@ int16_t SerialDataReady() {
   return ready ? 1 : 0;
 }
 
-uint8_t SerialReadByte() { return TheSerialKit().ReadByte(); }
+uint8_t SerialReadByte() {
+  if (Terminal.ReadAhead.empty()) return TheSerialKit().ReadByte();
+  auto byte = static_cast<uint8_t>(Terminal.ReadAhead.front());
+  Terminal.ReadAhead.erase(0, 1);
+  return byte;
+}
 
 int16_t SerialWriteByte(uint8_t byte) { return TheSerialKit().WriteByte(byte) ? 1 : 0; }
 
@@ -55,10 +66,18 @@ void SerialSendText(std::string_view text) {
 
 std::string SerialIdentText() { return TheSerialKit().IdentText(); }
 
-void SerialFlush() {
+bool SerialIsTelnet() { return TheSerialKit().SpeaksTelnet(); }
+
+void SerialPutBack(std::string_view bytes) { Terminal.ReadAhead.insert(0, bytes); }
+
+std::string SerialPeerAddress() { return TheSerialKit().PeerAddress(); }
+
+bool SerialFlush() {
   SerialKit& kit = TheSerialKit();
   kit.Flush();
-  if (!kit.CarrierDetected()) RaiseCarrierLost();
+  if (kit.CarrierDetected()) return true;
+  RaiseCarrierLost();
+  return false;
 }
 
 }  // namespace vellorim

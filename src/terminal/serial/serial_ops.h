@@ -1,5 +1,5 @@
 // The door's side of the serial kit: the operations it calls and the CarrierLost event,
-// raised as a CarrierLostSignal once armed.
+// raised as a CarrierLostSignal once armed and before an exit has started.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +18,19 @@ uint8_t SerialReadByte();
 int16_t SerialWriteByte(uint8_t byte);
 void SerialSendText(std::string_view text);
 std::string SerialIdentText();
-// Sends what the kit still buffers now; with the carrier gone it raises CarrierLost.
-void SerialFlush();
+std::string SerialPeerAddress();
+// Sends what the kit still buffers now; with the carrier gone it raises CarrierLost, or,
+// once an exit has started, gives false.
+bool SerialFlush();
+// Whether the open line speaks telnet.
+bool SerialIsTelnet();
+// Bytes read from the caller that are to be read again first (TerminalState's ReadAhead);
+// SerialFlushInput drops them with the rest.
+void SerialPutBack(std::string_view bytes);
 
-// From now on a carrier loss seen by SerialDataReady or SerialSendText ends the call.
+// From now on a carrier loss seen by SerialDataReady, SerialSendText or SerialFlush ends
+// the call, until an exit starts: from then on a hang-up only makes sends fail and pauses
+// end, and the call ends the way it was already ending.
 void ArmCarrierLost();
 void DisarmCarrierLost();
 

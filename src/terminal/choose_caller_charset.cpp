@@ -1,0 +1,86 @@
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/charset.h"
+#include "core/records.h"
+#include "platform/host.h"
+#include "terminal/caller_charset.h"
+#include "terminal/serial/serial_ops.h"
+
+namespace vellorim {
+namespace {
+
+// From column 1, "é" in UTF-8 (0xC3 0xA9): one cell on a UTF-8 terminal, two glyphs on a
+// code-page 437 one ("├⌐"); neither byte is a C1 control that an 8-bit terminal might act
+// on. Then the request for the cursor position.
+constexpr std::string_view kProbe = "\r\xC3\xA9\x1b[6n";
+// Blanks over whatever the probe drew, the cursor back at column 1.
+constexpr std::string_view kProbeErased = "\r  \r";
+constexpr int kUtf8Column = 2;
+// A terminal that has not answered by then never will: it is taken as code page 437.
+constexpr double kAnswerLimitSeconds = 0.8;
+// More bytes than a few typed keys and an answer: the caller is pasting, the probe gives up.
+constexpr size_t kMostBytesRead = 256;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The column of a cursor-position report (ESC [ row ; column R) that the bytes end with.
+std::optional<int> ReportedColumnAtEnd(std::string_view bytes) {
+  if (!bytes.ends_with('R')) return std::nullopt;
+  size_t escape = bytes.rfind('\x1b');
+  if (escape == std::string_view::npos) return std::nullopt;
+  std::string_view report = bytes.substr(escape + 1, bytes.size() - escape - 2);  // between ESC and R
+  size_t semicolon = report.find(';');
+  if (!report.starts_with('[') || semicolon == std::string_view::npos) return std::nullopt;
+  std::string_view row = report.substr(1, semicolon - 1), column = report.substr(semicolon + 1);
+  if (row.empty() || column.empty() || row.size() > 4 || column.size() > 4) return std::nullopt;
+  for (std::string_view digits : {row, column}) {
+    for (char c : digits) {
+      if (!IsDigit(c)) return std::nullopt;
+    }
+  }
+  return std::stoi(std::string(column));
+}
+
+double SecondsSince(double start) {
+  double elapsed = TheHost().Now().SecondsSinceMidnight() - start;
+  return elapsed < 0 ? elapsed + 24 * 60 * 60 : elapsed;  // across midnight
+}
+
+// Asks the terminal and reads its answer through the one poll loop, for a short while at
+// most. Whatever else the caller sent meanwhile is put back, in order, to be read as keys.
+Charset ProbeCallerCharset() {
+  SerialSendText(kProbe);
+  double start = TheHost().Now().SecondsSinceMidnight();
+  std::string received;
+  std::optional<int> column;
+  while (!column && received.size() < kMostBytesRead) {
+    if (SerialDataReady()) {
+      received += static_cast<char>(SerialReadByte());
+      column = ReportedColumnAtEnd(received);
+      continue;
+    }
+    double left = kAnswerLimitSeconds - SecondsSince(start);
+    if (left <= 0) break;
+    TheHost().WaitForInput(static_cast<int>(left * 1000) + 1);
+  }
+  if (column) received.erase(received.rfind('\x1b'));
+  SerialPutBack(received);
+  SerialSendText(kProbeErased);
+  return column == kUtf8Column ? Charset::Utf8 : Charset::Cp437;
+}
+
+}  // namespace
+
+void ChooseCallerCharset(bool line_open) {
+  if (Config.CallerCharset) {
+    Terminal.CallerCharset = *Config.CallerCharset;
+  } else if (line_open && !LocalMode() && Caller.AnsiColor && SerialIsTelnet()) {
+    Terminal.CallerCharset = ProbeCallerCharset();
+  } else {
+    Terminal.CallerCharset = Charset::Cp437;
+  }
+}
+
+}  // namespace vellorim
