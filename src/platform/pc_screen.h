@@ -48,6 +48,7 @@ class PcScreen {
   // Nobody will see this screen (the door has no console): from now on the writes leave the
   // model as it stands, so that a display costs no drawing work.
   void LeaveUnseen() { unseen_ = true; }
+  bool Unseen() const { return unseen_; }
 
   const Cell& At(int row, int column) const { return cells_[row - 1][column - 1]; }
   // The glyphs of one row in UTF-8, trailing blanks included.
