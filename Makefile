@@ -4,12 +4,14 @@ SANITIZE_DIR := build-sanitize
 CLANG_DIR := build-clang
 FUZZ_DIR := build-fuzz
 JOBS := $(shell nproc 2>/dev/null || echo 2)
-# Debian packages the build and the tests need, with a file each one provides.
+# Debian packages the build and the tests need, with a file each one provides (calendar: the
+# calendar files that import --recommended reads).
 PACKAGES := g++:/usr/bin/g++ cmake:/usr/bin/cmake pkg-config:/usr/bin/pkg-config \
             libncurses-dev:/usr/include/term.h libgtest-dev:/usr/include/gtest/gtest.h \
             libgmock-dev:/usr/include/gmock/gmock.h faketime:/usr/bin/faketime tmux:/usr/bin/tmux \
             libtelnet-dev:/usr/include/libtelnet.h socat:/usr/bin/socat telnet:/usr/bin/telnet \
-            zlib1g-dev:/usr/include/zlib.h libutf8proc-dev:/usr/include/utf8proc.h
+            zlib1g-dev:/usr/include/zlib.h libutf8proc-dev:/usr/include/utf8proc.h \
+            calendar:/usr/share/calendar/calendar.history
 # What `make test-clang` needs besides.
 CLANG_PACKAGES := clang:/usr/bin/clang++
 # What `make fuzz` needs besides: clang and its libFuzzer runtime.

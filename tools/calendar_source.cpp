@@ -1,17 +1,12 @@
 #include "calendar_source.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <optional>
-#include <sstream>
 
 #include "calendar/calendar.h"
-#include "linux/owned_fd.h"
-#include "tool_error.h"
+#include "entries/entry_line.h"
+#include "file_system.h"
+#include "platform/text_file.h"
 
 namespace vellorim::tool {
 namespace {
@@ -39,43 +34,29 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-std::string ReadWhole(const std::string& path) {
-  OwnedFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  struct stat info {};
-  if (fd.Valid() && fstat(fd.Get(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    fd.Reset();
-    errno = EISDIR;
-  }
-  if (!fd.Valid()) throw ToolError("cannot read " + path + ": " + SystemMessage(errno));
-  std::string content;
-  char buffer[65536];
-  ssize_t n;
-  while ((n = read(fd.Get(), buffer, sizeof buffer)) != 0) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw ToolError("cannot read " + path + ": " + SystemMessage(errno));
-    content.append(buffer, static_cast<size_t>(n));
-  }
-  return content;
-}
-
-// The text with every /* */ comment removed; line ends inside a comment stay, so each line
-// keeps its place.
-std::string WithoutComments(std::string_view text) {
-  std::string kept;
-  bool in_comment = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (!in_comment && text.substr(i, 2) == "/*") {
-      in_comment = true;
-      ++i;
-    } else if (in_comment && text.substr(i, 2) == "*/") {
-      in_comment = false;
-      ++i;
-    } else if (!in_comment || text[i] == '\n') {
-      kept += text[i];
+// Takes /* */ comments out of a line; a comment may go on over lines, so whether one is open
+// carries from line to line. Each line keeps its place.
+class CommentFilter {
+ public:
+  std::string Filter(std::string_view line) {
+    std::string kept;
+    for (size_t i = 0; i < line.size(); ++i) {
+      if (!in_comment_ && line.substr(i, 2) == "/*") {
+        in_comment_ = true;
+        ++i;
+      } else if (in_comment_ && line.substr(i, 2) == "*/") {
+        in_comment_ = false;
+        ++i;
+      } else if (!in_comment_) {
+        kept += line[i];
+      }
     }
+    return kept;
   }
-  return kept;
-}
+
+ private:
+  bool in_comment_ = false;
+};
 
 bool IsNumber(std::string_view text) {
   return !text.empty() && text.size() <= 2 && text.find_first_not_of("0123456789") == std::string_view::npos;
@@ -191,6 +172,26 @@ bool ApplySetting(std::string_view line, std::vector<std::string>& easter_names)
   return true;
 }
 
+// The longest text an entry line can hold whole, as the door reads a line.
+constexpr size_t kLongestText = kLineBound - (kEntryTextColumn - 1);
+
+// An item whose text was cut where the door's bound cut its line, or grew past what an entry
+// line holds, can never be shown whole.
+void MarkIfTooLong(CalendarItem& item, bool cut) {
+  if (cut || item.text.size() > kLongestText) item.date = Unkept::TooLong;
+}
+
+// Joins a continuation to an item's text, never past what an entry line holds.
+void AddToText(CalendarItem& item, std::string_view more, bool cut) {
+  if (std::holds_alternative<Unkept>(item.date) && std::get<Unkept>(item.date) == Unkept::TooLong) return;
+  if (item.text.size() + 1 + more.size() > kLongestText) {
+    item.date = Unkept::TooLong;
+    return;
+  }
+  item.text.append(" ").append(more);
+  MarkIfTooLong(item, cut);
+}
+
 }  // namespace
 
 CalendarDate ParseCalendarDate(std::string_view raw_field, const std::vector<std::string>& easter_names) {
@@ -214,18 +215,21 @@ CalendarDate ParseCalendarDate(std::string_view raw_field, const std::vector<std
 }
 
 CalendarFile ReadCalendarFile(const std::string& path) {
-  std::istringstream content(WithoutComments(ReadWhole(path)));
+  TextFileReader reader(OpenSource(path));
+  CommentFilter comments;
   CalendarFile file;
   std::vector<std::string> easter_names = {"easter", "paskha"};
   bool continues = false;  // a line that begins with a tab adds to the item before
-  for (std::string raw; std::getline(content, raw);) {
+  std::string_view read;
+  for (int number = 1; reader.NextLine(read); ++number) {
+    std::string raw = comments.Filter(read);
     std::string_view line = raw;
     if (Trimmed(line).empty()) continue;
     if (line[0] == '\t') {
       if (continues) {
-        file.items.back().text.append(" ").append(Trimmed(line));
+        AddToText(file.items.back(), Trimmed(line), read.size() >= kLineBound);
       } else {
-        file.items.push_back({Unkept::Unreadable, std::string(Trimmed(line))});
+        file.items.push_back({Unkept::Unreadable, std::string(Trimmed(line)), number});
       }
       continue;
     }
@@ -234,9 +238,11 @@ CalendarFile ReadCalendarFile(const std::string& path) {
     if (line[0] == '#') {
       if (line.starts_with("#include")) ++file.includes;
     } else if (continues) {
-      file.items.push_back({ParseCalendarDate(line.substr(0, tab), easter_names), std::string(Trimmed(line.substr(tab + 1)))});
+      file.items.push_back(
+          {ParseCalendarDate(line.substr(0, tab), easter_names), std::string(Trimmed(line.substr(tab + 1))), number});
+      MarkIfTooLong(file.items.back(), read.size() >= kLineBound);
     } else if (!ApplySetting(Trimmed(line), easter_names)) {
-      file.items.push_back({Unkept::Unreadable, std::string(Trimmed(line))});
+      file.items.push_back({Unkept::Unreadable, std::string(Trimmed(line)), number});
     }
   }
   return file;

@@ -26,13 +26,14 @@ struct WeekdayOfMonth {
 };
 
 // Why an item cannot become an entry line.
-enum class Unkept { EasterRelative, MoonRelative, Variable, Unreadable };
+enum class Unkept { EasterRelative, MoonRelative, Variable, Unreadable, TooLong };
 
 using CalendarDate = std::variant<DayOfMonth, WeekdayOfMonth, Unkept>;
 
 struct CalendarItem {
   CalendarDate date;
   std::string text;  // as in the file (UTF-8), continuation lines joined by one blank
+  int line = 0;      // where it starts in the file
 };
 
 struct CalendarFile {
@@ -40,7 +41,8 @@ struct CalendarFile {
   int includes = 0;  // #include lines, which are not followed
 };
 
-// Reads a calendar file; ToolError when it cannot be read.
+// Reads a calendar file, each line up to the door's bound; ToolError when it cannot be read
+// or is no calendar file (not a regular file, or too large for one).
 CalendarFile ReadCalendarFile(const std::string& path);
 
 // The date in the field before the tab. easter_names are the names that mean Easter, in lower case.

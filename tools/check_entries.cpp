@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "calendar/calendar.h"
+#include "core/charset.h"
+#include "core/utf8.h"
 #include "core/read_number.h"
 #include "core/records.h"
 #include "counted.h"
@@ -168,12 +170,30 @@ std::optional<std::string> EntryLineFault(const std::string& line, const LineFin
   return std::nullopt;
 }
 
+// The first control character of a line (ESC begins every escape sequence), as \xNN: a C0
+// control or DEL, or in a UTF-8 line a C1 control.
+std::optional<std::string> FirstControl(std::string_view line) {
+  bool utf8 = IsUtf8Line(line);
+  while (!line.empty()) {
+    Utf8Front front = DecodeUtf8Front(line);
+    size_t length = utf8 ? front.length : 1;
+    auto first = static_cast<unsigned char>(line[0]);
+    bool c1 = utf8 && front.character >= 0x80 && front.character < 0xA0;
+    if (first < 0x20 || first == 0x7F || c1) return Printable(line.substr(0, length));
+    line.remove_prefix(length);
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> BirthdayLineFault(const std::string& line, const EntryFile& file) {
   if (line.empty() || line[0] != 'B') return "birthday line without \"B\" in column 1";
   if (line.size() < kShortestBirthdayLine) {
     return "shorter than " + std::to_string(kShortestBirthdayLine) + " characters";
   }
   if (!AppliesSomewhere(line, kAllMonths, BirthdayLineApplies)) return WhyNeverApplies(line, file, BirthdayLineApplies);
+  if (std::optional<std::string> control = FirstControl(line)) {
+    return "name holds the control character " + *control + ", which reaches every caller's terminal as it stands";
+  }
   return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 // possible days, each with the weekday digit in column 10. Lines are merged into the files the
 // data directory already holds, never twice.
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -13,10 +14,12 @@
 
 #include "calendar/calendar.h"
 #include "calendar_source.h"
-#include "code_page_437.h"
+#include "core/charset.h"
 #include "core/records.h"
 #include "counted.h"
 #include "data_directory.h"
+#include "entry_text.h"
+#include "file_system.h"
 #include "entries/display.h"
 #include "entries/entry_line.h"
 #include "month_files.h"
@@ -45,6 +48,7 @@ constexpr const char* kDeathWords[] = {"died", "dies", "assassinated", "executed
 constexpr const char* kBirthWords[] = {"born", "birthday"};
 
 constexpr size_t kShortestText = kShortestShownEntry - (kEntryTextColumn - 1);
+constexpr unsigned kModeWithoutSiblings = 0644;
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -93,39 +97,10 @@ const ImportCategory& CategoryOf(SourceKind kind, const std::string& text) {
   return of(Category::Events);
 }
 
-struct TextAndYear {
-  std::string text;
-  int year = 0;
-};
-
-// A year of three or four digits at the end, after a comma or "in": ", 1735", "in 1969".
-TextAndYear SplitTrailingYear(std::string_view text) {
-  size_t digits_at = text.find_last_not_of("0123456789") + 1;
-  size_t digits = text.size() - digits_at;
-  if (digits < 3 || digits > 4 || digits_at == 0) return {std::string(text)};
-  std::string_view before = text.substr(0, digits_at);
-  if (before.ends_with(" ")) before.remove_suffix(1);
-  if (before.ends_with(",")) {
-    before.remove_suffix(1);
-  } else if (before.ends_with(" in")) {
-    before.remove_suffix(3);
-    if (before.ends_with(",")) before.remove_suffix(1);
-  } else {
-    return {std::string(text)};
-  }
-  int year = std::stoi(std::string(text.substr(digits_at)));
-  if (year == 0 || before.find_first_not_of(' ') == std::string_view::npos) return {std::string(text)};
-  return {std::string(before), year};
-}
-
-// The text in code page 437 with single blanks, at least long enough to be shown.
-std::string EntryText(std::string_view utf8) {
-  std::string text;
-  for (char c : ToCodePage437(utf8)) {
-    if (c == ' ' && (text.empty() || text.back() == ' ')) continue;
-    text += c;
-  }
-  if (!text.empty() && text.back() == ' ') text.pop_back();
+// The text in the character set written, at least long enough to be shown. unconverted counts
+// the characters code page 437 had no form for.
+std::string EntryText(const std::string& utf8, bool cp437, size_t& unconverted) {
+  std::string text = cp437 ? Utf8ToCp437(PlainPunctuation(utf8), unconverted) : utf8;
   if (!text.empty() && text.size() < kShortestText) text.resize(kShortestText, ' ');
   return text;
 }
@@ -156,48 +131,60 @@ struct Candidate {
   const ImportCategory* category;
 };
 
+// The attributes of a month file that the directory does not hold yet: the directory's owner
+// and group, and the mode of the entry files already there (0644 when there are none).
+FileAttributes NewMonthFileAttributes(const DataDirectory& directory) {
+  FileAttributes attributes = NewFileAttributes(directory.Native(), kModeWithoutSiblings);
+  for (const EntryFile& file : directory.EntryFiles()) {
+    if (std::optional<FileAttributes> sibling = AttributesOf(directory.PathOf(file.dos_name))) {
+      attributes.mode = sibling->mode & 0777;
+      break;
+    }
+  }
+  return attributes;
+}
+
 class Importer {
  public:
-  void Add(const CalendarItem& item, SourceKind kind) {
-    const ImportCategory& category = CategoryOf(kind, item.text);
-    TextAndYear parts = SplitTrailingYear(item.text);
-    std::string text = EntryText(parts.text);
+  explicit Importer(bool cp437) : cp437_(cp437) {}
+
+  void Add(const CalendarItem& item, SourceKind kind, const std::string& source) {
+    std::string clean = CleanText(item.text);
+    const ImportCategory& category = CategoryOf(kind, clean);
+    TextAndYear parts = SplitYear(clean);
+    size_t unconverted = 0;
+    std::string text = EntryText(parts.text, cp437_, unconverted);
     CalendarDate date = item.date;
     if (text.empty()) date = Unkept::Unreadable;
     if (const auto* unkept = std::get_if<Unkept>(&date)) {
       ++tallies_[category.letter].unkept[*unkept];
-    } else if (const auto* day = std::get_if<DayOfMonth>(&date)) {
+      return;
+    }
+    if (unconverted > 0) {
+      losses_.push_back(source + ":" + std::to_string(item.line) + ": " + Counted(unconverted, "character") +
+                        " without a form in code page 437, written as ?: " + parts.text);
+    }
+    if (const auto* day = std::get_if<DayOfMonth>(&date)) {
       Keep(day->month, {EntryLine(category.letter, day->month, day->day, parts.year, ' ', text), &category});
-    } else {
-      const auto& weekday = std::get<WeekdayOfMonth>(date);
-      char digit = static_cast<char>('0' + weekday.weekday);
-      for (int possible : PossibleDays(weekday)) {
-        Keep(weekday.month, {EntryLine(category.letter, weekday.month, possible, parts.year, digit, text), &category});
-      }
+      return;
+    }
+    const auto& weekday = std::get<WeekdayOfMonth>(date);
+    char digit = static_cast<char>('0' + weekday.weekday);
+    for (int possible : PossibleDays(weekday)) {
+      Keep(weekday.month, {EntryLine(category.letter, weekday.month, possible, parts.year, digit, text), &category});
     }
   }
 
-  // Merges each month's new lines into its file and says what it wrote.
+  // Adds each month's new lines to its file and says what it wrote. Every file is judged
+  // before any is written, so a file that cannot be written stops the import untouched.
   void Write(const DataDirectory& directory) {
+    std::vector<std::unique_ptr<FileReplacement>> files;
     for (const auto& [month, candidates] : candidates_) {
-      std::string dos_name = DataDirectory::MonthFile(month);
-      std::vector<std::string> existing = directory.ReadLines(dos_name).value_or(std::vector<std::string>{});
-      std::set<std::string> present(existing.begin(), existing.end());
-      std::vector<std::string> added;
-      for (const Candidate& candidate : candidates) {
-        Tally& tally = tallies_[candidate.category->letter];
-        if (!present.insert(candidate.line).second) {
-          ++tally.present;
-          continue;
-        }
-        ++tally.written;
-        added.push_back(candidate.line);
-      }
-      std::string path = directory.PathOf(dos_name);
-      if (!added.empty()) ReplaceFile(path, MergedLines(existing, added));
-      std::printf("%s: %s, %s\n", path.c_str(), Counted(existing.size() + added.size(), "line").c_str(),
-                  added.empty() ? "nothing new" : (std::to_string(added.size()) + " new").c_str());
+      files.push_back(std::make_unique<FileReplacement>(directory.PathOf(DataDirectory::MonthFile(month))));
     }
+    FileAttributes for_new_file = NewMonthFileAttributes(directory);
+    auto file = files.begin();
+    for (const auto& [month, candidates] : candidates_) WriteMonth(directory, month, candidates, **file++, for_new_file);
   }
 
   void Report(int includes) {
@@ -209,6 +196,7 @@ class Importer {
     if (includes > 0) {
       std::printf("%s not followed: name those files to import them\n", Counted(includes, "#include line").c_str());
     }
+    for (const std::string& loss : losses_) std::printf("%s\n", loss.c_str());
   }
 
  private:
@@ -216,7 +204,8 @@ class Importer {
     static const std::map<Unkept, const char*> kNames = {{Unkept::EasterRelative, "Easter-relative"},
                                                          {Unkept::MoonRelative, "moon-relative"},
                                                          {Unkept::Variable, "variable"},
-                                                         {Unkept::Unreadable, "unreadable"}};
+                                                         {Unkept::Unreadable, "unreadable"},
+                                                         {Unkept::TooLong, "too long"}};
     std::string text;
     for (const auto& [unkept, count] : tally.unkept) {
       text += (text.empty() ? "; skipped " : ", ") + std::to_string(count) + " " + kNames.at(unkept);
@@ -226,12 +215,47 @@ class Importer {
 
   void Keep(int month, Candidate candidate) { candidates_[month].push_back(std::move(candidate)); }
 
+  void WriteMonth(const DataDirectory& directory, int month, const std::vector<Candidate>& candidates,
+                  FileReplacement& file, const FileAttributes& for_new_file) {
+    std::set<std::string> lines;
+    for (const Candidate& candidate : candidates) lines.insert(candidate.line);
+    FileLines existing = file.Exists() ? FindLines(file.Target(), lines) : FileLines{};
+    std::vector<std::string> added;
+    for (const Candidate& candidate : candidates) {
+      Tally& tally = tallies_[candidate.category->letter];
+      if (!existing.present.insert(candidate.line).second) {
+        ++tally.present;
+        continue;
+      }
+      ++tally.written;
+      added.push_back(candidate.line);
+    }
+    size_t count = existing.count + added.size();
+    std::string path = directory.PathOf(DataDirectory::MonthFile(month));
+    if (!added.empty()) AddLines(file, std::move(added), for_new_file);
+    std::printf("%s: %s, %s\n", path.c_str(), Counted(count, "line").c_str(),
+                count == existing.count ? "nothing new" : (std::to_string(count - existing.count) + " new").c_str());
+  }
+
   std::map<int, std::vector<Candidate>> candidates_;
   std::map<char, Tally> tallies_;
+  std::vector<std::string> losses_;  // lines that code page 437 could not hold whole
+  bool cp437_;
 };
+
+// The calendar files of Debian's calendar package that suit the callers of a general board:
+// history, famous birthdays, holidays around the world, music, computing, the Christian year.
+// Left out: lists of a project's members with their addresses (debian, freebsd), fiction
+// (lotr, discordian), one country's or language's days (usholiday, dutch, argentina and the
+// like), near-duplicates of the holidays (unitedkingdom, usholiday), and the Judaic calendars,
+// whose dates hold for one year only.
+constexpr char kDebianCalendars[] = "/usr/share/calendar/";
+constexpr const char* kRecommendedCalendars[] = {"calendar.birthday", "calendar.christian", "calendar.computer",
+                                                 "calendar.history",  "calendar.holiday",   "calendar.music"};
 
 struct ImportRequest {
   std::optional<std::string> out;
+  bool cp437 = false;
   std::vector<std::string> files;
 };
 
@@ -241,13 +265,17 @@ ImportRequest ParseImport(const Arguments& arguments) {
     if (arguments[i] == "--out") {
       if (++i == arguments.size()) throw UsageError("--out needs a directory");
       request.out = arguments[i];
+    } else if (arguments[i] == "--cp437") {
+      request.cp437 = true;
+    } else if (arguments[i] == "--recommended") {
+      for (const char* name : kRecommendedCalendars) request.files.push_back(std::string(kDebianCalendars) + name);
     } else if (arguments[i].starts_with("--")) {
       throw UsageError("unknown option " + arguments[i]);
     } else {
       request.files.push_back(arguments[i]);
     }
   }
-  if (request.files.empty()) throw UsageError("import needs a calendar file");
+  if (request.files.empty()) throw UsageError("import needs a calendar file or --recommended");
   return request;
 }
 
@@ -259,12 +287,15 @@ int RunImport(const Arguments& arguments) {
   // Every source is read before anything is written.
   std::vector<std::pair<CalendarFile, SourceKind>> sources;
   for (const std::string& path : request.files) sources.emplace_back(ReadCalendarFile(path), KindOfSource(path));
-  Importer importer;
+  Importer importer(request.cp437);
   int includes = 0;
-  for (const auto& [file, kind] : sources) {
-    for (const CalendarItem& item : file.items) importer.Add(item, kind);
-    includes += file.includes;
+  for (size_t i = 0; i < sources.size(); ++i) {
+    for (const CalendarItem& item : sources[i].first.items) importer.Add(item, sources[i].second, request.files[i]);
+    includes += sources[i].first.includes;
   }
+  // One import at a time in a directory: each reads the files as the one before left them.
+  DirectoryLock lock(session.directory.Native());
+  RemoveLeftovers(session.directory.Native());
   importer.Write(session.directory);
   importer.Report(includes);
   return 0;

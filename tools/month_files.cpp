@@ -1,67 +1,23 @@
 #include "month_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
+#include "core/diversions.h"
 #include "entries/entry_columns.h"
 #include "entries/entry_line.h"
-#include "linux/owned_fd.h"
+#include "linux/files.h"
+#include "platform/text_file.h"
 #include "tool_error.h"
 
 namespace vellorim::tool {
 namespace {
 
-constexpr mode_t kNewFileMode = 0644;
+constexpr char kCtrlZ = 26;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kCrLf = "\r\n";
+constexpr size_t kFlushSize = 64 * 1024;
 
 std::string_view DateKeyOf(std::string_view line) { return ColumnsOf(line, 2, 5); }
-
-// Removes the temporary file unless it has been renamed into place.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::string& beside) : path_(TemplateFor(beside)) {
-    fd_.Reset(mkstemp(path_.data()));
-    if (!fd_.Valid()) throw ToolError("cannot write " + beside + ": " + SystemMessage(errno));
-  }
-  ~TemporaryFile() {
-    if (!renamed_) unlink(path_.c_str());
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  bool Write(std::string_view bytes) {
-    while (!bytes.empty()) {
-      ssize_t n = write(fd_.Get(), bytes.data(), bytes.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-  }
-
-  // Gives the file the mode of the one it replaces, flushes it to the disk and renames it.
-  bool RenameTo(const std::string& path) {
-    struct stat info {};
-    mode_t mode = stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : kNewFileMode;
-    if (fchmod(fd_.Get(), mode) != 0 || fsync(fd_.Get()) != 0 || !fd_.Reset()) return false;
-    renamed_ = rename(path_.c_str(), path.c_str()) == 0;
-    return renamed_;
-  }
-
- private:
-  static std::string TemplateFor(const std::string& path) {
-    size_t slash = path.rfind('/');
-    std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    return directory + "." + path.substr(slash + 1) + ".XXXXXX";
-  }
-
-  std::string path_;
-  OwnedFd fd_;
-  bool renamed_ = false;
-};
 
 }  // namespace
 
@@ -69,29 +25,133 @@ bool IsContinuationLine(std::string_view line) {
   return line.size() >= kEntryTextColumn - 1 && DayFlagOf(line) == kContinuationFlag;
 }
 
-std::vector<std::string> MergedLines(const std::vector<std::string>& existing, std::vector<std::string> added) {
-  // Columns 2 to 9 hold the date and the year, both with leading zeros.
-  std::stable_sort(added.begin(), added.end(),
-                   [](const std::string& a, const std::string& b) { return ColumnsOf(a, 2, 9) < ColumnsOf(b, 2, 9); });
-  std::vector<std::string> merged;
-  size_t next = 0;
-  for (const std::string& line : existing) {
-    if (!IsContinuationLine(line)) {
-      while (next < added.size() && DateKeyOf(added[next]) < DateKeyOf(line)) merged.push_back(added[next++]);
+FileLines FindLines(const std::string& path, const std::set<std::string>& candidates) {
+  FileLines lines;
+  try {
+    TextFileReader file(linux_files::OpenFile(path));
+    for (std::string_view line; file.NextLine(line); ++lines.count) {
+      if (auto found = candidates.find(std::string(line)); found != candidates.end()) lines.present.insert(*found);
     }
-    merged.push_back(line);
+  } catch (const DoorFailure& failure) {
+    throw ToolError("cannot read " + path + " (error " + std::to_string(failure.Code()) + ")");
   }
-  merged.insert(merged.end(), added.begin() + static_cast<std::ptrdiff_t>(next), added.end());
-  return merged;
+  return lines;
 }
 
-void ReplaceFile(const std::string& path, const std::vector<std::string>& lines) {
-  TemporaryFile temporary(path);
-  std::string content;
-  for (const std::string& line : lines) content.append(line).append("\r\n");
-  if (!temporary.Write(content) || !temporary.RenameTo(path)) {
-    throw ToolError("cannot write " + path + ": " + SystemMessage(errno));
+MonthFileMerge::MonthFileMerge(std::vector<std::string> added, Sink out) : added_(std::move(added)), out_(std::move(out)) {
+  // Columns 2 to 9 hold the date and the year, both with leading zeros.
+  std::stable_sort(added_.begin(), added_.end(),
+                   [](const std::string& a, const std::string& b) { return ColumnsOf(a, 2, 9) < ColumnsOf(b, 2, 9); });
+}
+
+void MonthFileMerge::Take(std::string_view bytes) {
+  for (char byte : bytes) TakeByte(byte);
+  if (pending_.size() >= kFlushSize) Flush();
+}
+
+void MonthFileMerge::TakeByte(char byte) {
+  if (ended_) {
+    pending_ += byte;
+    return;
   }
+  if (at_start_) {
+    // A byte-order mark is no part of the first line: new lines go behind it.
+    start_bytes_ += byte;
+    if (kByteOrderMark.starts_with(start_bytes_) && start_bytes_.size() < kByteOrderMark.size()) return;
+    ReleaseStartBytes();
+    return;
+  }
+  if (after_cr_) {
+    after_cr_ = false;
+    if (byte == '\n') {
+      Emit("\n");
+      return;
+    }
+  }
+  if (byte == kCtrlZ) {
+    Finish();
+    ended_ = true;
+    pending_ += byte;
+    return;
+  }
+  if (byte == '\r' || byte == '\n') {
+    if (deciding_) DecideLine();
+    Emit(std::string_view(&byte, 1));
+    at_line_start_ = true;
+    after_cr_ = byte == '\r';
+    return;
+  }
+  if (at_line_start_) {
+    at_line_start_ = false;
+    deciding_ = true;
+  }
+  if (!deciding_) {
+    pending_ += byte;
+    return;
+  }
+  line_start_ += byte;
+  if (line_start_.size() == kEntryTextColumn - 1) DecideLine();
+}
+
+// The file's first bytes, held while they might be a byte-order mark, once that is decided.
+void MonthFileMerge::ReleaseStartBytes() {
+  at_start_ = false;
+  std::string bytes = std::exchange(start_bytes_, {});
+  if (bytes == kByteOrderMark) {
+    Emit(bytes);
+  } else {
+    for (char held : bytes) TakeByte(held);
+  }
+}
+
+// The first columns of a line are known (or all of it): the new lines of earlier dates go in
+// front of it, unless it continues the entry before it.
+void MonthFileMerge::DecideLine() {
+  deciding_ = false;
+  if (!IsContinuationLine(line_start_)) Insert(DateKeyOf(line_start_));
+  Emit(std::exchange(line_start_, {}));
+}
+
+void MonthFileMerge::Insert(std::string_view before_key) {
+  for (; next_ < added_.size() && DateKeyOf(added_[next_]) < before_key; ++next_) {
+    pending_.append(added_[next_]).append(kCrLf);
+  }
+}
+
+void MonthFileMerge::Emit(std::string_view bytes) { pending_.append(bytes); }
+
+void MonthFileMerge::Flush() {
+  if (!pending_.empty()) out_(pending_);
+  pending_.clear();
+}
+
+void MonthFileMerge::Finish() {
+  if (ended_) {
+    Flush();
+    return;
+  }
+  if (at_start_) ReleaseStartBytes();
+  if (deciding_) DecideLine();
+  if (next_ < added_.size() && !at_line_start_) Emit(kCrLf);
+  at_line_start_ = true;
+  Insert("\xFF");  // after every date
+  Flush();
+}
+
+void AddLines(FileReplacement& file, std::vector<std::string> added, const FileAttributes& for_new_file) {
+  file.Begin(for_new_file);
+  MonthFileMerge merge(std::move(added), [&](std::string_view bytes) { file.Write(bytes); });
+  if (file.Exists()) {
+    try {
+      std::unique_ptr<InputFile> old = linux_files::OpenFile(file.Target());
+      std::string block(kFlushSize, '\0');
+      while (size_t count = old->Read(block.data(), block.size())) merge.Take(std::string_view(block).substr(0, count));
+    } catch (const DoorFailure& failure) {
+      throw ToolError("cannot read " + file.Target() + " (error " + std::to_string(failure.Code()) + ")");
+    }
+  }
+  merge.Finish();
+  file.Commit();
 }
 
 }  // namespace vellorim::tool

@@ -1,5 +1,5 @@
 // The system operator's tool for the entry files: check them, show a date as a caller sees
-// it, and import calendar files.
+// it, import calendar files, and write the day's bulletin.
 #include <cstdio>
 #include <string>
 
@@ -11,14 +11,16 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: vellorim-data check [DIR]\n"
-    "       vellorim-data show MM/DD [--year YYYY] [--ansi] [DIR]\n"
-    "       vellorim-data import [--out DIR] FILE...\n";
+    "       vellorim-data show MM/DD [--year YYYY] [--charset cp437|utf-8] [--ansi] [DIR]\n"
+    "       vellorim-data import [--out DIR] [--cp437] [--recommended] [FILE...]\n"
+    "       vellorim-data bulletin [--date MM/DD|today] [--charset cp437|utf-8] [--ansi] --out FILE [DIR]\n";
 
 int RunVerb(const std::string& verb, const vellorim::tool::Arguments& arguments) {
   using namespace vellorim::tool;
   if (verb == "check") return RunCheck(arguments);
   if (verb == "show") return RunShow(arguments);
   if (verb == "import") return RunImport(arguments);
+  if (verb == "bulletin") return RunBulletin(arguments);
   throw UsageError("unknown verb " + verb);
 }
 

@@ -1,4 +1,4 @@
-// The tool's three verbs, each given the arguments after its name; each returns the exit
+// The tool's verbs, each given the arguments after its name; each returns the exit
 // status and throws ToolError for a usage error or what it cannot read or write.
 #pragma once
 
@@ -15,5 +15,7 @@ int RunCheck(const Arguments& arguments);
 int RunShow(const Arguments& arguments);
 // Builds month files from calendar files in the BSD calendar format.
 int RunImport(const Arguments& arguments);
+// Writes the display of a date (today unless given) as a file a board shows at logon.
+int RunBulletin(const Arguments& arguments);
 
 }  // namespace vellorim::tool

@@ -60,26 +60,6 @@ bool IsMark(char32_t character) {
   return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_ME;
 }
 
-std::string Utf8ToCp437(std::string_view utf8) {
-  std::string composed = Composed(utf8);
-  std::string_view line = composed;
-  std::string bytes;
-  while (!line.empty()) {
-    Utf8Front front = DecodeUtf8Front(line);  // whole: the line is valid UTF-8
-    if (front.character < 0x80) {
-      bytes += static_cast<char>(front.character);  // controls and DEL too, as a 437 line keeps them
-    } else if (std::optional<uint8_t> byte = Cp437Byte(front.character)) {
-      bytes += static_cast<char>(*byte);
-    } else if (IsMark(front.character)) {
-      // dropped: the letter goes without its accent
-    } else {
-      bytes += Cp437Fallback(front.character);
-    }
-    line.remove_prefix(front.length);
-  }
-  return bytes;
-}
-
 std::string Cp437ToUtf8(std::string_view line) {
   std::string text;
   for (char byte : line) {
@@ -93,6 +73,28 @@ std::string Cp437ToUtf8(std::string_view line) {
 }
 
 }  // namespace
+
+std::string Utf8ToCp437(std::string_view utf8, size_t& unconverted) {
+  std::string composed = Composed(utf8);
+  std::string_view line = composed;
+  std::string bytes;
+  while (!line.empty()) {
+    Utf8Front front = DecodeUtf8Front(line);  // whole: the line is valid UTF-8
+    if (front.character < 0x80) {
+      bytes += static_cast<char>(front.character);  // controls and DEL too, as a 437 line keeps them
+    } else if (std::optional<uint8_t> byte = Cp437Byte(front.character); byte && *byte >= 0x80) {
+      // Not the glyphs of the control bytes (a note is CR, an arrow ESC): they would act, not show.
+      bytes += static_cast<char>(*byte);
+    } else if (IsMark(front.character)) {
+      // dropped: the letter goes without its accent
+    } else {
+      bytes += Cp437Fallback(front.character);
+      if (bytes.back() == '?') ++unconverted;
+    }
+    line.remove_prefix(front.length);
+  }
+  return bytes;
+}
 
 bool IsUtf8Line(std::string_view line) {
   bool multi_byte = false;
@@ -137,7 +139,8 @@ std::string LineForCharset(std::string_view line, Charset charset) {
 
 std::string TextForCharset(std::string_view text, Charset text_charset, Charset charset) {
   if (text_charset == charset) return std::string(text);
-  return charset == Charset::Cp437 ? Utf8ToCp437(text) : Cp437ToUtf8(text);
+  size_t unconverted = 0;
+  return charset == Charset::Cp437 ? Utf8ToCp437(text, unconverted) : Cp437ToUtf8(text);
 }
 
 }  // namespace vellorim

@@ -36,4 +36,8 @@ std::u32string LineCharacters(std::string_view line);
 // starts none shown as '?'.
 std::u32string CallerCharacters(std::string_view bytes, Charset charset);
 
+// Well-formed UTF-8 text in code page 437, as a code-page 437 caller gets it (above);
+// `unconverted` counts the characters that had no form there and became '?'.
+std::string Utf8ToCp437(std::string_view utf8, size_t& unconverted);
+
 }  // namespace vellorim

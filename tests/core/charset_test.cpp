@@ -31,11 +31,21 @@ TEST(Charset, EachKindOfLineReachesEachKindOfCaller) {
       {"M" "e\xCC\x81" "dico", "M\x82" "dico", "M" "e\xCC\x81" "dico"},  // é as e and an accent after it
       {"x\xCC\x83 \xE1\xBB\x87 \xC8\x99", "x e s", "x\xCC\x83 \xE1\xBB\x87 \xC8\x99"},  // x̃, ệ, ș: the letters
       {"plain", "plain", "plain"},
+      // Glyphs of control bytes would act as controls (a note is CR, an arrow ESC): '?'.
+      {"\xE2\x99\xAA\xE2\x86\x90 \xE2\x8C\x82 \xE2\x99\xA5", "?? ? ?", "\xE2\x99\xAA\xE2\x86\x90 \xE2\x8C\x82 \xE2\x99\xA5"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LineForCharset(c.line, Charset::Cp437), c.cp437) << testing::PrintToString(c.line);
     EXPECT_EQ(LineForCharset(c.line, Charset::Utf8), c.utf8) << testing::PrintToString(c.line);
   }
+}
+
+// Only the characters that became '?' are counted as lost: a letter without its accent is kept.
+TEST(Charset, CountsTheCharactersWithoutAFormInCodePage437) {
+  size_t unconverted = 0;
+  EXPECT_EQ(Utf8ToCp437("\xC5\x81\xC3\xB3" "d\xC5\xBA \xE0\xB8\x81\xE0\xB8\x82 \xE1\xBB\x87 \xE2\x99\xAA", unconverted),
+            "L\xA2" "dz ?? e ?");
+  EXPECT_EQ(unconverted, 3u);
 }
 
 // Text already converted for a caller is never converted twice.

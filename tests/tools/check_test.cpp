@@ -106,5 +106,22 @@ TEST_F(Check, AnUnreadableDirectoryOrAUsageErrorExitsWithTwoAndSaysWhy) {
   }
 }
 
+// Names the board's users chose reach every caller as they stand: check names each one that
+// holds a control character or an escape sequence, in either character set.
+TEST_F(Check, NamesBirthdayLinesWhoseNamesHoldControlCharacters) {
+  dir.Write("data/MIRAL.BIR", CrLf({"B0704     Anna Smith", "B0704     Eve\x1B[2JSmith", "B0705     Bell\x07",
+                                    "B0706     G\xC3\xB6" "del \xC2\x9B" "2J", "B0707     G\x94" "del \x9B" "2J",
+                                    "B0708     Del\x7F"}));
+  ToolResult result = Run({"data"});
+  EXPECT_EQ(result.status, 1);
+  const std::string reason = ", which reaches every caller's terminal as it stands\n";
+  EXPECT_EQ(result.out.substr(0, result.out.find("data/MIRAL.BIR: ")),
+            "data/MIRAL.BIR:2: name holds the control character \\x1B" + reason +
+                "data/MIRAL.BIR:3: name holds the control character \\x07" + reason +
+                "data/MIRAL.BIR:4: name holds the control character \\xC2\\x9B" + reason +
+                "data/MIRAL.BIR:6: name holds the control character \\x7F" + reason);
+  EXPECT_NE(result.out.find("data/MIRAL.BIR: 6 lines, 4 with faults\n"), std::string::npos) << result.out;
+}
+
 }  // namespace
 }  // namespace vellorim::tools_test

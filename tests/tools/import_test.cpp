@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "tools/tool_process.h"
 
@@ -31,6 +32,10 @@ constexpr char kHistory[] =
     "07/04\tx\n"
     "/* a comment\n12/24\tinside it\n*/\n"
     "#endif /* !_calendar_history_ */\n";
+
+// The line of Jan 15 as written: UTF-8 as it came, and in code page 437.
+constexpr char kLodz[] = "S01151898 \xC5\x81\xC3\xB3" "d\xC5\xBA gets a \xE2\x80\x9Ctram\xE2\x80\x9D line costing 5 \xE2\x82\xAC";
+constexpr char kLodzCp437[] = "S01151898 L\xA2" "dz gets a \"tram\" line costing 5 EUR";
 
 constexpr char kHolidays[] =
     "11/ThuFourth\tThanksgiving Day\n"
@@ -66,7 +71,7 @@ class Import : public ::testing::Test {
   TemporaryDirectory dir;
 };
 
-TEST_F(Import, WritesEachItemAsAnEntryLineOfItsCategoryInCodePage437WithCrLf) {
+TEST_F(Import, WritesEachItemAsAnEntryLineOfItsCategoryInUtf8WithCrLf) {
   ToolResult result = Run();
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out,
@@ -85,9 +90,8 @@ TEST_F(Import, WritesEachItemAsAnEntryLineOfItsCategoryInCodePage437WithCrLf) {
             "Events: 4 lines written, 0 already there; skipped 2 Easter-relative, 1 moon-relative, 2 variable, "
             "3 unreadable\n"
             "1 #include line not followed: name those files to import them\n");
-  // The year leaves the text for columns 6 to 9; what code page 437 lacks is transliterated.
-  EXPECT_EQ(ReadFile(dir.path + "/data/MIRAL.JAN"),
-            CrLf({"B01011735 Paul Revere born in Boston", "S01151898 L\xA2" "dz gets a \"tram\" line costing 5 EUR"}));
+  // The year leaves the text for columns 6 to 9; the text stays as it came.
+  EXPECT_EQ(ReadFile(dir.path + "/data/MIRAL.JAN"), CrLf({"B01011735 Paul Revere born in Boston", kLodz}));
   EXPECT_EQ(ReadFile(dir.path + "/data/MIRAL.FEB"), CrLf({"S02151969 Man walks on the moon", "H022900002A fifth Monday"}));
   EXPECT_EQ(ReadFile(dir.path + "/data/MIRAL.MAR"),
             CrLf({"S03011929 Canada and the United States agree on a plan to preserve Niagara Falls"}));
@@ -106,6 +110,25 @@ TEST_F(Import, WritesEachItemAsAnEntryLineOfItsCategoryInCodePage437WithCrLf) {
   EXPECT_FALSE(std::filesystem::exists(dir.path + "/data/MIRAL.APR"));
 }
 
+// --cp437 writes code page 437 as a code-page 437 caller would get it, and names each line
+// that lost characters on the way, with what the source said.
+TEST_F(Import, InCodePage437ItNamesEachLineThatLostCharacters) {
+  dir.Write("calendars/calendar.world",
+            "01/15\t\xE0\xB8\x81\xE0\xB8\x82 Thai and \xD0\x96 Cyrillic letters\n"
+            "\n01/16\tG\xC3\xB6" "del and \xE2\x80\x9Cquotes\xE2\x80\x9D convert whole\n");
+  ToolResult result =
+      RunTool({"import", "--cp437", "--out", "data", "calendars/calendar.history", "calendars/calendar.world"}, dir.path);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(ReadFile(dir.path + "/data/MIRAL.JAN"),
+            CrLf({"B01011735 Paul Revere born in Boston", "S01150000 ?? Thai and ? Cyrillic letters", kLodzCp437,
+                  "S01160000 G\x94" "del and \"quotes\" convert whole"}));
+  const std::string report = result.out.substr(result.out.find("#include"));
+  EXPECT_EQ(report,
+            "#include line not followed: name those files to import them\n"
+            "calendars/calendar.world:1: 3 characters without a form in code page 437, written as ?: "
+            "\xE0\xB8\x81\xE0\xB8\x82 Thai and \xD0\x96 Cyrillic letters\n");
+}
+
 TEST_F(Import, EveryLineItWritesPassesCheck) {
   ASSERT_EQ(Run().status, 0);
   ToolResult checked = RunTool({"check", "data"}, dir.path);
@@ -121,7 +144,7 @@ TEST_F(Import, MergesIntoTheFilesThereWithoutDuplicatingALine) {
   ASSERT_EQ(Run().status, 0);
   const std::string merged = CrLf({"S01011900 The operator's own line", "S01011900CWith its continuation",
                                    "B01011735 Paul Revere born in Boston",
-                                   "S01151898 L\xA2" "dz gets a \"tram\" line costing 5 EUR", "S01200000 A later line"});
+                                   kLodz, "S01200000 A later line"});
   EXPECT_EQ(ReadFile(dir.path + "/data/miral.jan"), merged);
   EXPECT_FALSE(std::filesystem::exists(dir.path + "/data/MIRAL.JAN"));
   std::string november = ReadFile(dir.path + "/data/MIRAL.NOV");
@@ -145,8 +168,7 @@ TEST_F(Import, WithoutADirectoryItWritesIntoTheOneMiralconCfgNames) {
   EXPECT_EQ(ReadFile(dir.path + "/bbs/data/MIRAL.DEC"), CrLf({"I12250000 Christmas"}));
   EXPECT_EQ(RunTool({"import", "calendars/calendar.history"}, dir.path, {{"VELLORIM_DRIVE_C", dir.path}}).status, 0);
   EXPECT_EQ(ReadFile(dir.path + "/bbs/data/miral.jan"),
-            CrLf({"S01011900 The operator's own line", "B01011735 Paul Revere born in Boston",
-                  "S01151898 L\xA2" "dz gets a \"tram\" line costing 5 EUR"}));
+            CrLf({"S01011900 The operator's own line", "B01011735 Paul Revere born in Boston", kLodz}));
 }
 
 // Each file is written whole beside the old one and renamed over it: an import cut short
@@ -172,6 +194,67 @@ TEST_F(Import, ASourceOrATargetItCannotReadEndsItBeforeAnythingIsWritten) {
   EXPECT_EQ(directory.err, "vellorim-data: cannot read calendars: Is a directory\n");
   EXPECT_EQ(RunTool({"import", "--out", "nowhere", "calendars/calendar.history"}, dir.path).status, 2);
   EXPECT_EQ(RunTool({"import", "--out", "data"}, dir.path).status, 2);
+}
+
+// A year that ends the text or stands alone between commas goes to columns 6 to 9 and leaves
+// the text; any other number stays where it is.
+TEST(ImportYear, TakesTheYearOutOfTheTextWhereItStandsAsAYear) {
+  struct Case {
+    const char* text;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"Paul Revere born in Boston, 1735", "B03011735 Paul Revere born in Boston"},
+      {"Man walks on the moon in 1969", "S03011969 Man walks on the moon"},
+      {"John Montague, 4th Earl of Sandwich, born 1718", "B03011718 John Montague, 4th Earl of Sandwich, born"},
+      {"The first edition of Life is published. 1936", "S03011936 The first edition of Life is published."},
+      {"Discovery of North America in AD 1000", "S03011000 Discovery of North America"},
+      {"Charlemagne crowned, in 800", "S03010800 Charlemagne crowned"},
+      {"the fall of the Berlin Wall, 1989, changing Europe", "S03011989 the fall of the Berlin Wall, changing Europe"},
+      {"Wilhelm Beer born, 1797, first astronomer to map Mars, 1830",
+       "B03011830 Wilhelm Beer born, 1797, first astronomer to map Mars"},
+      {"Boeing 747 first flies", "S03010000 Boeing 747 first flies"},
+      {"The Boeing 747", "S03010000 The Boeing 747"},
+      {"Apollo 11, 20 men, lands", "S03010000 Apollo 11, 20 men, lands"},
+      {"Prices rise, 12345", "S03010000 Prices rise, 12345"},
+      {"1969", "S03010000 1969 "},
+      {"Founded, 0000, nowhere", "S03010000 Founded, 0000, nowhere"},
+  };
+  TemporaryDirectory dir;
+  dir.Write("data/.keep", "");
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir.path + "/data/MIRAL.MAR");
+    dir.Write("calendar.history", std::string("03/01\t") + c.text + "\n");
+    ToolResult result = RunTool({"import", "--out", "data", "calendar.history"}, dir.path);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(ReadFile(dir.path + "/data/MIRAL.MAR"), CrLf({c.line})) << c.text;
+  }
+}
+
+// The recommended set of Debian's calendar files: what a general board's callers should see,
+// none of the project members' addresses, the novels' events or the near-duplicate holidays,
+// and every line showable.
+TEST(ImportRecommended, TakesTheCalendarFilesFitForAGeneralBoard) {
+  TemporaryDirectory dir;
+  dir.Write("data/.keep", "");
+  ToolResult result = RunTool({"import", "--recommended", "--out", "data"}, dir.path);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("data/MIRAL.DEC: "), std::string::npos) << result.out;
+  std::string all;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path + "/data")) all += ReadFile(entry.path());
+  EXPECT_FALSE(std::regex_search(all, std::regex("[A-Za-z0-9._-]+@[A-Za-z0-9-]+\\.[a-z]"))) << "an e-mail address";
+  for (const char* fiction : {"Bilbo", "Frodo", "Eris"}) EXPECT_EQ(all.find(fiction), std::string::npos) << fiction;
+  std::smatch found;
+  std::string::const_iterator from = all.cbegin();
+  int halloweens = 0;
+  for (std::regex halloween("Hallowe?en"); std::regex_search(from, all.cend(), found, halloween); from = found[0].second) {
+    ++halloweens;
+  }
+  EXPECT_EQ(halloweens, 1);
+  EXPECT_NE(all.find("H10310000 All Hallows Eve"), std::string::npos);
+  EXPECT_NE(all.find("I12250000 Christmas"), std::string::npos);
+  ToolResult checked = RunTool({"check", "data"}, dir.path);
+  EXPECT_EQ(checked.status, 0) << checked.out;
 }
 
 }  // namespace

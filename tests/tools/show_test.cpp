@@ -104,5 +104,42 @@ TEST(Show, RejectsWhatTheDatePromptRejects) {
   EXPECT_EQ(RunTool({"show"}, dir.path).status, 2);
 }
 
+// The caller's bytes after the display run cleared the screen, up to the next prompt.
+std::string SentDisplay(const std::string& sent) {
+  size_t start = sent.find('\f', sent.find(" Searching files")) + 1;
+  return sent.substr(start, sent.find(kPrompt, start) - start);
+}
+
+// With --charset, the bytes a caller of that character set gets, CR LF kept: for code page
+// 437 those the door sends such a caller; for UTF-8 the same text with each character in
+// UTF-8, a UTF-8 line as it stands.
+TEST(Show, WithACharsetGivesTheBytesACallerOfThatCharacterSetGets) {
+  CallHarness call;
+  WriteEntryFiles(call);
+  call.WriteFile("MIRAL.LCL", CrLf({"S07042000 \xC5\x81\xC3\xB3" "d\xC5\xBA and \xE0\xB8\x81 in UTF-8"}));
+  call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM1:"}, {10, "Anna Smith"}, {19, "60"}, {20, "NG"}}, 52));
+  call.host.environment = {{"WCPORTID", "1"}};
+  call.host.now = LocalDateTime{2024, 7, 1, 12, 0, 0, 0};
+  call.kit.chunks = {"7/4\r", "\r"};
+  ASSERT_EQ(call.Run(), 0);
+  const std::string door = SentDisplay(call.Sent());
+  ASSERT_NE(door.find("M\x81nchen"), std::string::npos) << door;
+  ASSERT_NE(door.find("L\xA2" "dz and ? in UTF-8"), std::string::npos) << door;
+
+  ToolResult cp437 = RunTool({"show", "7/4", "--year", "2024", "--charset", "cp437"}, call.root);
+  EXPECT_EQ(cp437.status, 0) << cp437.err;
+  EXPECT_EQ(cp437.out, door);
+
+  std::string utf8_door = door;
+  for (auto [cp437_text, utf8_text] : {std::pair<std::string, std::string>{"M\x81nchen", "M\xC3\xBCnchen"},
+                                       {"L\xA2" "dz and ?", "\xC5\x81\xC3\xB3" "d\xC5\xBA and \xE0\xB8\x81"}}) {
+    utf8_door.replace(utf8_door.find(cp437_text), cp437_text.size(), utf8_text);
+  }
+  ToolResult utf8 = RunTool({"show", "7/4", "--year", "2024", "--charset", "UTF-8"}, call.root);
+  EXPECT_EQ(utf8.status, 0) << utf8.err;
+  EXPECT_EQ(utf8.out, utf8_door);
+  EXPECT_EQ(RunTool({"show", "7/4", "--charset", "latin1"}, call.root).status, 2);
+}
+
 }  // namespace
 }  // namespace vellorim::tools_test

@@ -1,5 +1,7 @@
 #include "tools/tool_process.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,17 +25,27 @@ std::string ReadAll(std::FILE* file) {
   return text;
 }
 
+// In a child: the tool in place of the process.
+[[noreturn]] void ExecTool(const std::vector<std::string>& arguments, const std::string& directory) {
+  std::vector<std::string> argv = {ToolBinary()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  if (chdir(directory.c_str()) != 0) _exit(126);
+  std::vector<char*> args;
+  for (std::string& arg : argv) args.push_back(arg.data());
+  args.push_back(nullptr);
+  execv(args[0], args.data());
+  _exit(127);
+}
+
 }  // namespace
 
 // Built beside the door.
 std::string ToolBinary() { return (std::filesystem::path(e2e::DoorBinary()).parent_path() / "vellorim-data").string(); }
 
 ToolResult RunTool(const std::vector<std::string>& arguments, const std::string& directory, const Environment& env,
-                   std::optional<rlim_t> file_size_limit) {
+                   std::optional<rlim_t> file_size_limit, std::optional<uid_t> as_user) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  std::vector<std::string> argv = {ToolBinary()};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
   pid_t pid = fork();
   if (pid == 0) {
     dup2(fileno(out), STDOUT_FILENO);
@@ -43,16 +55,23 @@ ToolResult RunTool(const std::vector<std::string>& arguments, const std::string&
       rlimit limit{*file_size_limit, *file_size_limit};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    if (chdir(directory.c_str()) != 0) _exit(126);
-    std::vector<char*> args;
-    for (std::string& arg : argv) args.push_back(arg.data());
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
+    if (as_user && (setgroups(0, nullptr) != 0 || setgid(*as_user) != 0 || setuid(*as_user) != 0)) _exit(125);
+    ExecTool(arguments, directory);
   }
   int status = 0;
   waitpid(pid, &status, 0);
   return ToolResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
+}
+
+pid_t StartTool(const std::vector<std::string>& arguments, const std::string& directory) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    ExecTool(arguments, directory);
+  }
+  return pid;
 }
 
 std::string ReadFile(const std::string& path) {

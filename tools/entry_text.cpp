@@ -1,0 +1,112 @@
+#include "entry_text.h"
+
+#include <iterator>
+
+#include "core/utf8.h"
+
+namespace vellorim::tool {
+namespace {
+
+bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0); }
+
+// U+2010 to U+2026 in ASCII; empty where there is none.
+constexpr std::string_view kPunctuation[] = {"-", "-", "-", "-", "-", "-", "", "",  "'", "'", "'", "'",
+                                             "\"", "\"", "\"", "\"", "", "", "", "", "", "", "..."};
+constexpr char32_t kFirstPunctuation = 0x2010;
+constexpr char32_t kEuro = 0x20AC;
+
+std::string_view AsciiFor(char32_t character) {
+  if (character == kEuro) return "EUR";
+  if (character < kFirstPunctuation || character >= kFirstPunctuation + std::size(kPunctuation)) return "";
+  return kPunctuation[character - kFirstPunctuation];
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+int YearOf(std::string_view digits) {
+  int year = 0;
+  for (char digit : digits) year = year * 10 + (digit - '0');
+  return year;
+}
+
+void DropTrailingBlank(std::string_view& text) {
+  if (text.ends_with(' ')) text.remove_suffix(1);
+}
+
+// The words before a year that only lead up to it.
+bool DropLeadIn(std::string_view& text) {
+  for (std::string_view lead_in : {" in AD", " in", " AD"}) {
+    if (text.ends_with(lead_in)) {
+      text.remove_suffix(lead_in.size());
+      return true;
+    }
+  }
+  return false;
+}
+
+// ", 1735", "in 1969", "born 1718" at the end.
+TextAndYear SplitYearAtEnd(std::string_view text) {
+  size_t digits_at = text.find_last_not_of("0123456789") + 1;
+  std::string_view digits = text.substr(digits_at);
+  if (digits.size() < 3 || digits.size() > 4 || digits_at < 2 || text[digits_at - 1] != ' ') return {};
+  std::string_view before = text.substr(0, digits_at - 1);
+  bool marked = before.ends_with(',') || DropLeadIn(before);
+  if (!marked && digits.size() != 4) return {};
+  if (before.ends_with(',')) before.remove_suffix(1);
+  DropTrailingBlank(before);
+  if (YearOf(digits) == 0 || before.find_first_not_of(' ') == std::string_view::npos) return {};
+  return {std::string(before), YearOf(digits)};
+}
+
+// ", 1989, " inside the text: the year and one of its commas go.
+TextAndYear SplitYearBetweenCommas(std::string_view text) {
+  for (size_t at = text.find(", "); at != std::string_view::npos; at = text.find(", ", at + 1)) {
+    std::string_view digits = text.substr(at + 2, 4);
+    if (at == 0 || digits.size() != 4 || !AllDigits(digits) || text.substr(at + 6, 1) != "," || YearOf(digits) == 0) {
+      continue;
+    }
+    return {std::string(text.substr(0, at)) + std::string(text.substr(at + 6)), YearOf(digits)};
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string CleanText(std::string_view raw) {
+  std::string text;
+  while (!raw.empty()) {
+    Utf8Front front = DecodeUtf8Front(raw);
+    bool whole = front.kind == Utf8Front::Kind::Character;
+    char32_t character = whole ? front.character : static_cast<unsigned char>(raw[0]);
+    raw.remove_prefix(whole ? front.length : 1);
+    if (IsControl(character) || character == ' ') {
+      if (!text.empty() && text.back() != ' ') text += ' ';
+    } else {
+      text += EncodeUtf8(character);
+    }
+  }
+  if (text.ends_with(' ')) text.pop_back();
+  return text;
+}
+
+std::string PlainPunctuation(std::string_view utf8) {
+  std::string text;
+  while (!utf8.empty()) {
+    Utf8Front front = DecodeUtf8Front(utf8);
+    size_t length = front.kind == Utf8Front::Kind::Character ? front.length : 1;
+    std::string_view ascii = front.kind == Utf8Front::Kind::Character ? AsciiFor(front.character) : "";
+    text += ascii.empty() ? utf8.substr(0, length) : ascii;
+    utf8.remove_prefix(length);
+  }
+  return text;
+}
+
+TextAndYear SplitYear(std::string_view text) {
+  if (TextAndYear at_end = SplitYearAtEnd(text); at_end.year != 0) return at_end;
+  if (TextAndYear between = SplitYearBetweenCommas(text); between.year != 0) return between;
+  return {std::string(text)};
+}
+
+}  // namespace vellorim::tool
