@@ -47,6 +47,8 @@ std::string Normalised(std::string_view text) {
       i = end;
       continue;
     }
+    // The line carries letters beyond ASCII in the caller's character set, the file in its own.
+    if (static_cast<unsigned char>(c) >= 0x80) continue;
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
       if (!blank) out += ' ';
       blank = true;

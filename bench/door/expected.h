@@ -18,8 +18,9 @@ ExpectedEntries EntriesFor(const std::string& month_file, int month, int day, in
 int WeekdayDigitThisYear(int month, int day);
 
 // Whether what the caller received holds every entry, each category's in order; colour
-// sequences are left out and every run of blanks and line ends is taken as one blank, as
-// the display breaks long texts at blanks.
+// sequences and bytes beyond ASCII are left out (the caller gets those letters in its own
+// character set), and every run of blanks and line ends is taken as one blank, as the
+// display breaks long texts at blanks.
 bool HoldsEntries(std::string_view received, const ExpectedEntries& entries);
 
 }  // namespace vellorim::bench
