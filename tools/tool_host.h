@@ -50,6 +50,8 @@ class RecordingKit : public SerialKit {
   bool SendText(std::string_view text) override;
   void Flush() override {}
   std::string IdentText() override { return ""; }
+  bool EchoWanted() override { return true; }
+  int WindowRows() override { return 0; }
   bool SpeaksTelnet() const override { return false; }
   std::string PeerAddress() override { return ""; }
   std::vector<int> LineDescriptors() const override { return {}; }

@@ -88,6 +88,7 @@ bool CopyDoor32Fields(const DropFileLines& lines, int line_count) {
   Caller.GraphicsMode = NumberOf(lines[kEmulation]) == 0 ? "" : "COLOR";
   Caller.NodeNumber = NumberOf(lines[kNode]);
   Caller.PageLength = kDoor32PageLength;
+  Caller.PageLengthFollowsWindow = true;
   return true;
 }
 

@@ -35,11 +35,12 @@ std::optional<std::string_view> KeyedValue(std::string_view upper, std::string_v
 // For TELNET=, CHARSET= and IDLE= alike, in any case: a later such line replaces an earlier
 // one, and any other value is ignored.
 
-// TELNET=YES or NO.
+// TELNET=AUTO, YES or NO.
 void ApplyTelnetLine(std::string_view upper) {
   std::optional<std::string_view> value = KeyedValue(upper, "TELNET=");
   if (value == "YES") Config.Telnet = true;
   if (value == "NO") Config.Telnet = false;
+  if (value == "AUTO") Config.Telnet.reset();
 }
 
 // CHARSET=AUTO, CP437 or UTF-8.

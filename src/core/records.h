@@ -49,8 +49,8 @@ struct DoorConfig {
   int16_t FlowControl = 0;  // 0 none, 1 XON/XOFF, 2 RTS/CTS
   bool UseFossil = false;
   std::string DataPath;  // a DOS path ending in "\", or a Linux one ending in "/"; or empty
-  // TELNET=: YES makes the line telnet and has the door negotiate, NO makes it plain bytes;
-  // unset, a TCP socket line is telnet.
+  // TELNET=: YES makes the line telnet, NO plain bytes; unset (AUTO) the kit tells by the
+  // line and by what the caller sends.
   std::optional<bool> Telnet;
   // CHARSET=: what the caller's terminal takes; none (AUTO) lets the call decide.
   std::optional<Charset> CallerCharset;
@@ -69,6 +69,8 @@ struct CallerInfo {
   int32_t MinutesRemaining = 0;
   std::string GraphicsMode;
   int32_t PageLength = 0;  // 0: no paging
+  // The drop file gives no page length: the caller's window decides when the line tells its size.
+  bool PageLengthFollowsWindow = false;
   int16_t DataBits = 0;
   int16_t Parity = 0;
   std::string PortMode;
@@ -95,6 +97,9 @@ struct TerminalState {
   std::array<std::string, 7> ColorSequences;
   // What the caller's terminal takes; the door's text is converted to it on the way out.
   Charset CallerCharset = Charset::Cp437;
+  // Bytes received from the caller that do not make a whole key yet (the start of an escape
+  // sequence or of a UTF-8 character); emptied with the receive buffer.
+  std::string CallerBytes;
   // Bytes from the caller that were read ahead (while the terminal was asked something) and
   // are read again, in order, before anything the line brings later.
   std::string ReadAhead;

@@ -116,15 +116,48 @@ int LinuxSerialKit::SetUpLine(const LineSettings& settings) {
   return error;
 }
 
-// Telnet hook: whether the line speaks telnet, and the door's own requests when it is the
-// one to negotiate.
+// Telnet hook: whether the line speaks telnet. A TCP socket does; a pipe, a Unix socket or
+// a descriptor of any other kind may carry a telnet client's bytes or plain ones, so the
+// caller's first telnet command decides; a tty carries plain bytes.
 void LinuxSerialKit::StartTelnet(Telnet telnet) {
-  if (telnet == Telnet::Off || (telnet == Telnet::IfTcpSocket && !IsTcpSocket(in_))) return;
-  telnet_ = std::make_unique<TelnetLine>(output_);
-  if (telnet == Telnet::Negotiate) {
-    telnet_->StartNegotiation();
+  if (telnet == Telnet::On || (telnet == Telnet::Auto && IsTcpSocket(in_))) {
+    BecomeTelnet();
     Flush();
+  } else if (telnet == Telnet::Auto && !tty_ && isatty(in_) != 1) {
+    telnet_on_command_ = true;
   }
+}
+
+void LinuxSerialKit::BecomeTelnet() {
+  telnet_on_command_ = false;
+  telnet_ = std::make_unique<TelnetLine>(output_);
+  telnet_->StartNegotiation();
+}
+
+// Received bytes become keys; on a telnet line through the protocol. On a line that may
+// still turn telnet, the bytes before the caller's first telnet command are plain keys, and
+// the command and all after it go through the protocol.
+void LinuxSerialKit::TakeReceived(std::string_view bytes) {
+  if (telnet_) {
+    telnet_->Receive(bytes, received_);  // telnet hook: commands are consumed and answered
+    return;
+  }
+  if (!telnet_on_command_) {
+    received_.append(bytes);
+    return;
+  }
+  std::string piece = held_back_ + std::string(bytes);
+  held_back_.clear();
+  bool held = false;
+  size_t start = TelnetCommandStart(piece, &held);
+  if (start == std::string::npos) {
+    if (held) held_back_ = piece.substr(piece.size() - 1);
+    received_.append(piece, 0, piece.size() - held_back_.size());
+    return;
+  }
+  received_.append(piece, 0, start);
+  BecomeTelnet();
+  telnet_->Receive(std::string_view(piece).substr(start), received_);
 }
 
 void LinuxSerialKit::Close() {
@@ -143,6 +176,8 @@ void LinuxSerialKit::Close() {
   read_pos_ = 0;
   output_.clear();
   telnet_.reset();
+  telnet_on_command_ = false;
+  held_back_.clear();
 }
 
 // Lets a tty send what it still holds before its modes (and perhaps its speed) change back.
@@ -167,7 +202,14 @@ LineWatch LinuxSerialKit::Watch() {
   return {in_, InputWaiting(), lost_};
 }
 
-bool LinuxSerialKit::CarrierDetected() { return CarrierThere(true); }
+// While received bytes wait, the door reads them from the buffer without a system call per
+// key; the line is still looked at every few milliseconds, so a hang-up behind a flood of
+// keys ends the call at once.
+bool LinuxSerialKit::CarrierDetected() { return CarrierThere(!InputWaiting() || LookIsOld()); }
+
+bool LinuxSerialKit::LookIsOld() const {
+  return std::chrono::steady_clock::now() - last_look_ >= kLineLookInterval;
+}
 
 bool LinuxSerialKit::CarrierThere(bool look_at_line) {
   if (open_ && !lost_ && (EndSignalled() || (look_at_line && LineGone()))) lost_ = true;
@@ -193,19 +235,14 @@ void LinuxSerialKit::Receive() {
     if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) lost_ = true;
     return;
   }
-  char buffer[4096];
+  char buffer[65536];
   ssize_t n = read(in_, buffer, sizeof buffer);
   if (n > 0) {
     if (read_pos_ == received_.size()) {
       received_.clear();
       read_pos_ = 0;
     }
-    std::string_view bytes(buffer, static_cast<size_t>(n));
-    if (telnet_) {
-      telnet_->Receive(bytes, received_);  // telnet hook: commands are consumed and answered
-    } else {
-      received_.append(bytes);
-    }
+    TakeReceived(std::string_view(buffer, static_cast<size_t>(n)));
   } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
     lost_ = true;  // end of input or a dead line: the caller is gone
   }
@@ -225,6 +262,7 @@ uint8_t LinuxSerialKit::ReadByte() {
 void LinuxSerialKit::FlushInput() {
   received_.clear();
   read_pos_ = 0;
+  held_back_.clear();
   if (!open_ || lost_) return;
   tcflush(in_, TCIFLUSH);
   // A socket or pipe has no input queue to flush: drop what has arrived by now.
@@ -243,7 +281,7 @@ bool LinuxSerialKit::WriteByte(uint8_t byte) {
 
 bool LinuxSerialKit::SendText(std::string_view text) {
   // At the line itself only when the last look is not recent.
-  if (!CarrierThere(std::chrono::steady_clock::now() - last_look_ >= kLineLookInterval)) return false;
+  if (!CarrierThere(LookIsOld())) return false;
   if (telnet_) {
     telnet_->Send(text);  // telnet hook: 0xFF doubled
   } else {

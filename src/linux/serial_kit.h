@@ -42,6 +42,8 @@ class LinuxSerialKit : public SerialKit {
   bool SendText(std::string_view text) override;
   void Flush() override;
   std::string IdentText() override;
+  bool EchoWanted() override { return !telnet_ || telnet_->DoorEchoes(); }
+  int WindowRows() override { return telnet_ ? telnet_->WindowRows() : 0; }
   bool SpeaksTelnet() const override { return telnet_ != nullptr; }
   std::string PeerAddress() override;
   std::vector<int> LineDescriptors() const override;
@@ -50,12 +52,15 @@ class LinuxSerialKit : public SerialKit {
  private:
   bool InputWaiting() const { return read_pos_ < received_.size(); }
   bool CarrierThere(bool look_at_line);
+  bool LookIsOld() const;
   bool LineGone();
   void Receive();
   void WaitUntilWritable();
   void DrainLine();
   int SetUpLine(const LineSettings& settings);
   void StartTelnet(Telnet telnet);
+  void BecomeTelnet();
+  void TakeReceived(std::string_view bytes);
 
   bool open_ = false;
   bool lost_ = false;
@@ -75,6 +80,8 @@ class LinuxSerialKit : public SerialKit {
   std::chrono::seconds held_output_limit_{0};  // 0: none
   std::optional<std::chrono::steady_clock::time_point> held_since_;  // the line took nothing since
   std::unique_ptr<TelnetLine> telnet_;  // none: the line carries plain bytes
+  bool telnet_on_command_ = false;  // plain bytes until the caller sends a telnet command
+  std::string held_back_;  // a last IAC that may start a telnet command in the next read
 };
 
 }  // namespace vellorim

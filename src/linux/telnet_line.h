@@ -1,8 +1,11 @@
 // The telnet protocol on the caller's line, kept by libtelnet. Received bytes go in and
 // come out as the caller's keys: every command is consumed here, requests are answered,
-// and an Enter sent as CR LF or CR NUL is one CR. Text to send has its 0xFF bytes doubled.
-// The door agrees to ECHO and SUPPRESS-GO-AHEAD on its side, wants SUPPRESS-GO-AHEAD and
-// BINARY on the client's side, and refuses every other option.
+// an Enter sent as CR LF or CR NUL is one CR, and a LF that follows no CR is an Enter too
+// (clients in line mode, netcat). Text to send has its 0xFF bytes doubled.
+// The door offers ECHO, SUPPRESS-GO-AHEAD and BINARY on its side and asks for
+// SUPPRESS-GO-AHEAD, BINARY and the window size (NAWS) on the client's; every other option
+// is refused. A subnegotiation longer than any the door takes is cut short before it reaches
+// the library, whose buffer would overflow and turn the rest into keys.
 #pragma once
 
 #include <string>
@@ -21,23 +24,44 @@ class TelnetLine {
   TelnetLine(const TelnetLine&) = delete;
   TelnetLine& operator=(const TelnetLine&) = delete;
 
-  // Asks for the options the door wants, for a line where nobody negotiated before.
+  // Offers the options the door wants; offering what is agreed already changes nothing.
   void StartNegotiation();
   // Takes bytes as the line delivered them, in any pieces; appends the caller's keys.
   void Receive(std::string_view bytes, std::string& keys);
   void Send(std::string_view text);
 
+  // False while the client has told the door not to echo (DONT ECHO): it echoes itself.
+  bool DoorEchoes() const { return door_echoes_; }
+  // The rows of the client's window as it last reported them; 0 until it does.
+  int WindowRows() const { return window_rows_; }
+
  private:
   static void HandleEvent(telnet_t* telnet, telnet_event_t* event, void* self);
+  std::string Screened(std::string_view bytes);
+  void AfterIac(unsigned char byte, std::string& kept);
+  void KeepInSubnegotiation(std::string_view bytes, std::string& kept);
   void TakeData(std::string_view data);
+  void TakeWindowSize(std::string_view size);
 
   std::string& output_;
   std::string* keys_ = nullptr;
   bool after_cr_ = false;  // the last data byte was a CR: a LF or NUL now belongs to it
+  bool door_echoes_ = true;
+  // Where Screened stands in the command syntax. The library tells nothing when the client
+  // refuses an offer, so the door reads the client's DO and DONT ECHO itself.
+  enum class Syntax { Data, Iac, Verb, Sub, SubIac } syntax_ = Syntax::Data;
+  unsigned char verb_ = 0;
+  size_t sub_length_ = 0;  // the bytes of the subnegotiation so far
+  int window_rows_ = 0;
   telnet_t* telnet_;
 };
 
 // A TCP socket (IPv4 or IPv6): a line that speaks telnet unless told otherwise.
 bool IsTcpSocket(int fd);
+
+// Where the first telnet command that only a telnet client sends (IAC and DO, DONT, WILL,
+// WONT or SB) starts in bytes; npos when there is none. An IAC as the last byte may start
+// one: *held_back is then set, and the caller keeps that byte for the next piece.
+size_t TelnetCommandStart(std::string_view bytes, bool* held_back);
 
 }  // namespace vellorim

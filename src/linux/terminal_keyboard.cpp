@@ -1,9 +1,9 @@
 #include "linux/terminal_keyboard.h"
 
-
 #include <algorithm>
 
 #include "core/cp437.h"
+#include "core/escape_sequence.h"
 #include "core/utf8.h"
 #include "linux/terminfo.h"
 
@@ -23,21 +23,6 @@ constexpr NamedKey kNamedKeys[] = {
     {"kf3", 61},   {"kf4", 62},   {"kf5", 63},   {"kf6", 64},   {"kf7", 65},   {"kf8", 66},
     {"kf9", 67},   {"kf10", 68},
 };
-
-// Length of the escape sequence at the front of pending: ESC [ parameters final byte, or
-// ESC O and one byte. 0 when pending does not start one; npos when it is still incomplete.
-size_t EscapeSequenceLength(const std::string& pending) {
-  if (pending.empty() || pending[0] != kEsc) return 0;
-  if (pending.size() == 1) return std::string::npos;
-  if (pending[1] == 'O') return pending.size() >= 3 ? 3 : std::string::npos;
-  if (pending[1] != '[') return 0;
-  for (size_t i = 2; i < pending.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(pending[i]);
-    if (c >= 0x40 && c <= 0x7E) return i + 1;
-    if (c < 0x20 || c > 0x3F) return 0;  // not a sequence after all
-  }
-  return std::string::npos;
-}
 
 std::string TakeFront(std::string& pending, size_t length) {
   std::string front = pending.substr(0, length);
@@ -76,10 +61,10 @@ std::optional<std::string> KeyDecoder::Next(std::string& pending, bool input_pau
       }
       if (key.bytes.starts_with(pending)) may_complete = true;
     }
-    size_t escape = EscapeSequenceLength(pending);
-    if ((may_complete || escape == std::string::npos) && !input_paused) return std::nullopt;
-    if (escape != 0 && escape != std::string::npos) {
-      pending.erase(0, escape);  // a key the door has no code for
+    EscapeSequence escape = ParseEscapeSequence(pending);
+    if ((may_complete || escape.kind == EscapeSequence::Kind::Incomplete) && !input_paused) return std::nullopt;
+    if (escape.kind == EscapeSequence::Kind::Complete) {
+      pending.erase(0, escape.length);  // a key the door has no code for
       continue;
     }
     Utf8Front front = DecodeUtf8Front(pending);

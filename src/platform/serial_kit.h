@@ -14,11 +14,12 @@ enum class Parity : int16_t { None = 0, Odd = 1, Even = 2 };
 enum class FlowControl : int16_t { None = 0, XonXoff = 1, RtsCts = 2 };
 
 // Whether the line speaks telnet (see telnet_line.h).
+// A telnet line offers the door's options as soon as it is one.
 enum class Telnet : int16_t {
-  IfTcpSocket,  // a TCP socket is telnet, answering only; any other line carries plain bytes
-  Off,          // every byte is a key and goes out as it is
-  Answer,       // telnet, answering only: whoever set up the connection negotiated it
-  Negotiate,    // telnet, and the door asks for its options when it opens the line
+  Auto,  // a TCP socket is telnet; any other line that is no tty becomes telnet with the
+         // caller's first telnet command; a tty carries plain bytes
+  Off,   // every byte is a key and goes out as it is
+  On,    // telnet from the start
 };
 
 // How the line is to be set up.
@@ -29,7 +30,7 @@ struct LineSettings {
   int32_t speed = 0;      // 0: the line keeps the settings it was found with
   FlowControl flow_control = FlowControl::None;
   bool fossil = false;  // the board hands the line over already set up
-  Telnet telnet = Telnet::IfTcpSocket;
+  Telnet telnet = Telnet::Auto;
   int handed_over_fd = -1;  // an open descriptor the board passed down as the line; -1: none
   // A line that takes no output for this many seconds (held by XOFF or a peer that stopped
   // reading) counts as a caller gone; 0: output may wait for ever.
@@ -62,7 +63,8 @@ class SerialKit {
   virtual void Close() = 0;
   virtual void FlushInput() = 0;
   virtual bool DataReady() = 0;
-  // False once the caller is gone; looks at the line itself.
+  // False once the caller is gone; looks at the line itself, but for a few milliseconds
+  // after the last look while received bytes wait to be read.
   virtual bool CarrierDetected() = 0;
   virtual uint8_t ReadByte() = 0;
   // Waits until sending is allowed; false when the carrier dropped.
@@ -74,6 +76,11 @@ class SerialKit {
   // the wait.
   virtual void Flush() = 0;
   virtual std::string IdentText() = 0;
+  // Whether the door is to echo the caller's keys: not while the caller's telnet client has
+  // said that it echoes them itself (DONT ECHO).
+  virtual bool EchoWanted() = 0;
+  // The rows of the caller's window as the line reports them (telnet NAWS); 0: unknown.
+  virtual int WindowRows() = 0;
   // Whether the open line speaks telnet now.
   virtual bool SpeaksTelnet() const = 0;
   // Where the caller is connected from, as "address:port", on a TCP line; empty elsewhere.

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/charset.h"
+#include "core/escape_sequence.h"
 #include "core/records.h"
 #include "platform/host.h"
 #include "terminal/caller_charset.h"
@@ -27,13 +28,16 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The column of a cursor-position report (ESC [ row ; column R) that the bytes end with.
 std::optional<int> ReportedColumnAtEnd(std::string_view bytes) {
-  if (!bytes.ends_with('R')) return std::nullopt;
   size_t escape = bytes.rfind('\x1b');
   if (escape == std::string_view::npos) return std::nullopt;
-  std::string_view report = bytes.substr(escape + 1, bytes.size() - escape - 2);  // between ESC and R
-  size_t semicolon = report.find(';');
-  if (!report.starts_with('[') || semicolon == std::string_view::npos) return std::nullopt;
-  std::string_view row = report.substr(1, semicolon - 1), column = report.substr(semicolon + 1);
+  EscapeSequence report = ParseEscapeSequence(bytes.substr(escape));
+  if (report.kind != EscapeSequence::Kind::Complete || report.length != bytes.size() - escape ||
+      report.introducer != '[' || report.final_byte != 'R') {
+    return std::nullopt;
+  }
+  size_t semicolon = report.parameters.find(';');
+  if (semicolon == std::string_view::npos) return std::nullopt;
+  std::string_view row = report.parameters.substr(0, semicolon), column = report.parameters.substr(semicolon + 1);
   if (row.empty() || column.empty() || row.size() > 4 || column.size() > 4) return std::nullopt;
   for (std::string_view digits : {row, column}) {
     for (char c : digits) {

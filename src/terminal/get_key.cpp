@@ -7,6 +7,7 @@
 #include "core/diversions.h"
 #include "core/records.h"
 #include "platform/host.h"
+#include "terminal/caller_keys.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
 #include "terminal/serial/serial_ops.h"
@@ -64,6 +65,21 @@ class WaitLimits {
   int64_t idle_ms_;
   bool warned_;
 };
+// How long the rest of a key's bytes may take to follow its start (ESC, or the lead byte of
+// a UTF-8 character) before the start is taken as it stands: a lone ESC is the Esc key.
+constexpr int kKeyQuietMs = 100;
+
+// Takes the caller's bytes until they make a whole key.
+std::optional<std::string> CallerKey(bool quiet) {
+  std::string& pending = Terminal.CallerBytes;
+  for (;;) {
+    if (std::optional<std::string> key = TakeCallerKey(pending, false, Terminal.CallerCharset)) return key;
+    if (SerialDataReady() == 0) break;
+    pending.push_back(static_cast<char>(SerialReadByte()));
+  }
+  if (!quiet) return std::nullopt;
+  return TakeCallerKey(pending, true, Terminal.CallerCharset);
+}
 
 }  // namespace
 
@@ -71,16 +87,20 @@ class WaitLimits {
 // connected only the caller types: local keys are read and dropped.
 std::string GetKey() {
   Host& host = TheHost();
+  bool quiet = false;  // the last wait was a quiet time after the start of a key
   WaitLimits limits(host);
   for (;;) {
     std::optional<std::string> key = host.ReadKey();
     if (LocalMode()) {
       if (key && !key->empty()) return *key;
       if (host.KeyboardEnded()) throw LocalInputEnded{};
-    } else if (SerialDataReady()) {
-      return std::string(1, static_cast<char>(SerialReadByte()));
+    } else if (std::optional<std::string> caller_key = CallerKey(quiet)) {
+      return *caller_key;
     }
-    host.WaitForInput(limits.NextWaitMs());
+    quiet = !Terminal.CallerBytes.empty();
+    int wait_ms = limits.NextWaitMs();
+    if (quiet && (wait_ms < 0 || wait_ms > kKeyQuietMs)) wait_ms = kKeyQuietMs;
+    host.WaitForInput(wait_ms);
   }
 }
 

@@ -9,13 +9,15 @@
 
 namespace vellorim {
 
-// One key, never empty: a single character, or a zero character and a scan code for an
-// extended key of the local keyboard. Waits as long as it takes.
+// One key, never empty: a single character, a zero character and a scan code for an
+// extended key of the local keyboard, or from the caller a whole escape sequence or a UTF-8
+// character of several bytes (caller_keys.h). Waits as long as it takes.
 std::string GetKey();
 // A typed line with echo and backspace editing, without its Enter. It holds at most
-// 1,000 characters: keys past that are neither stored nor echoed.
+// 1,000 characters: keys past that are neither stored nor echoed. Escape sequences are
+// dropped.
 std::string ReadLine();
-// The paging prompt, run by SendNewLine when a page is full.
+// The paging prompt, run by SendNewLine when a page is full; an escape sequence answers nothing.
 void PagePause();
 
 }  // namespace vellorim

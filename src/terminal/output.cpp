@@ -21,6 +21,31 @@ constexpr int kTextWindowBottom = 23;
 
 PcScreen& LocalScreen() { return TheHost().Screen(); }
 
+// One window row stays for the paging prompt; a size change is followed at the next line end.
+void FollowWindowSize() {
+  if (LocalMode() || !Caller.PageLengthFollowsWindow) return;
+  int rows = SerialWindowRows();
+  if (rows >= 2) Caller.PageLength = rows - 1;
+}
+
+bool EchoesToCaller() { return !LocalMode() && SerialEchoWanted(); }
+
+// Erases on the local screen always, on the caller's side when to_caller is set; stops when
+// the caller's side cannot take the erase.
+void EraseOnSides(int count, bool to_caller) {
+  PcScreen& screen = LocalScreen();
+  for (int i = 0; i < count; ++i) {
+    if (to_caller) {
+      for (uint8_t byte : kEraseBytes) {
+        if (SerialWriteByte(byte) == 0) return;
+      }
+    }
+    screen.CursorLeft();
+    screen.Write(" ");
+    screen.CursorLeft();
+  }
+}
+
 }  // namespace
 
 void SetColor(TextColor color) {
@@ -47,7 +72,7 @@ void SendText(std::string_view text, Charset text_charset) {
 }
 
 void EchoKey(std::string_view key) {
-  if (!LocalMode()) SerialSendText(key);
+  if (EchoesToCaller()) SerialSendText(key);
   LocalScreen().Write(CallerCharacters(key, KeysCharset()));
 }
 
@@ -56,6 +81,7 @@ Charset KeysCharset() { return LocalMode() ? Charset::Cp437 : Terminal.CallerCha
 void SendNewLine() {
   if (!LocalMode()) SerialSendText(kCrLf);
   LocalScreen().NewLine();
+  FollowWindowSize();
   if (Caller.PageLength == 0) return;
   ++Terminal.LineCount;
   if (Terminal.Nonstop) Terminal.LineCount = 0;
@@ -78,19 +104,14 @@ void ClearScreen() {
   Terminal.LineCount = 0;
 }
 
-void EraseChars(int count) {
-  PcScreen& screen = LocalScreen();
-  for (int i = 0; i < count; ++i) {
-    if (!LocalMode()) {
-      for (uint8_t byte : kEraseBytes) {
-        if (SerialWriteByte(byte) == 0) return;
-      }
-    }
-    screen.CursorLeft();
-    screen.Write(" ");
-    screen.CursorLeft();
-  }
+void EraseChars(int count) { EraseOnSides(count, !LocalMode()); }
+
+void EchoLineEnd() {
+  if (EchoesToCaller()) SerialSendText(kCrLf);
+  LocalScreen().NewLine();
 }
+
+void EraseEcho(int count) { EraseOnSides(count, EchoesToCaller()); }
 
 void BlankRows(int16_t top, int16_t bottom) {
   PcScreen& screen = LocalScreen();

@@ -15,13 +15,17 @@ void SendText(std::string_view text);
 void SendText(std::string_view text, Charset text_charset);
 void SendNewLine();
 void SendLine(std::string_view text);
-// A key as the caller typed it, back to the caller without a colour sequence, and on the
-// local screen.
+// A key as the caller typed it, back to the caller without a colour sequence (unless the
+// caller's client echoes itself), and on the local screen.
 void EchoKey(std::string_view key);
 // The character set of the keys: the caller's, or code page 437 from the local keyboard.
 Charset KeysCharset();
 void ClearScreen();
 void EraseChars(int count);
+// The line end of a typed line and the erase of a typed character, as EchoKey echoes: not
+// to a caller whose client echoes itself. The line end is not counted for paging.
+void EchoLineEnd();
+void EraseEcho(int count);
 void BlankRows(int16_t top, int16_t bottom);
 // A line of its own in Yellow between a prompt and the keys still to come, not counted for
 // paging; then the line in progress (the prompt and what was typed) is shown again in the

@@ -2,10 +2,9 @@
 
 #include "core/ascii.h"
 #include "core/records.h"
-#include "platform/host.h"
+#include "terminal/caller_keys.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
-#include "terminal/serial/serial_ops.h"
 
 namespace vellorim {
 namespace {
@@ -18,6 +17,7 @@ void PagePause() {
   SetColor(TextColor::Yellow);
   SendText(kPrompt);
   std::string key = UpperCasedAscii(GetKey());
+  while (IsEscapeKey(key)) key = UpperCasedAscii(GetKey());  // a cursor or function key answers nothing
   bool enter = key == "\r";
   if (!enter) EchoKey(key);
   Terminal.Nonstop = key == "N";
@@ -25,7 +25,7 @@ void PagePause() {
   Terminal.LineCount = 0;
   // Prompt and echo both go (an extended local key echoes two characters), so the display
   // goes on at the start of the prompt's line.
-  EraseChars(static_cast<int>(kPrompt.size() + (enter ? 0 : key.size())));
+  EraseChars(static_cast<int>(kPrompt.size()) + (enter ? 0 : KeyCells(key, KeysCharset())));
 }
 
 }  // namespace vellorim

@@ -1,10 +1,10 @@
 #include <cstddef>
 
 #include "core/records.h"
-#include "platform/host.h"
+#include "core/utf8.h"
+#include "terminal/caller_keys.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
-#include "terminal/serial/serial_ops.h"
 
 namespace vellorim {
 namespace {
@@ -23,9 +23,13 @@ bool IsBackspace(const std::string& key) {
 
 bool IsEnter(const std::string& key) { return key.size() == 1 && key[0] == kEnter; }
 
-void EchoLineEnd() {
-  if (!LocalMode()) SerialSendText("\r\n");
-  TheHost().Screen().NewLine();
+// A UTF-8 caller's character of several bytes was one key and goes as one.
+size_t LastCharacterLength(const std::string& line) {
+  if (KeysCharset() != Charset::Utf8) return 1;
+  size_t start = line.size() - 1;
+  while (start > 0 && line.size() - start < 4 && (static_cast<unsigned char>(line[start]) & 0xC0) == 0x80) --start;
+  Utf8Front front = DecodeUtf8Front(std::string_view(line).substr(start));
+  return front.kind == Utf8Front::Kind::Character && front.length == line.size() - start ? front.length : 1;
 }
 
 }  // namespace
@@ -34,10 +38,13 @@ std::string ReadLine() {
   std::string line;
   for (;;) {
     std::string key = GetKey();
+    if (IsEscapeKey(key)) continue;  // a cursor or function key has no place in a line
     if (IsBackspace(key)) {
       if (line.empty()) continue;
-      EraseChars(1);  // the character goes even when the erase cannot be sent
-      line.pop_back();
+      size_t length = LastCharacterLength(line);
+      // The character goes even when the erase cannot be sent.
+      EraseEcho(KeyCells(std::string_view(line).substr(line.size() - length), KeysCharset()));
+      line.erase(line.size() - length);
     } else if (IsEnter(key)) {
       EchoLineEnd();  // not counted for paging
       return line;

@@ -116,6 +116,16 @@ TEST_F(DatePromptCall, RemoteFloodWithoutEnterStillEndsInARejection) {
                                     kEndingSent));
 }
 
+// Typing 1, Up, Left, 3/32 with a terminal's cursor keys: the keys leave no trace on
+// either side, and the entry is judged without them.
+TEST_F(DatePromptCall, RemoteCursorAndFunctionKeysAreDropped) {
+  RemoteCaller();
+  call.kit.chunks = {"1\x1b[A\x1b[D3/32\x1bOP\r", "\x1b", "", "", "\r"};
+  EXPECT_EQ(call.Run(), 0);
+  EXPECT_THAT(call.Sent(), EndsWith(kPrompt + "13/32\r\n\r\n 13/32" + kNotValid + "\r\n\r\n" + kPrompt + kEndingSent));
+  EXPECT_THAT(WindowText(), EndsWith(kPromptRow + " 13/32\n\n 13/32" + kNotValid + "\n\n" + kPromptRow + kEndingRows));
+}
+
 TEST_F(DatePromptCall, CarrierDropWhileThePromptWaitsEndsTheCall) {
   RemoteCaller();
   call.kit.chunks = {"7/"};

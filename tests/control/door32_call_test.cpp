@@ -49,8 +49,8 @@ TEST_F(Door32Call, TheHandleOfATelnetOrSerialCallBecomesTheLine) {
   }
 }
 
-// The board negotiated telnet on a telnet handle already: the door answers only. TELNET=
-// still decides for any line.
+// A telnet handle is telnet, whatever the board negotiated already; TELNET= still decides
+// for any line.
 TEST_F(Door32Call, ATelnetHandleIsTelnetThatTheBoardNegotiated) {
   struct Case {
     const char* comm_type;
@@ -58,10 +58,10 @@ TEST_F(Door32Call, ATelnetHandleIsTelnetThatTheBoardNegotiated) {
     Telnet telnet;
   };
   const std::vector<Case> cases = {
-      {"2", "", Telnet::Answer},
-      {"1", "", Telnet::IfTcpSocket},
+      {"2", "", Telnet::On},
+      {"1", "", Telnet::Auto},
       {"2", "TELNET=NO\r\n", Telnet::Off},
-      {"1", "TELNET=YES\r\n", Telnet::Negotiate},
+      {"1", "TELNET=YES\r\n", Telnet::On},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.comm_type) + " " + c.config);

@@ -101,9 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-// TELNET= in any case at column 1, YES or NO in any case with blanks around; the last such
-// line wins and any other value is ignored.
-TEST(ReadConfig, TelnetTakesYesOrNo) {
+// TELNET= in any case at column 1, AUTO (unset), YES or NO in any case with blanks around;
+// the last such line wins and any other value is ignored.
+TEST(ReadConfig, TelnetTakesAutoYesOrNo) {
   struct Case {
     const char* file;
     std::optional<bool> telnet;
@@ -115,6 +115,8 @@ TEST(ReadConfig, TelnetTakesYesOrNo) {
       {"TELNET=NO\r\nTELNET=YES\r\n", true},
       {"TELNET=YES\r\nTELNET=maybe\r\nTELNET=Y\r\nTELNET=\r\n", true},
       {" TELNET=YES\r\nTELNET =YES\r\n", std::nullopt},
+      {"TELNET=YES\r\ntelnet= Auto \r\n", std::nullopt},
+      {"TELNET=AUTO\r\nTELNET=NO\r\n", false},
   };
   for (const Case& c : cases) {
     ConfigOutcome outcome;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "e2e/door_process.h"
+#include "e2e/telnet_client.h"
 
 namespace vellorim::e2e {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(BoardInstall, ADoor32SysCallOnASocketDescriptorPassedDown) {
   dir_.Write("door32.sys", Door32Sys(2, line.door));
   Door door(PassedDown(line.door));
   ASSERT_TRUE(line.ReadUntil(kPrompt));
-  EXPECT_TRUE(line.received.starts_with("\f Welcome, Anna, to Vellorim\r\n"));
+  EXPECT_TRUE(line.received.starts_with(telnet::DoorOffers() + "\f Welcome, Anna, to Vellorim\r\n"));
   EXPECT_TRUE(Contains(line.received, " on descriptor " + std::to_string(line.door) + "\r\n"));
   size_t mark = line.received.size();
   line.Send("\r");
@@ -67,6 +68,48 @@ TEST_F(BoardInstall, ADoor32SysCallOnASocketDescriptorPassedDown) {
   struct stat status {};
   ASSERT_EQ(stat((dir_.path + "/door.log").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0007, 0u);  // never readable by everyone
+}
+
+std::string WindowSize(int columns, int rows) {
+  using namespace telnet;
+  std::string size{static_cast<char>(columns >> 8), static_cast<char>(columns), static_cast<char>(rows >> 8),
+                   static_cast<char>(rows)};
+  return Command(kWill, kNaws) + Command(kSb, kNaws) + size + Command(kSe);
+}
+
+std::string Births(int from, int to) {
+  std::string lines;
+  for (int year = from; year <= to; ++year) lines += "    In " + std::to_string(year) + " Someone\r\n";
+  return lines;
+}
+
+// DOOR32.SYS gives no page length: the telnet client's window does (its rows less one for
+// the prompt), and a window that changes size during the call changes the page.
+TEST_F(BoardInstall, ADoor32SysTelnetCallPagesByTheCallersWindow) {
+  SocketLine line(SocketLine::Family::Tcp);
+  dir_.Write("door32.sys", Door32Sys(2, line.door));
+  std::string month;
+  for (int year = 1901; year <= 1930; ++year) month += "B0704" + std::to_string(year) + " Someone\r\n";
+  dir_.Write("MIRAL.JUL", month);
+  Door door(PassedDown(line.door));
+  ASSERT_TRUE(line.ReadUntil(kPrompt));
+  size_t mark = line.received.size();
+  line.Send(WindowSize(80, 12) + "7/4\r");
+  const std::string pause = " [C]ontinue, [S]top, [N]onstop: ";
+  ASSERT_TRUE(line.ReadUntil(pause, kQuick, mark));
+  // The clear and the heading take four of the eleven lines of the page.
+  EXPECT_EQ(line.received.substr(mark), "7/4\r\n\r\n Searching files ... one moment ... \r\n\r\n"
+                                        "\f\r\n Displaying entries for July 4th.\r\n\r\n"
+                                        " Celebrities born on that date ...\r\n" + Births(1901, 1908) + pause);
+  mark = line.received.size();
+  line.Send(WindowSize(100, 6) + "c");
+  ASSERT_TRUE(line.ReadUntil(pause, kQuick, mark));
+  std::string erased;
+  for (int i = 0; i < 33; ++i) erased += "\b \b";
+  EXPECT_EQ(line.received.substr(mark), "C" + erased + Births(1909, 1914) + pause);
+  close(line.caller);
+  line.caller = -1;
+  EXPECT_EQ(door.ExitWithin(kQuick), 0);
 }
 
 TEST_F(BoardInstall, ADoor32SysCallOnASerialDescriptorPassedDownGetsItsModesBack) {

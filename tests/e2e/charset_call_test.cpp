@@ -142,7 +142,7 @@ TEST_P(CharsetCall, TheCallerGetsTheEntriesInTheCharacterSetTheProbeFound) {
   client.Send("\r");
   EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
   client.ReadUntil(" Returning to main menu.\r\n\r\n", milliseconds(1000));
-  EXPECT_EQ(client.received, kProbe + kProbeErased + CallAfterProbe(c));
+  EXPECT_EQ(client.received, telnet::DoorOffers() + kProbe + kProbeErased + CallAfterProbe(c));
   int log_fd = open((dir_.path + "/door.log").c_str(), O_RDONLY | O_CLOEXEC);
   std::string log = ReadToEnd(log_fd);
   close(log_fd);

@@ -54,7 +54,8 @@ TEST_F(ConsoleOnATerminal, ALocalCallShowsTheStatusBarBelowTheText) {
 }
 
 // Whatever the caller types reaches the operator's terminal only as glyphs: no clearing,
-// no title change, no colour change, no bell.
+// no title change, no colour change, no bell. The prompt drops the escape sequences and the
+// lone ESC of the title change; the rest of it stays in the entry.
 TEST_F(ConsoleOnATerminal, CallerBytesShowAsGlyphsOnly) {
   dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
                                    {15, "50"}, {19, "60"}, {20, "GR"}, {21, "0"}}));
@@ -67,7 +68,7 @@ TEST_F(ConsoleOnATerminal, CallerBytesShowAsGlyphsOnly) {
   std::vector<std::string> rows = console.Rows();
   bool shown = false;
   for (const std::string& row : rows) {
-    shown = shown || row.find("quit: ←[2J←]2;owned•←[5mX") != std::string::npos;
+    shown = shown || row.find("quit: ]2;owned•X") != std::string::npos;
   }
   EXPECT_TRUE(shown);
   EXPECT_TRUE(rows[23].starts_with("    Vellorim"));  // the screen was not cleared

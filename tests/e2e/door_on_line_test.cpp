@@ -53,11 +53,11 @@ TEST_F(DoorOnALine, ACallOnAPseudoTerminalGetsEveryByteUntranslated) {
             " Vellorim serial kit for Linux 1.0 on " + line.name + "\r\n\r\n" + prompt);
   size_t mark = line.Received().size();
 
-  // A line feed and an escape sequence in a rejected entry come back as they went: no
-  // echo by the line discipline, no CR/LF mapping either way.
+  // A line feed in a rejected entry comes back as it went: no echo by the line discipline,
+  // no CR/LF mapping either way. An escape sequence is a key that the prompt drops.
   line.Send("ab\n\x1b[2J\r");
   ASSERT_TRUE(line.ReadUntil(prompt, kQuick, mark));
-  EXPECT_EQ(line.Received().substr(mark), "ab\n\x1b[2J\r\n\r\n ab\n\x1b[2J << NOT A VALID DATE!\r\n\r\n" + prompt);
+  EXPECT_EQ(line.Received().substr(mark), "ab\n\r\n\r\n ab\n << NOT A VALID DATE!\r\n\r\n" + prompt);
   mark = line.Received().size();
 
   line.Send("7/4\r");

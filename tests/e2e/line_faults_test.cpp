@@ -141,6 +141,21 @@ class LineFaults : public ::testing::Test {
 
 // The call is played through once to its goodbye, then again and again with the hang-up
 // at every eighth of its bytes; every call ends at once, the goodbye pause included.
+// A megabyte pasted at the date prompt, then the hang-up: the door takes the caller's bytes
+// in blocks, so it reaches the hang-up behind them at once, on a telnet line (TCP) and on a
+// line of plain bytes (a Unix socket).
+TEST_F(LineFaults, AHangUpBehindAKeyFloodEndsTheCallAtOnce) {
+  for (SocketLine::Family family : {SocketLine::Family::Tcp, SocketLine::Family::Unix}) {
+    SocketLine line(family);
+    Door door(OnSocket(line));
+    ASSERT_TRUE(line.ReadUntil(kDatePrompt));
+    line.Send(std::string(1 << 20, '1'));
+    close(line.caller);
+    line.caller = -1;
+    EXPECT_EQ(door.ExitWithin(kEndsAtOnce), 0);
+  }
+}
+
 TEST_F(LineFaults, AHangUpAtAnyPointOfACallEndsItAtOnce) {
   for (bool socket : {false, true}) {
     size_t whole = CallHangingUpAfter(socket, SIZE_MAX);

@@ -1,5 +1,6 @@
 // A real telnet client, driven in tmux, reaching the door through socat listening on TCP: on
-// a pseudo-terminal, and with the bare socket as the door's standard input and output.
+// a pseudo-terminal (with TELNET=YES), and with the bare socket as the door's standard input
+// and output, which is telnet without a word in MIRALCON.CFG.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -85,6 +86,7 @@ int RowWith(const std::vector<std::string>& rows, const std::string& text) {
 struct ListenerCase {
   const char* what;
   const char* exec_options;  // how socat runs the door
+  const char* config;        // a pseudo-terminal needs TELNET=YES; a TCP socket is telnet anyway
 };
 
 void PrintTo(const ListenerCase& c, std::ostream* os) { *os << c.what; }
@@ -94,7 +96,7 @@ class RealTelnetClient : public ::testing::TestWithParam<ListenerCase> {};
 TEST_P(RealTelnetClient, TypesADateAnswersThePauseAndQuits) {
   if (!Installed("socat") || !Installed("telnet")) GTEST_SKIP() << "socat or telnet is not installed";
   DoorDirectory dir;
-  dir.Write("MIRALCON.CFG", "TELNET=YES\r\n");
+  dir.Write("MIRALCON.CFG", GetParam().config);
   dir.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
                                   {15, "50"}, {19, "60"}, {21, "10"}}));
   std::string month = "S07041776 Declaration of Independence\r\n";
@@ -106,11 +108,13 @@ TEST_P(RealTelnetClient, TypesADateAnswersThePauseAndQuits) {
   TmuxConsole client(dir.path, {}, TelnetScript(dir, port));
 
   ASSERT_TRUE(client.WaitFor(kPrompt, kQuick));
-  client.Type("7/4 Enter");
+  client.Type("Up 7 Left / F2 4 Enter");
   ASSERT_TRUE(client.WaitFor(kPause, kQuick));
+  client.Type("Down PageDown");
   std::this_thread::sleep_for(milliseconds(300));
   std::vector<std::string> rows = client.Rows();
-  // Echoed once, by the door, and the Enter's second byte left the paging prompt waiting.
+  // Echoed once, by the door, without the cursor and function keys; neither the Enter's
+  // second byte nor a cursor key answered the paging prompt.
   EXPECT_EQ(rows[RowWith(rows, kPrompt)], kPrompt + " 7/4");
   EXPECT_EQ(RowWith(rows, kPrompt + " 7/4") + 2, RowWith(rows, " Searching files"));
   EXPECT_EQ(rows[RowWith(rows, kPause)], kPause);
@@ -128,8 +132,8 @@ TEST_P(RealTelnetClient, TypesADateAnswersThePauseAndQuits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Listeners, RealTelnetClient,
-                         ::testing::Values(ListenerCase{"OnAPseudoTerminal", ",pty,raw,echo=0"},
-                                           ListenerCase{"OnTheBareSocket", ",nofork"}),
+                         ::testing::Values(ListenerCase{"OnAPseudoTerminal", ",pty,raw,echo=0", "TELNET=YES\r\n"},
+                                           ListenerCase{"OnTheBareSocket", ",nofork", ""}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 // A colour call: the door asks the terminal (tmux, UTF-8) through telnet, finds it UTF-8 and

@@ -75,7 +75,7 @@ class TelnetLineCall : public ::testing::Test {
   SocketLine tcp_{SocketLine::Family::Tcp};
 };
 
-enum class LineKind { TcpByDefault, UnixSocketWithTelnetYes, PseudoTerminalWithTelnetYes };
+enum class LineKind { TcpByDefault, UnixSocketByItsCommands, UnixSocketWithTelnetYes, PseudoTerminalWithTelnetYes };
 
 struct NegotiationCase {
   const char* what;
@@ -99,8 +99,9 @@ TEST_P(TelnetNegotiation, AWholeCallInCharacterMode) {
   std::string line_name = "standard input/output";
   if (c.kind == LineKind::TcpByDefault) {
     door = StartOnTcp("");
-  } else if (c.kind == LineKind::UnixSocketWithTelnetYes) {
-    dir_.Write("MIRALCON.CFG", "FOSSIL=YES\r\ntelnet= yes \r\n");
+  } else if (c.kind != LineKind::PseudoTerminalWithTelnetYes) {
+    bool yes = c.kind == LineKind::UnixSocketWithTelnetYes;
+    dir_.Write("MIRALCON.CFG", yes ? "FOSSIL=YES\r\ntelnet= yes \r\n" : "FOSSIL=YES\r\n");
     door = std::make_unique<Door>(
         Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, unix_line.door, unix_line.door, {}});
     caller = unix_line.caller;
@@ -113,7 +114,8 @@ TEST_P(TelnetNegotiation, AWholeCallInCharacterMode) {
   }
   TelnetClient client(caller);
   ASSERT_TRUE(client.ReadUntil(c.door_starts + Banner(line_name) + kPrompt));
-  client.Send(TelnetClient::CharacterModeRequests() + Command(kWill, kBinary) + Command(kDo, kTimingMark));
+  client.Send(TelnetClient::CharacterModeRequests() + Command(kWill, kBinary) + Command(kDo, kBinary) +
+              Command(kDo, kTimingMark));
   std::string opening = c.door_starts + Banner(line_name) + kPrompt + c.door_answers;
   ASSERT_TRUE(client.ReadUntil(opening));
 
@@ -129,22 +131,21 @@ TEST_P(TelnetNegotiation, AWholeCallInCharacterMode) {
   EXPECT_EQ(client.received, opening + FirstPage("\xFF\xFF") + "C" + Erased(33) + kRestOfDisplay + kGoodbye);
 }
 
-// Without a board in front of it (TELNET=YES) the door asks for its options; on a TCP
-// socket that a board hands over it starts nothing and only answers. Options the door does
-// not take (window size, terminal type, timing mark) are refused.
-const std::string kRefusals = Command(kDont, kNaws) + Command(kDont, kTerminalType) + Command(kWont, kTimingMark);
+// A telnet line offers the door's options at its start: a TCP socket and any line with
+// TELNET=YES as it opens, a Unix socket (as a telnet listener hands it over) the moment the
+// client's first command arrives, before that command is answered. What the client then
+// asks for and was offered already needs no answer; options the door does not take
+// (terminal type, timing mark) are refused.
+const std::string kRefusals = Command(kDont, kTerminalType) + Command(kWont, kTimingMark);
 INSTANTIATE_TEST_SUITE_P(
     Lines, TelnetNegotiation,
-    ::testing::Values(
-        NegotiationCase{"TcpByDefault", LineKind::TcpByDefault, "",
-                        Command(kWill, kEcho) + Command(kWill, kSga) + Command(kDo, kSga) + Command(kDont, kNaws) +
-                            Command(kDont, kTerminalType) + Command(kDo, kBinary) + Command(kWont, kTimingMark)},
-        NegotiationCase{"UnixSocketWithTelnetYes", LineKind::UnixSocketWithTelnetYes,
-                        Command(kWill, kEcho) + Command(kWill, kSga) + Command(kDo, kSga) + Command(kDo, kBinary),
-                        kRefusals},
-        NegotiationCase{"PseudoTerminalWithTelnetYes", LineKind::PseudoTerminalWithTelnetYes,
-                        Command(kWill, kEcho) + Command(kWill, kSga) + Command(kDo, kSga) + Command(kDo, kBinary),
-                        kRefusals}),
+    ::testing::Values(NegotiationCase{"TcpByDefault", LineKind::TcpByDefault, DoorOffers(), kRefusals},
+                      NegotiationCase{"UnixSocketByItsCommands", LineKind::UnixSocketByItsCommands, "",
+                                      DoorOffers() + kRefusals},
+                      NegotiationCase{"UnixSocketWithTelnetYes", LineKind::UnixSocketWithTelnetYes, DoorOffers(),
+                                      kRefusals},
+                      NegotiationCase{"PseudoTerminalWithTelnetYes", LineKind::PseudoTerminalWithTelnetYes,
+                                      DoorOffers(), kRefusals}),
     [](const auto& info) { return std::string(info.param.what); });
 
 struct EnterCase {
@@ -163,7 +164,7 @@ TEST_P(TelnetEnter, IsOneKeyAtTheDatePromptAndAtThePagingPrompt) {
   const EnterCase& c = GetParam();
   std::unique_ptr<Door> door = StartOnTcp("");
   TelnetClient client(tcp_.caller);
-  std::string opening = Banner("standard input/output") + kPrompt;  // the door negotiates nothing
+  std::string opening = DoorOffers() + Banner("standard input/output") + kPrompt;
   ASSERT_TRUE(client.ReadUntil(opening));
   client.SendSplit("7/4" + c.first, c.second);
   ASSERT_TRUE(client.ReadUntil(kPause, kQuick, opening.size()));
@@ -178,9 +179,66 @@ TEST_P(TelnetEnter, IsOneKeyAtTheDatePromptAndAtThePagingPrompt) {
 
 INSTANTIATE_TEST_SUITE_P(Endings, TelnetEnter,
                          ::testing::Values(EnterCase{"CrLf", "\r\n", ""}, EnterCase{"CrNul", kCrNul, ""},
+                                           EnterCase{"BareLf", "\n", ""},
                                            EnterCase{"CrThenLfInALaterRead", "\r", "\n"},
                                            EnterCase{"CrThenNulInALaterRead", "\r", std::string(1, '\0')}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// The client's side of a call on a TCP line up to the first date prompt.
+std::string Opening() { return DoorOffers() + Banner("standard input/output") + kPrompt; }
+
+// Cursor keys, a function key and Esc at the date prompt and at the paging prompt leave no
+// trace: nothing echoed, nothing kept, the paging prompt still waits.
+TEST_F(TelnetLineCall, EscapeSequencesAreDroppedAtBothPrompts) {
+  std::unique_ptr<Door> door = StartOnTcp("");
+  TelnetClient client(tcp_.caller);
+  std::string opening = Opening();
+  ASSERT_TRUE(client.ReadUntil(opening));
+  client.Send("\x1b[A7\x1b[D/\x1bOP4\x1b[15;2~\r");
+  ASSERT_TRUE(client.ReadUntil(kPause, kQuick, opening.size()));
+  client.Send("\x1b[B\x1b[6~");
+  client.SendSplit("\x1b", "");  // Esc alone, and the line goes quiet
+  EXPECT_TRUE(client.QuietFor(kPauseHolds)) << "an escape sequence answered the paging prompt";
+  client.Send("c");
+  ASSERT_TRUE(client.ReadUntil(kRestOfDisplay, kQuick, opening.size()));
+  client.Send("\r");
+  EXPECT_EQ(door->ExitWithin(kWithGoodbyePause), 0);
+  client.ReadUntil(kGoodbye, kQuick, opening.size());
+  EXPECT_EQ(client.received, opening + FirstPage("\xFF\xFF") + "C" + Erased(33) + kRestOfDisplay + kGoodbye);
+}
+
+// A client that echoes for itself (DONT ECHO, here refusing the door's offer) gets no echo:
+// not of the date, not of its Enter, not of the paging answer, which is erased all the same.
+TEST_F(TelnetLineCall, DontEchoMeansTheDoorEchoesNothing) {
+  std::unique_ptr<Door> door = StartOnTcp("");
+  TelnetClient client(tcp_.caller);
+  std::string opening = Opening();
+  ASSERT_TRUE(client.ReadUntil(opening));
+  client.Send(Command(kDont, kEcho) + "7/4\r\n");
+  ASSERT_TRUE(client.ReadUntil(kPause, kQuick, opening.size()));
+  client.Send("c");
+  ASSERT_TRUE(client.ReadUntil(kRestOfDisplay, kQuick, opening.size()));
+  client.Send("\r\n");
+  EXPECT_EQ(door->ExitWithin(kWithGoodbyePause), 0);
+  client.ReadUntil(kGoodbye, kQuick, opening.size());
+  std::string unechoed_page = FirstPage("\xFF\xFF").substr(std::string("7/4\r\n").size());
+  EXPECT_EQ(client.received, opening + unechoed_page + Erased(33) + kRestOfDisplay + kGoodbye.substr(2));
+}
+
+// 20,000 bytes of terminal type, far past the protocol library's buffer, and the date after
+// them: the subnegotiation is thrown away whole and only the date arrives as keys.
+TEST_F(TelnetLineCall, AnOverlongSubnegotiationIsThrownAwayWhole) {
+  std::unique_ptr<Door> door = StartOnTcp("");
+  TelnetClient client(tcp_.caller);
+  std::string opening = Opening();
+  ASSERT_TRUE(client.ReadUntil(opening));
+  client.Send(Command(kSb, kTerminalType) + std::string(20000, 'x') + Command(kSe) + "7/4\r");
+  ASSERT_TRUE(client.ReadUntil(kPause, kQuick, opening.size()));
+  EXPECT_EQ(client.received, opening + FirstPage("\xFF\xFF"));
+  close(tcp_.caller);
+  tcp_.caller = -1;
+  EXPECT_EQ(door->ExitWithin(kQuick), 0);
+}
 
 // TELNET=NO on a TCP socket: 0xFF goes out single, the LF of a CR LF waits as a key of
 // its own and answers the paging prompt, and IAC bytes are keys like any other.

@@ -20,6 +20,12 @@ inline constexpr char kBinary = 0, kEcho = 1, kSga = 3, kTimingMark = 6, kTermin
 // IAC, the verb and the option.
 inline std::string Command(char verb, char option) { return {kIac, verb, option}; }
 inline std::string Command(char verb) { return {kIac, verb}; }
+
+// What the door offers as a line becomes telnet.
+inline std::string DoorOffers() {
+  return Command(kWill, kEcho) + Command(kWill, kSga) + Command(kDo, kSga) + Command(kWill, kBinary) +
+         Command(kDo, kBinary) + Command(kDo, kNaws);
+}
 }  // namespace telnet
 
 class TelnetClient {

@@ -26,6 +26,8 @@ class FakeKit : public SerialKit {
   bool SendText(std::string_view text) override;
   void Flush() override;
   std::string IdentText() override { return ident; }
+  bool EchoWanted() override { return echo_wanted; }
+  int WindowRows() override { return window_rows; }
   bool SpeaksTelnet() const override { return telnet; }
   std::string PeerAddress() override { return peer; }
   std::vector<int> LineDescriptors() const override { return {}; }
@@ -37,6 +39,8 @@ class FakeKit : public SerialKit {
   int16_t fossil_answer = kFossilReady;
   int open_error = 0;
   std::string ident = "Fake serial kit 1.0";
+  bool echo_wanted = true;
+  int window_rows = 0;
   bool telnet = false;  // the line speaks telnet
   std::string peer;  // the caller's address on a TCP line
 

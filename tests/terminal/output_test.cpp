@@ -76,6 +76,24 @@ TEST_F(Output, PagingComesAtTheLineEndAfterThePageLength) {
   EXPECT_EQ(Terminal.LineCount, 0);
 }
 
+// Only a page length that the drop file does not give follows the window; a window the line
+// has not reported, or one too small for a page, leaves it as it was.
+TEST_F(Output, ThePageLengthFollowsTheCallersWindowWhenTheDropFileGivesNone) {
+  struct Case {
+    bool follows;
+    int rows;
+    int page_length;
+  } cases[] = {{true, 40, 39}, {true, 2, 1}, {true, 1, 23}, {true, 0, 23}, {false, 40, 23}};
+  for (const Case& c : cases) {
+    Caller.PageLength = 23;
+    Terminal.LineCount = 0;
+    Caller.PageLengthFollowsWindow = c.follows;
+    call.kit.window_rows = c.rows;
+    SendNewLine();
+    EXPECT_EQ(Caller.PageLength, c.page_length) << c.follows << " " << c.rows;
+  }
+}
+
 TEST_F(Output, NoPagingCountWithoutAPageLengthOrInNonstop) {
   for (int line = 0; line < 100; ++line) SendNewLine();
   EXPECT_EQ(Terminal.LineCount, 0);

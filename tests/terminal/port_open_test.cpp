@@ -206,7 +206,7 @@ TEST_F(OpenPortTest, TelnetSettingChoosesTheLineKind) {
     std::optional<bool> telnet;
     Telnet expected;
   };
-  for (const Case& c : {Case{std::nullopt, Telnet::IfTcpSocket}, Case{true, Telnet::Negotiate},
+  for (const Case& c : {Case{std::nullopt, Telnet::Auto}, Case{true, Telnet::On},
                         Case{false, Telnet::Off}}) {
     call.host.environment = {{"WCPORTID", "1"}, {"WCIRQID", "4"}};
     Config.Telnet = c.telnet;

@@ -90,6 +90,17 @@ TEST_F(ReadLineTest, CharacterIsRemovedEvenWhenTheEraseCannotBeSent) {
   EXPECT_EQ(call.ScreenRow(1), "ac");
 }
 
+// The caller's client echoes for itself: nothing goes back to the caller, neither keys nor
+// erases nor the line end, while the local screen shows the line as typed.
+TEST_F(ReadLineTest, NoEchoToACallerWhoseClientEchoes) {
+  call.kit.echo_wanted = false;
+  call.kit.chunks = {"ab\bc\r"};
+  EXPECT_EQ(ReadLine(), "ac");
+  EXPECT_EQ(call.Sent(), "");
+  EXPECT_EQ(call.ScreenRow(1), "ac");
+  EXPECT_EQ(call.host.screen.CursorRow(), 2);
+}
+
 TEST_F(ReadLineTest, LocalExtendedKeyIsEchoedAndAppendedAsItsTwoCharacters) {
   line.InLocalMode();
   const std::string up_arrow("\0H", 2);

@@ -15,11 +15,11 @@ void RaiseCarrierLost() {
 
 constexpr int16_t kTelnetCommType = 2;
 
-// TELNET= decides for any line; without it a DOOR32.SYS telnet handle is telnet that the
-// board has negotiated already, and a TCP socket is telnet.
+// TELNET= decides for any line; without it (or with AUTO) a DOOR32.SYS telnet handle is
+// telnet, and the kit tells any other line by what it is and what the caller sends.
 Telnet TelnetChoice() {
-  if (Config.Telnet) return *Config.Telnet ? Telnet::Negotiate : Telnet::Off;
-  return Caller.CommType == kTelnetCommType ? Telnet::Answer : Telnet::IfTcpSocket;
+  if (Config.Telnet) return *Config.Telnet ? Telnet::On : Telnet::Off;
+  return Caller.CommType == kTelnetCommType ? Telnet::On : Telnet::Auto;
 }
 
 }  // namespace
@@ -37,6 +37,7 @@ int SerialOpen(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, in
 
 void SerialClose() { TheSerialKit().Close(); }
 void SerialFlushInput() {
+  Terminal.CallerBytes.clear();
   Terminal.ReadAhead.clear();
   TheSerialKit().FlushInput();
 }
@@ -65,6 +66,8 @@ void SerialSendText(std::string_view text) {
 }
 
 std::string SerialIdentText() { return TheSerialKit().IdentText(); }
+bool SerialEchoWanted() { return TheSerialKit().EchoWanted(); }
+int SerialWindowRows() { return TheSerialKit().WindowRows(); }
 
 bool SerialIsTelnet() { return TheSerialKit().SpeaksTelnet(); }
 

@@ -18,6 +18,10 @@ uint8_t SerialReadByte();
 int16_t SerialWriteByte(uint8_t byte);
 void SerialSendText(std::string_view text);
 std::string SerialIdentText();
+// Whether the door echoes the caller's keys: not when the caller's client echoes them.
+bool SerialEchoWanted();
+// The rows of the caller's window as the line reports them; 0: unknown.
+int SerialWindowRows();
 std::string SerialPeerAddress();
 // Sends what the kit still buffers now; with the carrier gone it raises CarrierLost, or,
 // once an exit has started, gives false.
