@@ -18,6 +18,36 @@ std::string EntryLine(char letter, int day, int year, char flag, const std::stri
   return head + text + "\r\n";
 }
 
+// Lines as WriteMonthFile describes them, one in `reminder_every` a reminder; each gives the
+// file's size.
+uint64_t WriteEntries(const std::string& path, int lines, int reminder_every) {
+  const char letters[] = "BDHIS";
+  std::ofstream out(path, std::ios::binary);
+  uint64_t size = 0;
+  int reminders = 0;
+  for (int n = 0; n < lines; ++n) {
+    bool reminder = n % reminder_every == reminder_every / 2;
+    char flag = n % 100 == 99 ? 'C' : n % 10 == 9 ? static_cast<char>('1' + n / 10 % 7) : ' ';
+    int day = n % kDays + 1;
+    std::string text = "Entry " + std::to_string(n) + " of day " + std::to_string(day) +
+                       ", a line of about the usual length for an entry file";
+    text.resize(kTextLength, '.');
+    std::string line;
+    if (!reminder) {
+      line = EntryLine(letters[n % 5], day, 1800 + n % 200, flag, text);
+    } else if (reminder_every == 100) {
+      line = EntryLine('R', day, 1800 + n % 200, flag, text);  // as the month file always had it
+    } else {
+      int kind = reminders++ % 40;
+      int range_end = kind == 0 ? 0 : kind % 4 == 1 ? 700 + std::min(day + 7, kDays) : 0;
+      line = EntryLine('R', kind == 0 ? 0 : day, range_end, flag, text);
+    }
+    out << line;
+    size += line.size();
+  }
+  return size;
+}
+
 }  // namespace
 
 void WriteFile(const std::string& path, std::string_view bytes) {
@@ -32,20 +62,11 @@ void WriteDoorFiles(const std::string& directory, Line line) {
 }
 
 uint64_t WriteMonthFile(const std::string& path, int lines) {
-  const char letters[] = "BDHIS";
-  std::ofstream out(path, std::ios::binary);
-  uint64_t size = 0;
-  for (int n = 0; n < lines; ++n) {
-    char letter = n % 100 == 50 ? 'R' : letters[n % 5];
-    char flag = n % 100 == 99 ? 'C' : n % 10 == 9 ? static_cast<char>('1' + n / 10 % 7) : ' ';
-    std::string text = "Entry " + std::to_string(n) + " of day " + std::to_string(n % kDays + 1) +
-                       ", a line of about the usual length for an entry file";
-    text.resize(kTextLength, '.');
-    std::string line = EntryLine(letter, n % kDays + 1, 1800 + n % 200, flag, text);
-    out << line;
-    size += line.size();
-  }
-  return size;
+  return WriteEntries(path, lines, 100);
+}
+
+uint64_t WriteReminderFile(const std::string& path, int lines) {
+  return WriteEntries(path, lines, 6);
 }
 
 void WriteCalendarFile(const std::string& entry_file, const std::string& path) {

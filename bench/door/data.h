@@ -22,6 +22,9 @@ void WriteDoorFiles(const std::string& directory, Line line);
 // from calendar data holds them, one line in a hundred a reminder; most without a day flag,
 // one in ten with a weekday digit, one in a hundred a continuation. Gives the file's size.
 uint64_t WriteMonthFile(const std::string& path, int lines);
+// The same with one line in six a reminder, as a file of a board's own dates may hold: most
+// on a day, one in four over a range of a week, one in forty every day of the month.
+uint64_t WriteReminderFile(const std::string& path, int lines);
 
 // The lines of an entry file as BSD calendar lines ("07/04<TAB>1900 text").
 void WriteCalendarFile(const std::string& entry_file, const std::string& path);

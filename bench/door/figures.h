@@ -15,19 +15,25 @@ struct Figure {
 };
 using Figures = std::vector<Figure>;
 
-// What every figure works from: the door, a scratch directory, door directories for a local
-// call on a 65 MB and on a 1 MB month file, and the number of timed runs.
+// What every figure works from: the door, a scratch directory, door directories for a call
+// on a line on a 65 MB month file of the usual mix, on one where one line in six is a
+// reminder, and on a 1 MB one, and the number of timed runs.
 struct Setup {
   std::string door;
   std::string scratch;
   std::string large;
+  std::string reminders;
   std::string small;
   int rounds;  // timed runs of each program, interleaved with the others
 };
 
-// A whole local call on the 65 MB month file against wc -l, grep and BSD calendar.
+// A call on the 65 MB usual mix against cat, wc -l, grep and BSD calendar.
 Figures SpeedFigures(const Setup& setup);
-// Peak resident size of calls on a 1 MB and a 65 MB file, and on files without bounds.
+// A call on the reminder-heavy file against cat.
+Figures ReminderFigures(const Setup& setup);
+// A call on a year imported from Debian's calendar files against BSD calendar on them.
+Figures DebianYearFigures(const Setup& setup);
+// Peak resident size of calls on files of 1 MB to 650 MB, and on files without bounds.
 Figures MemoryFigures(const Setup& setup);
 // A call that quits at the first prompt against /bin/true.
 Figures StartupFigures(const Setup& setup);
@@ -35,7 +41,8 @@ Figures StartupFigures(const Setup& setup);
 Figures LineWriteFigures(const Setup& setup);
 // CPU time at the date prompt, locally on a terminal and on a pipe pair.
 Figures IdleFigures(const Setup& setup, double seconds);
-// Many doors at once on pseudo-terminals.
+// Many doors at once on pseudo-terminals: the echo of keys typed on all of them at once, a
+// date shown on each, memory and CPU at the prompt.
 Figures ManyDoorsFigures(const Setup& setup, int doors);
 
 std::string Format(const char* format, double value);

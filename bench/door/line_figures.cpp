@@ -92,6 +92,10 @@ Figures LineWriteFigures(const Setup& setup) {
 }
 
 Figures IdleFigures(const Setup& setup, double seconds) {
+  std::string local_directory = setup.scratch + "/idle-local";
+  std::filesystem::create_directory(local_directory);
+  WriteDoorFiles(local_directory, Line::Local);
+  std::filesystem::copy_file(setup.small + "/MIRAL.JUL", local_directory + "/MIRAL.JUL");
   std::string remote = setup.scratch + "/idle-remote";
   std::filesystem::create_directory(remote);
   WriteDoorFiles(remote, Line::Uart);
@@ -99,7 +103,7 @@ Figures IdleFigures(const Setup& setup, double seconds) {
   winsize size{25, 80, 0, 0};
   ioctl(console.pty.near, TIOCSWINSZ, &size);
   CallerLine line;
-  pid_t local = Start({{setup.door}, setup.small, {{"TERM", "xterm"}}}, console.pty.near, console.pty.near);
+  pid_t local = Start({{setup.door}, local_directory, {{"TERM", "xterm"}}}, console.pty.near, console.pty.near);
   pid_t caller = Start({{setup.door}, remote, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.pty.name}}},
                        -1, -1);
   std::vector<CallerLine*> ptys = {&console, &line};

@@ -1,13 +1,17 @@
 // Many doors at once, each on a pseudo-terminal line of its own, as on a board with that many
-// nodes: each reaches its prompt, waits there, then shows a date and goes back to the board.
+// nodes: each reaches its prompt, waits there, echoes keys typed on all lines at once, then
+// shows a date and goes back to the board.
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -20,6 +24,8 @@ namespace {
 
 constexpr char kPrompt[] = "or press [enter] to quit: ";
 constexpr double kIdleSeconds = 5;
+constexpr int kTypingRounds = 4;
+constexpr double kEchoLimit = 10;  // seconds
 
 // Enough descriptors for a far and a near side of every line.
 void AllowDescriptors(int doors) {
@@ -59,6 +65,61 @@ int ReapAll(const std::vector<pid_t>& pids, double limit_seconds) {
   return clean;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Sends `key` on every line at once and gives, for each line, the time from its send until
+// `echo` came back; a line that gives none within the limit counts as the limit.
+std::vector<double> EchoTimes(const std::vector<CallerLine*>& lines, std::string_view key, std::string_view echo,
+                              double limit_seconds) {
+  std::vector<size_t> from = SizesOf(lines);
+  std::vector<Clock::time_point> sent;
+  for (CallerLine* line : lines) {
+    sent.push_back(Clock::now());
+    line->Send(key);
+  }
+  std::vector<double> times(lines.size(), -1);
+  size_t left = lines.size();
+  Clock::time_point start = Clock::now();
+  while (left > 0 && SecondsSince(start) < limit_seconds) {
+    std::vector<pollfd> waiting;
+    for (const CallerLine* line : lines) waiting.push_back({line->pty.far, POLLIN, 0});
+    poll(waiting.data(), waiting.size(), 100);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (times[i] >= 0 || waiting[i].revents == 0) continue;
+      lines[i]->Drain();
+      if (lines[i]->received.find(echo, from[i]) == std::string::npos) continue;
+      times[i] = SecondsSince(sent[i]);
+      --left;
+    }
+  }
+  for (double& time : times) time = time < 0 ? limit_seconds : time;
+  return times;
+}
+
+// A date typed and erased again at the prompt, key by key on all lines at once, some rounds
+// over: the time each key took to come back.
+std::vector<double> TypingEchoTimes(const std::vector<CallerLine*>& lines) {
+  std::vector<double> times;
+  for (int round = 0; round < kTypingRounds; ++round) {
+    for (const char* key : {"0", "7", "/", "0", "4"}) {
+      std::vector<double> each = EchoTimes(lines, key, key, kEchoLimit);
+      times.insert(times.end(), each.begin(), each.end());
+    }
+    for (int erased = 0; erased < 5; ++erased) {
+      std::vector<double> each = EchoTimes(lines, "\b", "\b \b", kEchoLimit);
+      times.insert(times.end(), each.begin(), each.end());
+    }
+  }
+  std::sort(times.begin(), times.end());
+  return times;
+}
+
+double Percentile(const std::vector<double>& sorted, double fraction) {
+  return sorted[std::min(sorted.size() - 1, static_cast<size_t>(fraction * static_cast<double>(sorted.size())))];
+}
+
 }  // namespace
 
 Figures ManyDoorsFigures(const Setup& setup, int doors) {
@@ -89,6 +150,9 @@ Figures ManyDoorsFigures(const Setup& setup, int doors) {
   double idle_cpu = -cpu_before;
   for (pid_t pid : pids) idle_cpu += CpuSeconds(pid);
 
+  std::vector<double> echoes = TypingEchoTimes(ptys);
+  bool every_echo = echoes.back() < kEchoLimit;
+
   std::vector<size_t> before_date = SizesOf(ptys);
   auto start = std::chrono::steady_clock::now();
   for (CallerLine* line : ptys) line->Send("7/4\r");
@@ -109,6 +173,10 @@ Figures ManyDoorsFigures(const Setup& setup, int doors) {
       {n + " doors at the prompt, proportional memory",
        Format("%.1f MiB", pss / 1024.0) + " (" + Format("%.0f KiB", static_cast<double>(pss) / doors) + " a door)",
        "under 400 KiB a door", at_prompt == ptys.size() && pss < 400L * doors},
+      {n + " doors typing at once, key echo p50 / p99",
+       Format("%.2f", Percentile(echoes, 0.5) * 1e3) + " / " + Format("%.2f ms", Percentile(echoes, 0.99) * 1e3) +
+           " over " + std::to_string(echoes.size()) + " keys" + (every_echo ? "" : ", SOME NEVER ECHOED"),
+       "p99 under 50 ms", at_prompt == ptys.size() && every_echo && Percentile(echoes, 0.99) < 0.05},
       {n + " doors at the prompt, CPU", Format("%.2f s", idle_cpu) + " over " + Format("%.0f s", kIdleSeconds),
        "0.00 s", at_prompt == ptys.size() && idle_cpu < 0.005},
   };

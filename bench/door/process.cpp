@@ -67,6 +67,13 @@ Ended RunToEnd(const Command& command, const std::string& input_file) {
   return ended;
 }
 
+Ended RunToNull(const Command& command) {
+  Clock::time_point start = Clock::now();
+  Ended ended = Reap(Start(command, -1, -1));
+  ended.seconds = SecondsSince(start);
+  return ended;
+}
+
 double CpuSeconds(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());

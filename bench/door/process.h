@@ -36,6 +36,9 @@ Ended Reap(pid_t pid);
 // pipe into `cat` would.
 Ended RunToEnd(const Command& command, const std::string& input_file = "");
 
+// The same with its output to /dev/null.
+Ended RunToNull(const Command& command);
+
 // User and system CPU time a running process has used.
 double CpuSeconds(pid_t pid);
 // Its proportional share of resident memory.

@@ -1,5 +1,7 @@
 #include "entries/entry_line.h"
 
+#include <algorithm>
+
 #include "calendar/calendar.h"
 #include "core/read_number.h"
 #include "entries/entry_columns.h"
@@ -18,7 +20,16 @@ bool DateKeyMatches(std::string_view line) {
   return line.size() >= 5 && ColumnsOf(line, 2, 5) == Date.DateKey;
 }
 
-int32_t FieldValue(std::string_view field) { return RoundedToNearest(ReadNumber(field)); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Four digits, as nearly every line writes its fields, read at once: the value ReadNumber
+// gives them.
+int32_t FieldValue(std::string_view field) {
+  if (field.size() == 4 && IsDigit(field[0]) && IsDigit(field[1]) && IsDigit(field[2]) && IsDigit(field[3])) {
+    return (field[0] - '0') * 1000 + (field[1] - '0') * 100 + (field[2] - '0') * 10 + (field[3] - '0');
+  }
+  return RoundedToNearest(ReadNumber(field));
+}
 
 bool DateMatches(std::string_view line) {
   if (line[0] != 'R') return DateKeyMatches(line);
@@ -42,6 +53,14 @@ char DayFlagOf(std::string_view line) { return line[kEntryTextColumn - 2]; }
 bool EntryLineApplies(std::string_view line) {
   // The month comes first: most lines of a file fail there, before anything else is read.
   return MonthMatches(line) && line.size() >= kShortestEntryLine && DateMatches(line) && DayFlagMatches(line);
+}
+
+bool EntryColumnsApply(std::string_view head) {
+  std::string_view columns = head.substr(0, kShortestEntryLine);
+  // Most lines fail the rule; of those that pass, one with a line end among the columns is
+  // too short. (A plain loop: find_first_of would look each byte up in the set it is given.)
+  return EntryLineApplies(columns) &&
+         std::none_of(columns.begin(), columns.end(), [](char c) { return c == '\r' || c == '\n'; });
 }
 
 LineMarks EntryLineMarks() {

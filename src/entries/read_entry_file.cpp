@@ -3,15 +3,21 @@
 #include "entries/entry_files.h"
 #include "entries/entry_line.h"
 #include "entries/entry_tables.h"
+#include "platform/text_file.h"
 
 namespace vellorim {
 namespace {
 
+// An entry holds at most what one line may: the continuation text that would take it past
+// kLineBound is cut there and later continuations add nothing, so that the tables stay the
+// same size whatever a file holds.
 void JoinToLastEntry(CategoryTable& table, std::string_view line) {
   if (table.Count == 0) table.Count = 1;
   std::string& entry = table.Slots.at(table.Count - 1);
+  if (entry.size() >= kLineBound) return;
+  std::string_view text = FromColumn(line, kEntryTextColumn).substr(0, kLineBound - entry.size() - 1);
   entry += ' ';
-  entry += FromColumn(line, kEntryTextColumn);
+  entry += text;
 }
 
 void StoreEntry(Category category, std::string_view line) {
@@ -41,7 +47,7 @@ void ReadEntryFile(std::string_view dos_name) {
   if (!file) return;
   const LineMarks marks = EntryLineMarks();
   std::string_view line;
-  while (file->NextLine(line, marks)) {
+  while (file->NextLine(line, marks, EntryColumnsApply)) {
     if (EntryLineApplies(line)) TakeLine(line);
   }
 }

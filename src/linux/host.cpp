@@ -83,6 +83,8 @@ void LinuxHost::AttachConsole() {
     if (described) renderer_ = ConsoleRenderer::ForTerminal(screen_fd);
     if (!renderer_) renderer_ = std::make_unique<LineRenderer>(screen_fd);
     SetWaitCompanion(this);
+  } else {
+    screen_.LeaveUnseen();
   }
   if (keyboard_fd >= 0) {
     std::vector<KeySequence> keys = described ? TerminfoKeySequences() : std::vector<KeySequence>{};

@@ -3,7 +3,8 @@
 // the keyboard and the caller's line together.
 //
 // Which terminal: the screen is standard output when it is a terminal and not the caller's
-// line, else the controlling terminal when it is not the line, else none (the model only).
+// line, else the controlling terminal when it is not the line, else none (the model is then
+// left unseen: nothing is drawn into it).
 // The keyboard is standard input unless that is the line, else the controlling terminal
 // when it is not the line, else none. Both are chosen at their first use, once the serial
 // kit has opened the line or the call has turned out local; a terminal that another door

@@ -1,98 +1,134 @@
 #include "platform/byte_scan.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define VELLORIM_SCAN_AVX2 1
 #endif
 
 namespace vellorim {
 namespace {
 
-using Bytes = unsigned char __attribute__((vector_size(16)));
-// What comparing Bytes gives: all bits set in each byte that compared equal.
-using Mask = signed char __attribute__((vector_size(16)));
-constexpr size_t kWidth = sizeof(Bytes);
+namespace plain {
 
-Bytes Load(const char* p) {
-  Bytes bytes;
-  std::memcpy(&bytes, p, kWidth);
-  return bytes;
-}
+bool IsLineEnd(char c) { return c == '\r' || c == '\n' || c == kCtrlZ; }
 
-Bytes Splat(char c) { return Bytes{} + static_cast<unsigned char>(c); }
-
-// Bit i set for each set byte i of a mask.
-unsigned BitsOf(Mask mask) {
-#if defined(__SSE2__)
-  return static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(mask)));
-#else
-  unsigned bits = 0;
-  for (size_t i = 0; i < kWidth; ++i) bits |= static_cast<unsigned>(mask[i] != 0) << i;
-  return bits;
-#endif
-}
-
-// Scans [from, stop) a vector at a time for the first position `found` marks.
-template <class Found>
-const char* FindFirst(const char* from, const char* stop, Found found) {
-  for (const char* p = from; p < stop; p += kWidth) {
-    unsigned bits = BitsOf(found(p));
-    if (bits == 0) continue;
-    const char* first = p + std::countr_zero(bits);
-    return first < stop ? first : nullptr;
+const char* FindLineEnd(const char* from, const char* stop) {
+  for (const char* p = from; p < stop; ++p) {
+    if (IsLineEnd(*p)) return p;
   }
   return nullptr;
 }
 
-// One character of a mark, compared at every position of a vector.
-struct CharTest {
-  size_t offset;
-  Bytes value;
-};
-
-// The tests of a mark of `Length` characters.
-template <size_t Length>
-std::array<CharTest, Length> TestsOf(const LineMark& mark) {
-  std::array<CharTest, Length> tests;
-  for (size_t i = 0; i < Length; ++i) tests[i] = {mark.column - 1 + i, Splat(mark.text[i])};
-  return tests;
-}
-
-template <size_t Length>
-Mask Holds(const char* p, const std::array<CharTest, Length>& tests) {
-  Mask all = Load(p + tests[0].offset) == tests[0].value;
-  if constexpr (Length == 2) all &= Load(p + tests[1].offset) == tests[1].value;
-  return all;
-}
-
-// The scan for marks of known lengths, so that each character costs one comparison.
-template <size_t FirstLength, size_t SecondLength>
-const char* FindEither(const char* from, const char* stop, const LineMarks& marks) {
-  const std::array<CharTest, FirstLength> first = TestsOf<FirstLength>(marks[0]);
-  const std::array<CharTest, SecondLength> second = TestsOf<SecondLength>(marks[1]);
-  return FindFirst(from, stop, [&](const char* p) { return Holds(p, first) | Holds(p, second); });
-}
-
-}  // namespace
-
-const char* FindLineEnd(const char* from, const char* stop) {
-  const Bytes cr = Splat('\r');
-  const Bytes lf = Splat('\n');
-  return FindFirst(from, stop, [&](const char* p) {
-    Bytes bytes = Load(p);
-    return (bytes == cr) | (bytes == lf);
-  });
+bool Holds(const char* p, const LineMark& mark) {
+  return std::memcmp(p + mark.column - 1, mark.text.data(), mark.text.size()) == 0;
 }
 
 const char* FindMarked(const char* from, const char* stop, const LineMarks& marks) {
-  bool first_single = marks[0].text.size() == 1;
-  bool second_single = marks[1].text.size() == 1;
-  if (first_single) {
-    return second_single ? FindEither<1, 1>(from, stop, marks) : FindEither<1, 2>(from, stop, marks);
+  for (const char* p = from; p < stop; ++p) {
+    if (*p == kCtrlZ) return p;
+    bool after_line_end = p[-1] == '\r' || p[-1] == '\n';
+    if (after_line_end && (Holds(p, marks[0]) || Holds(p, marks[1]))) return p;
   }
-  return second_single ? FindEither<2, 1>(from, stop, marks) : FindEither<2, 2>(from, stop, marks);
+  return nullptr;
+}
+
+}  // namespace plain
+
+namespace vector16 {
+
+constexpr size_t kWidth = 16;
+using Bytes = unsigned char __attribute__((vector_size(kWidth)));
+using Mask = signed char __attribute__((vector_size(kWidth)));
+
+uint32_t BitsOf(Mask mask) {
+#if defined(__SSE2__)
+  return static_cast<uint32_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(mask)));
+#else
+  uint32_t bits = 0;
+  for (size_t i = 0; i < kWidth; ++i) bits |= static_cast<uint32_t>(mask[i] != 0) << i;
+  return bits;
+#endif
+}
+
+#include "platform/byte_scan_vector.inc"
+
+}  // namespace vector16
+
+#if VELLORIM_SCAN_AVX2
+// Compiled for AVX2 whatever the build's target, and only called once the processor has
+// been found to have it. Clang (the fuzz build) takes the target through its own pragma.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+namespace vector32 {
+
+constexpr size_t kWidth = 32;
+using Bytes = unsigned char __attribute__((vector_size(kWidth)));
+using Mask = signed char __attribute__((vector_size(kWidth)));
+
+uint32_t BitsOf(Mask mask) {
+  return static_cast<uint32_t>(_mm256_movemask_epi8(reinterpret_cast<__m256i>(mask)));
+}
+
+#include "platform/byte_scan_vector.inc"
+
+}  // namespace vector32
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#endif
+
+ScanPath WidestPath() {
+#if VELLORIM_SCAN_AVX2
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return ScanPath::Vector32;
+#endif
+  return ScanPath::Vector16;
+}
+
+ScanPath chosen_path = WidestPath();
+
+}  // namespace
+
+bool ScanPathRuns(ScanPath path) { return path <= WidestPath(); }
+
+ScanPath ChosenScanPath() { return chosen_path; }
+
+void ChooseScanPath(ScanPath path) { chosen_path = path; }
+
+const char* FindLineEnd(const char* from, const char* stop) {
+  switch (chosen_path) {
+    case ScanPath::Plain: return plain::FindLineEnd(from, stop);
+    case ScanPath::Vector16: return vector16::FindLineEnd(from, stop);
+    case ScanPath::Vector32:
+#if VELLORIM_SCAN_AVX2
+      return vector32::FindLineEnd(from, stop);
+#endif
+      break;
+  }
+  return vector16::FindLineEnd(from, stop);
+}
+
+const char* FindMarked(const char* from, const char* stop, const LineMarks& marks) {
+  switch (chosen_path) {
+    case ScanPath::Plain: return plain::FindMarked(from, stop, marks);
+    case ScanPath::Vector16: return vector16::FindMarked(from, stop, marks);
+    case ScanPath::Vector32:
+#if VELLORIM_SCAN_AVX2
+      return vector32::FindMarked(from, stop, marks);
+#endif
+      break;
+  }
+  return vector16::FindMarked(from, stop, marks);
 }
 
 }  // namespace vellorim

@@ -1,6 +1,9 @@
-// Scans of a block of bytes, sixteen positions at a time (the compiler's vector extension:
-// SSE2 on x86-64, NEON on ARM). Each may read up to kScanOverread bytes past the end it is
-// given, so the block must have that much room behind it; nothing found there is reported.
+// Scans of a block of bytes for line ends and for marked line starts, a vector of positions
+// at a time: 32 with AVX2 where the processor has it, else 16 (SSE2 on x86-64, NEON on ARM,
+// through the compiler's vector extension). The widest path the processor runs is taken;
+// the plain loop, one byte at a time, is the reference the others are held to. Each scan may
+// read up to kScanOverread bytes past the end it is given, so the block must have that much
+// room behind it; nothing found there is reported.
 #pragma once
 
 #include <array>
@@ -9,9 +12,12 @@
 
 namespace vellorim {
 
-inline constexpr size_t kScanOverread = 32;
+inline constexpr size_t kScanOverread = 64;
+// The byte that ends a DOS text file. Both scans stop at it too, so that a reader learns
+// where the file ends in the same pass over the bytes as everything else.
+inline constexpr char kCtrlZ = 26;
 
-// The first CR or LF in [from, stop), or nullptr.
+// The first CR, LF or Ctrl-Z in [from, stop), or nullptr.
 const char* FindLineEnd(const char* from, const char* stop);
 
 // One or two characters that a line holds from a column on, counted from 1 (at most 15).
@@ -21,9 +27,19 @@ struct LineMark {
 };
 using LineMarks = std::array<LineMark, 2>;  // give one mark twice when one is enough
 
-// The first position in [from, stop) that holds either mark when taken as column 1, or
-// nullptr. The marks' characters of a position before stop are read where they lie, past
+// The first position in [from, stop) that follows a CR or LF and holds either mark when
+// taken as column 1, or that holds a Ctrl-Z; nullptr when none does. The byte before from
+// is read, and the marks' characters of a position before stop are read where they lie, past
 // stop too: the caller keeps them there, or padding that holds none of them.
 const char* FindMarked(const char* from, const char* stop, const LineMarks& marks);
+
+// The ways of scanning, narrowest first.
+enum class ScanPath { Plain, Vector16, Vector32 };
+// Whether this processor runs the path.
+bool ScanPathRuns(ScanPath path);
+// The path the scans take: from the start the widest this processor runs. Choosing another
+// one that it runs lets the paths be compared on the same input.
+ScanPath ChosenScanPath();
+void ChooseScanPath(ScanPath path);
 
 }  // namespace vellorim

@@ -9,6 +9,7 @@
 namespace vellorim {
 
 void PcScreen::Clear() {
+  if (unseen_) return;
   for (auto& row : cells_) row.fill(Cell{' ', foreground_, background_});
   line_numbers_.fill(0);
   cursor_row_ = 1;
@@ -31,10 +32,13 @@ void PcScreen::MoveCursor(int row, int column) {
 }
 
 void PcScreen::Write(std::u32string_view characters) {
+  if (unseen_) return;
   for (char32_t character : characters) PutCharacter(character);
 }
 
-void PcScreen::Write(std::string_view text) { Write(LineCharacters(text)); }
+void PcScreen::Write(std::string_view text) {
+  if (!unseen_) Write(LineCharacters(text));
+}
 
 void PcScreen::PutCharacter(char32_t character) {
   char32_t glyph = ShownCharacter(character);
@@ -58,6 +62,7 @@ void PcScreen::SetCell(int row, int column, char32_t glyph) {
 }
 
 void PcScreen::NewLine() {
+  if (unseen_) return;
   KeepCursorInWindow();
   cursor_column_ = 1;
   if (cursor_row_ == window_bottom_) {
@@ -78,7 +83,7 @@ void PcScreen::CursorLeft() {
 }
 
 void PcScreen::WriteAt(int row, int column, std::string_view text) {
-  if (row < 1 || row > kRows || column < 1) return;
+  if (unseen_ || row < 1 || row > kRows || column < 1) return;
   for (char32_t character : LineCharacters(text)) {
     char32_t glyph = ShownCharacter(character);
     int width = CellWidth(glyph);

@@ -45,6 +45,11 @@ class PcScreen {
   // before column 80 would be passed, never wraps or scrolls.
   void WriteAt(int row, int column, std::string_view text);
 
+  // Nobody will see this screen (the door has no console): from now on the writes leave the
+  // model as it stands, so that a display costs no drawing work.
+  void LeaveUnseen() { unseen_ = true; }
+  bool Unseen() const { return unseen_; }
+
   const Cell& At(int row, int column) const { return cells_[row - 1][column - 1]; }
   // The glyphs of one row in UTF-8, trailing blanks included.
   std::string RowText(int row) const;
@@ -77,6 +82,7 @@ class PcScreen {
   int window_bottom_ = kRows;
   uint8_t foreground_ = 7;
   uint8_t background_ = 0;
+  bool unseen_ = false;
 };
 
 }  // namespace vellorim

@@ -15,10 +15,9 @@ constexpr size_t kAlignment = 64;
 // In front of each block: the unfinished line of the block before and the byte before it.
 constexpr size_t kCarryRoom = kLineBound + kAlignment;
 constexpr size_t kStorage = kAlignment + kCarryRoom + kBlock + kScanOverread;
-constexpr char kCtrlZ = 26;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-// A mark's characters lie within this many bytes of its line's start.
-constexpr size_t kMarkReach = 16;
+// A mark's characters lie within the head of its line.
+constexpr size_t kMarkReach = kLineHeadLength;
 
 bool HoldsMark(std::string_view line, const LineMark& mark) {
   return line.substr(std::min(line.size(), mark.column - 1)).starts_with(mark.text);
@@ -54,16 +53,23 @@ bool TextFileReader::Refill() {
   }
   bytes_read_ += count;
   if (bytes_read_ > kMostTextFileBytes) throw DoorFailure(failure_code::kDeviceIoError, path_);
-  // A Ctrl-Z ends the file: what follows it is never seen.
-  const char* stop = static_cast<const char*>(std::memchr(buffer_ + end_, kCtrlZ, count));
-  if (count == 0 || stop != nullptr) {
-    at_end_ = true;
-    if (stop != nullptr) count = static_cast<size_t>(stop - (buffer_ + end_));
+  if (count == 0) {
+    EndAt(end_);
+    return false;
   }
   end_ += count;
-  // Line ends behind the last byte read: what the scans read past it holds no mark.
   std::memset(buffer_ + end_, '\n', kScanOverread);
-  return count > 0;
+  return true;
+}
+
+// The file ends at the position: at the end of what was read, or at a Ctrl-Z that a scan
+// met, so that what follows it is never seen.
+void TextFileReader::EndAt(size_t position) {
+  at_end_ = true;
+  end_ = position;
+  begin_ = std::min(begin_, end_);
+  // Line ends behind the last byte: what the scans read past it holds no mark.
+  std::memset(buffer_ + end_, '\n', kScanOverread);
 }
 
 void TextFileReader::SkipByteOrderMark() {
@@ -84,24 +90,36 @@ bool TextFileReader::LineStartsAt(size_t position) const {
 // Moves on to just past the next line end, or to the end of what was read.
 void TextFileReader::PassLineEnd() {
   const char* line_end = FindLineEnd(buffer_ + begin_, buffer_ + end_);
-  begin_ = line_end ? static_cast<size_t>(line_end - buffer_) + 1 : end_;
+  if (line_end == nullptr) {
+    begin_ = end_;
+  } else if (*line_end == kCtrlZ) {
+    EndAt(static_cast<size_t>(line_end - buffer_));
+  } else {
+    begin_ = static_cast<size_t>(line_end - buffer_) + 1;
+  }
 }
 
-// Hands out the line that starts at begin_, reading on until its end or kLineBound.
-void TextFileReader::TakeLine(std::string_view& line) {
+// Hands out the line that starts at begin_, reading on until its end or kLineBound; false
+// when a Ctrl-Z stands where it would start.
+bool TextFileReader::TakeLine(std::string_view& line) {
   size_t scanned = 0;  // the line's first bytes, known to hold no line end
   for (;;) {
     const char* start = buffer_ + begin_;
     size_t available = end_ - begin_;
     if (const char* line_end = FindLineEnd(start + scanned, start + std::min(available, kLineBound))) {
       line = std::string_view(start, static_cast<size_t>(line_end - start));
+      if (*line_end == kCtrlZ) {
+        EndAt(static_cast<size_t>(line_end - buffer_));
+        begin_ = end_;
+        return !line.empty();
+      }
       begin_ += line.size() + 1;
-      return;
+      return true;
     }
     if (available >= kLineBound || at_end_) {
       line = std::string_view(start, std::min(available, kLineBound));
       begin_ += line.size();
-      return;
+      return true;
     }
     scanned = available;
     Refill();
@@ -111,15 +129,12 @@ void TextFileReader::TakeLine(std::string_view& line) {
 bool TextFileReader::NextLine(std::string_view& line) {
   for (;;) {
     if (begin_ == end_ && !Refill()) return false;
-    if (LineStartsAt(begin_)) {
-      TakeLine(line);
-      return true;
-    }
+    if (LineStartsAt(begin_)) return TakeLine(line);
     PassLineEnd();
   }
 }
 
-bool TextFileReader::NextLine(std::string_view& line, const LineMarks& marks) {
+bool TextFileReader::NextLine(std::string_view& line, const LineMarks& marks, HeadTest wanted) {
   for (;;) {
     // Positions are looked at while their marks' characters have been read.
     size_t stop = at_end_ ? end_ : std::max(begin_, end_ - kMarkReach);
@@ -130,12 +145,18 @@ bool TextFileReader::NextLine(std::string_view& line, const LineMarks& marks) {
       continue;
     }
     begin_ = static_cast<size_t>(found - buffer_);
-    if (!LineStartsAt(begin_)) {
+    if (*found == kCtrlZ) {
+      EndAt(begin_);
+      return false;
+    }
+    // A position has its head in the buffer: read bytes, or the line ends behind them. A
+    // Ctrl-Z among them may end the line early, which the whole line's test then finds.
+    if (!LineStartsAt(begin_) || !wanted(std::string_view(found, kLineHeadLength))) {
       ++begin_;
       continue;
     }
     // The marked characters may lie beyond a line end that comes before them.
-    TakeLine(line);
+    if (!TakeLine(line)) return false;
     if (HoldsMark(line, marks[0]) || HoldsMark(line, marks[1])) return true;
   }
 }

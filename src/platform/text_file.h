@@ -20,24 +20,28 @@ namespace vellorim {
 
 inline constexpr size_t kLineBound = 64 * 1024;
 inline constexpr uint64_t kMostTextFileBytes = uint64_t{1} << 30;
+inline constexpr size_t kLineHeadLength = 16;
 
 class TextFileReader {
  public:
-  // path: where the file was opened, named by a failure of its reads.
-  TextFileReader(std::unique_ptr<InputFile> file, std::string path);
+  // path: where the file was opened, named by a failure of its reads; empty: none is named.
+  explicit TextFileReader(std::unique_ptr<InputFile> file, std::string path = "");
 
   // The next line without its line end, valid until the next call; false at the end.
   bool NextLine(std::string_view& line);
-  // The same for the next line that holds either mark; the lines before it are passed over
-  // without being looked at one by one.
-  bool NextLine(std::string_view& line, const LineMarks& marks);
+  // The same for the next line that holds either mark and whose first kLineHeadLength bytes,
+  // as they lie in the file (past the line's end too), pass `wanted`; the lines before it
+  // are passed over without being looked at one by one, or cut out.
+  using HeadTest = bool (*)(std::string_view head);
+  bool NextLine(std::string_view& line, const LineMarks& marks, HeadTest wanted);
 
  private:
   bool Refill();
   void SkipByteOrderMark();
+  void EndAt(size_t position);
   bool LineStartsAt(size_t position) const;
   void PassLineEnd();
-  void TakeLine(std::string_view& line);
+  bool TakeLine(std::string_view& line);
 
   std::unique_ptr<InputFile> file_;
   std::string path_;

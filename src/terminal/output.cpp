@@ -67,7 +67,8 @@ void SendText(std::string_view text, Charset text_charset) {
     if (!Terminal.ColorCode.empty()) SerialSendText(Terminal.ColorCode);
     if (!converted.empty()) SerialSendText(converted);
   }
-  LocalScreen().Write(CallerCharacters(converted, Terminal.CallerCharset));
+  // A screen nobody sees is spared turning the text into its characters too.
+  if (!LocalScreen().Unseen()) LocalScreen().Write(CallerCharacters(converted, Terminal.CallerCharset));
 }
 
 void EchoKey(std::string_view key) {

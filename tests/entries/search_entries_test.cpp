@@ -181,6 +181,27 @@ TEST(SearchEntries, ContinuationBeforeAnyEntryOfTheRunIsAnEntryOfItsOwn) {
   EXPECT_EQ(Found(), Texts{"Events: S07041900Cfirst of all joins it"});
 }
 
+// An entry holds one line's worth at most: continuations past 64 KiB are cut at the bound
+// and then dropped, whichever slot they join.
+TEST(SearchEntries, AnEntryStopsGrowingAtTheLineBound) {
+  EntrySearch search;
+  const std::string piece(1000, 'x');
+  std::string file = "S07041776 Start\r\n";
+  for (int n = 0; n < 80; ++n) file += "S07041776C" + piece + "\r\n";
+  file += NumberedLines("B07041900 Person", 76);
+  for (int n = 0; n < 80; ++n) file += "B07041900C" + piece + "\r\n";
+  file += "D07041900 After\r\n";
+  search.call.WriteFile("MIRAL.LCL", file);
+  search.On(7, 4);
+  for (const std::string* entry : {&Entries.Events.Slots[0], &Entries.Births.Slots[74]}) {
+    EXPECT_EQ(entry->size(), 64u * 1024);
+    EXPECT_EQ(entry->substr(entry->size() - 3), "xxx");
+  }
+  EXPECT_TRUE(Entries.Events.Slots[0].starts_with("S07041776 Start " + piece + " " + piece));
+  EXPECT_EQ(Entries.Births.Slots[75], "B07041900 Person 076");
+  EXPECT_EQ(Listed(Entries.Deaths), Texts{"D07041900 After"});
+}
+
 TEST(SearchEntries, EverySearchStartsFromEmptyTables) {
   EntrySearch search;
   search.call.WriteFile("MIRAL.BIR", NumberedLines("B0704     User", 3));

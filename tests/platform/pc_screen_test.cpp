@@ -124,5 +124,19 @@ TEST(PcScreen, TextBelowTheWindowJoinsItsBottomRow) {
   EXPECT_EQ(screen.At(25, 1).glyph, ' ');
 }
 
+// A screen nobody sees keeps what it held: writes, line ends, clearing and fixed-position
+// writes change no cell.
+TEST(PcScreen, AnUnseenScreenIsLeftAsItStands) {
+  PcScreen screen;
+  screen.Write("before");
+  screen.LeaveUnseen();
+  screen.Write("after");
+  screen.NewLine();
+  screen.WriteAt(24, 1, "status");
+  screen.Clear();
+  EXPECT_EQ(screen.RowText(1), "before" + std::string(74, ' '));
+  for (int row = 2; row <= PcScreen::kRows; ++row) EXPECT_EQ(screen.RowText(row), std::string(80, ' '));
+}
+
 }  // namespace
 }  // namespace vellorim

@@ -10,28 +10,12 @@
 
 #include "core/diversions.h"
 #include "support/call_harness.h"
+#include "support/pieces_file.h"
 
 namespace vellorim::testing {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// A file whose reads give at most `piece` bytes each, as a pipe may; 0: as much as is asked.
-class PiecesFile : public InputFile {
- public:
-  PiecesFile(std::string bytes, size_t piece) : bytes_(std::move(bytes)), piece_(piece) {}
-  size_t Read(char* buffer, size_t size) override {
-    size_t count = std::min({size, bytes_.size() - position_, piece_ ? piece_ : size});
-    std::memcpy(buffer, bytes_.data() + position_, count);
-    position_ += count;
-    return count;
-  }
-
- private:
-  std::string bytes_;
-  size_t piece_;
-  size_t position_ = 0;
-};
 
 // A device that never ends: NUL bytes for ever.
 class EndlessFile : public InputFile {
@@ -54,7 +38,7 @@ Lines MarkedLinesOf(const std::string& bytes, const LineMarks& marks, size_t pie
   TextFileReader reader(std::make_unique<PiecesFile>(bytes, piece), "pieces");
   Lines lines;
   std::string_view line;
-  while (reader.NextLine(line, marks)) lines.emplace_back(line);
+  while (reader.NextLine(line, marks, [](std::string_view) { return true; })) lines.emplace_back(line);
   return lines;
 }
 
@@ -82,6 +66,8 @@ const LinesCase kLineCases[] = {
     {"Ctrl-Z ends the file", "a\r\nb\x1a" "c\r\nd\r\n", {"a", "b"}},
     {"Ctrl-Z first", "\x1a" "a", {}},
     {"Ctrl-Z after CR", "a\r\x1a\nb", {"a"}},
+    {"Ctrl-Z at a line start", "a\r\n\x1a\r\nb", {"a"}},
+    {"Ctrl-Z past the bound of a line", kBlank64KiB + "x\x1a\r\nz", {kBlank64KiB}},
     {"other bytes stay", std::string("n\0l\xff\x01\r\n", 7), {std::string("n\0l\xff\x01", 5)}},
     {"byte-order mark skipped", "\xEF\xBB\xBF" "a\r\nb", {"a", "b"}},
     {"byte-order mark alone", "\xEF\xBB\xBF", {}},
@@ -192,10 +178,33 @@ TEST(TextFile, MarkedReadingOfShortAndEdgeCases) {
       {"a mark past a CR LF", "x\r\nB0704\rB0704\nB0704", {"B0704", "B0704", "B0704"}},
       {"a mark inside a line", "xxxx04 and B0704", {}},
       {"a mark behind a Ctrl-Z", "B0704\x1a\r\nB0704", {"B0704"}},
+      {"a Ctrl-Z at a line start", "B0704\r\n\x1a" "B0704", {"B0704"}},
+      {"a Ctrl-Z in a line without a mark", "x\x1a\r\nB0704", {}},
+      {"a Ctrl-Z past the bound of a marked line", "B0704" + kBlank64KiB + "\x1a\r\nB0704",
+       {("B0704" + kBlank64KiB).substr(0, kLineBound)}},
+      {"a Ctrl-Z in a long line without a mark", "x" + kBlank64KiB + "x\x1a\r\nB0704", {}},
   };
   for (const LinesCase& c : cases) {
     for (size_t piece : {0, 1, 5}) EXPECT_EQ(MarkedLinesOf(c.bytes, day, piece), c.lines) << c.what << ", reads of " << piece;
   }
+}
+
+// A marked line is handed out only when its first bytes, as they lie in the file past its
+// end too, are wanted; the others are passed over.
+TEST(TextFile, MarkedReadingAsksAboutEachMarkedLineFromItsFirstBytes) {
+  static std::vector<std::string> heads;
+  heads.clear();
+  auto wanted = [](std::string_view head) {
+    heads.emplace_back(head.substr(0, 8));
+    return head[1] == 'y';
+  };
+  const LineMarks marks = {LineMark{1, "R"}, LineMark{1, "R"}};
+  TextFileReader reader(std::make_unique<PiecesFile>("Ry one\r\nRn\nRy two\rx R\r\nRyy", 3));
+  Lines lines;
+  std::string_view line;
+  while (reader.NextLine(line, marks, wanted)) lines.emplace_back(line);
+  EXPECT_EQ(lines, (Lines{"Ry one", "Ry two", "Ryy"}));
+  EXPECT_EQ(heads, (Lines{"Ry one\r\n", "Rn\nRy tw", "Ry two\rx", "Ryy\n\n\n\n\n"}));
 }
 
 }  // namespace
