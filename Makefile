@@ -1,4 +1,4 @@
-# make build | make test | make test-sanitize | make test-clang | make fuzz | make demo | make bench
+# make build | make test | make test-sanitize | make test-clang | make fuzz | make demo | make bench | make install
 BUILD_DIR := build
 SANITIZE_DIR := build-sanitize
 CLANG_DIR := build-clang
@@ -33,7 +33,13 @@ FUZZ_TARGETS := $(patsubst tests/fuzz/%_fuzz.cpp,%,$(wildcard tests/fuzz/*_fuzz.
 FUZZ_SECONDS ?= 60
 FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
 
-.PHONY: build test test-sanitize test-clang fuzz demo bench deps clean
+# make install: the door and the tool to $(PREFIX)/bin, the board's samples (MIRALCON.CFG, a
+# guest DOOR.SYS, systemd units) to $(PREFIX)/share/vellorim; DESTDIR stages it all elsewhere.
+PREFIX ?= /usr/local
+DESTDIR ?=
+SHARE_DIR = $(DESTDIR)$(PREFIX)/share/vellorim
+
+.PHONY: build test test-sanitize test-clang fuzz demo bench install deps clean
 
 deps:
 	@missing=""; for entry in $(PACKAGES); do \
@@ -96,6 +102,14 @@ demo: build
 	cp -R examples/demo/. "$$scratch" && \
 	echo "Vellorim demo: enter a date such as 12/25; press Enter on an empty date prompt to leave." && \
 	cd "$$scratch" && "$(abspath $(BUILD_DIR))/vellorim"
+
+install: build
+	@install -d "$(DESTDIR)$(PREFIX)/bin" "$(SHARE_DIR)/guest" "$(SHARE_DIR)/systemd"
+	@install -m 755 $(BUILD_DIR)/vellorim $(BUILD_DIR)/vellorim-data "$(DESTDIR)$(PREFIX)/bin/"
+	@install -m 644 examples/board/MIRALCON.CFG "$(SHARE_DIR)/"
+	@install -m 644 examples/board/guest/DOOR.SYS "$(SHARE_DIR)/guest/"
+	@install -m 644 examples/board/vellorim.socket examples/board/vellorim@.service "$(SHARE_DIR)/systemd/"
+	@echo "Installed in $(DESTDIR)$(PREFIX): bin/vellorim, bin/vellorim-data, share/vellorim/"
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(CLANG_DIR) $(FUZZ_DIR)

@@ -1,7 +1,7 @@
 // The door as a board starts it: one caller, MIRALCON.CFG in the current directory, the
-// drop file there or at the path given as the one argument, exit code 0 always. The line is
-// closed and the local terminal given back (its final screen left standing) however the
-// call ended. --help and --version print and exit 0; any other option is refused with 2.
+// drop file there or where the command line says (door_arguments.h), exit code 0 always. The
+// line is closed and the local terminal given back (its final screen left standing) however
+// the call ended. --help and --version print and exit 0.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -32,16 +32,13 @@ int main(int argc, char** argv) {
   switch (arguments.action) {
     case Action::ShowHelp: std::fputs(vellorim::DoorUsage().c_str(), stdout); return 0;
     case Action::ShowVersion: std::fputs(vellorim::DoorVersion().c_str(), stdout); return 0;
-    case Action::Refuse:
-      std::fprintf(stderr, "vellorim: %s\n%s", arguments.error.c_str(), vellorim::DoorUsage().c_str());
-      return 2;
     case Action::RunCall: break;
   }
   vellorim::LinuxSerialKit kit;
   vellorim::LinuxHost host(kit);
   vellorim::InstallHost(host);
   vellorim::InstallSerialKit(kit);
-  vellorim::RunDoor(arguments.drop_file);
+  vellorim::RunDoor(arguments);
   kit.Close();
   host.Finish();
   return 0;

@@ -215,7 +215,7 @@ CalendarDate ParseCalendarDate(std::string_view raw_field, const std::vector<std
 }
 
 CalendarFile ReadCalendarFile(const std::string& path) {
-  TextFileReader reader(OpenSource(path));
+  TextFileReader reader(OpenSource(path), path);
   CommentFilter comments;
   CalendarFile file;
   std::vector<std::string> easter_names = {"easter", "paskha"};

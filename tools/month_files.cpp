@@ -28,7 +28,7 @@ bool IsContinuationLine(std::string_view line) {
 FileLines FindLines(const std::string& path, const std::set<std::string>& candidates) {
   FileLines lines;
   try {
-    TextFileReader file(linux_files::OpenFile(path));
+    TextFileReader file(linux_files::OpenFile(path), path);
     for (std::string_view line; file.NextLine(line); ++lines.count) {
       if (auto found = candidates.find(std::string(line)); found != candidates.end()) lines.present.insert(*found);
     }

@@ -19,6 +19,8 @@ std::vector<std::string> ToolHost::ListDirectory(const std::string& directory) {
   return linux_files::ListDirectory(Native(directory));
 }
 
+bool ToolHost::IsDirectory(const std::string& path) { return linux_files::IsDirectory(Native(path)); }
+
 std::unique_ptr<InputFile> ToolHost::OpenFile(const std::string& path) {
   return linux_files::OpenFile(Native(path));
 }

@@ -16,12 +16,14 @@ class ToolHost : public Host {
  public:
   std::vector<std::string> ListDirectory(const std::string& directory) override;
   std::unique_ptr<InputFile> OpenFile(const std::string& path) override;
+  bool IsDirectory(const std::string& path) override;
   LocalDateTime Now() override;
   int64_t SteadyMilliseconds() override { return 0; }  // the tool never waits
   std::optional<std::string> GetEnv(const std::string& name) override;
   PcScreen& Screen() override { return screen_; }
   std::optional<std::string> ReadKey() override { return std::nullopt; }
   bool KeyboardEnded() override { return true; }
+  bool ConsoleHeldElsewhere() override { return false; }
   void WaitForInput(int) override {}
   void WaitForLocalKey(int) override {}
   bool EndRequested() override { return false; }

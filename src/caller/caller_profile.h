@@ -14,17 +14,24 @@
 
 namespace vellorim {
 
-// The three drop files, in the order start-up looks for them.
+// The three drop files, in the order start-up looks for them; after them the node's
+// DORINFOn.DEF, in the layout of kDorinfoName.
 inline constexpr std::array<const char*, 3> kDropFileNames = {"DOOR.SYS", "CALLINFO.BBS", "DOOR32.SYS"};
+inline constexpr char kDorinfoName[] = "DORINFO1.DEF";
 
-// The drop file (of kDropFileNames) that a path's last component names in any case; empty
-// for any other name.
+// The layout (of kDropFileNames or kDorinfoName) that a path's last component names in any
+// case (DORINFOn.DEF for any n); empty for any other name.
 std::string DropFileLayoutName(std::string_view path);
-// Fills Caller from the drop file at a path, in the layout its name selects. Gives
-// DropFileWrongFormat for a DOOR32.SYS with a line missing or a line it cannot tell, else None.
+// Fills Caller from the drop file at a path, in the layout its name selects, or under a name
+// of its own the layout its lines show; sets DropFileName to the layout. Gives
+// DropFileWrongFormat for a file whose layout cannot be told, or a DOOR32.SYS with a line
+// missing or a line it cannot tell, else None.
 [[nodiscard]] StartupFailureKind ReadDropFile(const std::string& file_name);
 // Completes AuthorizedUntil, the colour use and the first name.
 void DeriveCallerProfile();
+// Moves the end of the caller's time by some minutes (fewer when negative), and the status
+// bar's time with it when that is a time of day. A caller without a time limit keeps none.
+void ChangeAuthorizedTime(int32_t minutes);
 // Sets TimeExpired once the caller's authorised time has run out.
 void CheckTimeLimit();
 // Milliseconds until the caller's time runs out, rounded up: 0 or less once it has; none

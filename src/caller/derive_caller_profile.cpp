@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -19,12 +20,22 @@ using std::chrono::sys_days;
 
 // HH:MM of the current time plus the caller's minutes. An allowance of more than a day
 // still gives a time of day; a negative one counts as none.
+std::string HourAndMinute(int hour, int minute) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d:%02d", hour, minute);
+  return text;
+}
+
 std::string AuthorizedTimeOfDay(const LocalDateTime& now) {
   int64_t total = now.minute + std::max<int64_t>(Caller.MinutesRemaining, 0);
   int64_t hour = (now.hour + total / 60) % 24;
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(hour), static_cast<int>(total % 60));
-  return text;
+  return HourAndMinute(static_cast<int>(hour), static_cast<int>(total % 60));
+}
+
+bool IsTimeOfDay(std::string_view text) {
+  return text.size() == 5 && text[2] == ':' && std::isdigit(static_cast<unsigned char>(text[0])) &&
+         std::isdigit(static_cast<unsigned char>(text[1])) && std::isdigit(static_cast<unsigned char>(text[3])) &&
+         std::isdigit(static_cast<unsigned char>(text[4]));
 }
 
 // The start of the minute that lies count minutes after now's: the time runs out as the
@@ -102,6 +113,14 @@ void DeriveCallerProfile() {
   Caller.TimeRunsOut = TimeRunsOutAt(now, board_instant);
   SetUpColour();
   Caller.FirstName = FirstNameOf(Caller.FullName);
+}
+
+void ChangeAuthorizedTime(int32_t minutes) {
+  if (!Caller.TimeRunsOut) return;
+  LocalDateTime until = MinutesLater(*Caller.TimeRunsOut, minutes);
+  Caller.TimeRunsOut = until;
+  // The board's own date and time stays as it gave it.
+  if (IsTimeOfDay(Caller.AuthorizedUntil)) Caller.AuthorizedUntil = HourAndMinute(until.hour, until.minute);
 }
 
 }  // namespace vellorim

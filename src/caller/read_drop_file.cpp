@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "caller/caller_profile.h"
+#include "core/ascii.h"
 #include "core/diversions.h"
 #include "core/read_number.h"
 #include "platform/dos_names.h"
@@ -106,6 +107,59 @@ void CopyFields(const DropFileLines& lines, const DropFileLayout& layout) {
   Caller.AuthorizedUntil = lines[layout.authorized_until];
 }
 
+// DORINFO1.DEF lines, one field each; the BBS name, the sysop's names, the networked flag,
+// the location and the FOSSIL flag are not used (MIRALCON.CFG says FOSSIL= for every drop file).
+enum DorinfoLine { kComPort = 4, kSpeedLine, kCallerFirstName = 7, kCallerLastName, kGraphics = 10,
+                   kDorinfoSecurity, kDorinfoMinutes };
+constexpr int kDorinfoPageLength = 23;  // the file has no page length
+
+std::string WithoutBlanksAround(std::string_view text) {
+  size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+  return first == std::string_view::npos ? "" : std::string(text.substr(first, last - first + 1));
+}
+
+// "COM0" (a colon after it allowed, any case) is a local call; the speed line reads
+// "2400 BAUD,N,8,1": the speed, the parity letter, the data bits and the stop bits.
+void CopyDorinfoFields(const DropFileLines& lines) {
+  std::string port = UpperCasedAscii(WithoutBlanksAround(lines[kComPort]));
+  Caller.PortMode = port == "COM0" || port == "COM0:" ? "LOCAL" : "REMOTE";
+  Caller.PortName = port.substr(0, 4);
+  std::string_view speed_line = lines[kSpeedLine];
+  Caller.ConnectSpeed = Caller.PortSpeed = std::to_string(NumberOf(std::string(speed_line.substr(0, speed_line.find(',')))));
+  size_t data_bits = speed_line.find(',', speed_line.find(',') + 1);
+  Caller.DataBits = data_bits == std::string_view::npos ? 8 : SmallNumberOf(std::string(speed_line.substr(data_bits + 1)));
+  Caller.Parity = Caller.DataBits == 7 ? 2 : 0;  // even parity for seven data bits, as for DOOR.SYS
+  std::string first = WithoutBlanksAround(lines[kCallerFirstName]), last = WithoutBlanksAround(lines[kCallerLastName]);
+  Caller.FullName = last.empty() ? first : first + " " + last;
+  Caller.GraphicsMode = NumberOf(lines[kGraphics]) == 0 ? "" : "COLOR";
+  Caller.SecurityLevel = NumberOf(lines[kDorinfoSecurity]);
+  Caller.MinutesRemaining = NumberOf(lines[kDorinfoMinutes]);
+  Caller.PageLength = kDorinfoPageLength;
+}
+
+bool IsComPort(std::string_view text, bool with_colon) {
+  if (text.size() < 4 || UpperCasedAscii(text.substr(0, 3)) != "COM") return false;
+  size_t digits = text.find_first_not_of("0123456789", 3);
+  if (digits == 3) return false;
+  return with_colon ? digits == text.size() - 1 && text.back() == ':' : digits == std::string_view::npos;
+}
+
+// The layout a file's lines show, for a drop file under a name of its own (node3.sys):
+// DOOR32.SYS starts with its comm type and handle, DOOR.SYS with its port ("COM1:"),
+// DORINFO1.DEF has its port in line 4 and its speed line in line 5, CALLINFO.BBS its port
+// in line 28. Empty when the lines show none of these.
+std::string LayoutOfLines(const DropFileLines& lines) {
+  std::optional<int> comm_type = PlainNumber(lines[kCommType]);
+  if (comm_type && *comm_type <= 2 && PlainNumber(lines[kCommHandle])) return "DOOR32.SYS";
+  if (IsComPort(lines[1], true)) return "DOOR.SYS";
+  if (IsComPort(WithoutBlanksAround(lines[kComPort]), false) &&
+      UpperCasedAscii(lines[kSpeedLine]).find("BAUD") != std::string::npos) {
+    return "DORINFO1.DEF";
+  }
+  if (IsComPort(lines[28], true)) return "CALLINFO.BBS";
+  return "";
+}
+
 void NormaliseSpeed() {
   for (const auto& [code, speed] : kSpeedCodes) {
     if (Caller.ConnectSpeed == code) {
@@ -133,12 +187,20 @@ std::string DropFileLayoutName(std::string_view path) {
   for (const char* known : kDropFileNames) {
     if (SameDosName(name, known)) return known;
   }
+  if (MatchesDosPattern(name, "DORINFO*.DEF")) return kDorinfoName;
   return "";
 }
 
 StartupFailureKind ReadDropFile(const std::string& file_name) {
   auto [lines, line_count] = ReadFirstLines(file_name);
   std::string layout = DropFileLayoutName(file_name);
+  if (layout.empty()) layout = LayoutOfLines(lines);
+  Call.DropFileName = layout;
+  if (layout.empty()) return StartupFailureKind::DropFileWrongFormat;
+  if (layout == kDorinfoName) {
+    CopyDorinfoFields(lines);
+    return StartupFailureKind::None;
+  }
   if (layout == "CALLINFO.BBS") CopyFields(lines, kCallinfoLayout);
   if (layout == "DOOR.SYS") {
     CopyFields(lines, kDoorSysLayout);

@@ -1,35 +1,113 @@
 #include "control/door_arguments.h"
 
+#include <optional>
+
 #include "caller/caller_profile.h"
 #include "core/records.h"
+#include "platform/count_matching_files.h"
+#include "platform/host.h"
+#include "terminal/operator_messages.h"
 
 namespace vellorim {
+namespace {
+
+constexpr int32_t kMostNode = 65535;
+
+// A node number: decimal digits only, 1 to kMostNode.
+std::optional<int32_t> NodeNumber(const std::string& argument) {
+  if (argument.empty() || argument.size() > 5) return std::nullopt;
+  int32_t value = 0;
+  for (char digit : argument) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    value = value * 10 + (digit - '0');
+  }
+  if (value < 1 || value > kMostNode) return std::nullopt;
+  return value;
+}
+
+void LogUnused(const std::string& argument) { ShowOperatorLine("Argument not used: " + argument); }
+
+std::string InDirectory(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  return directory.back() == '/' ? directory + name : directory + "/" + name;
+}
+
+// The first drop file in a directory: the three of the board kits, then the node's
+// DORINFOn.DEF, then DORINFO1.DEF.
+std::optional<std::string> FirstDropFileIn(const std::string& directory, int32_t node) {
+  std::vector<std::string> names(kDropFileNames.begin(), kDropFileNames.end());
+  if (node > 1) names.push_back("DORINFO" + std::to_string(node) + ".DEF");
+  names.push_back("DORINFO1.DEF");
+  for (const std::string& name : names) {
+    std::string path = InDirectory(directory, name);
+    if (CountMatchingFiles(path) > 0) return path;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 DoorArguments ParseDoorArguments(const std::vector<std::string>& arguments) {
   using Action = DoorArguments::Action;
   DoorArguments parsed;
   for (const std::string& argument : arguments) {
-    if (argument == "--help") return {Action::ShowHelp, "", ""};
-    if (argument == "--version") return {Action::ShowVersion, "", ""};
-    if (argument.starts_with("-")) return {Action::Refuse, "", "unknown option " + argument};
-    if (!parsed.drop_file.empty()) return {Action::Refuse, "", "only one drop file can be given"};
-    if (DropFileLayoutName(argument).empty()) {
-      return {Action::Refuse, "", "not a DOOR.SYS, CALLINFO.BBS or DOOR32.SYS: " + argument};
+    if (argument == "--help") return {Action::ShowHelp, {}, 0, {}};
+    if (argument == "--version") return {Action::ShowVersion, {}, 0, {}};
+    if (std::optional<int32_t> node = NodeNumber(argument); node && parsed.node == 0) {
+      parsed.node = *node;
+    } else if (argument.empty() || argument.starts_with("-") || node) {
+      parsed.unused.push_back(argument);
+    } else {
+      parsed.paths.push_back(argument);
     }
-    parsed.drop_file = argument;
   }
   return parsed;
 }
 
 std::string DoorUsage() {
-  return "Usage: vellorim [DROPFILE]\n"
-         "Serves one caller of the board. DROPFILE is the path of the caller's DOOR.SYS,\n"
-         "CALLINFO.BBS or DOOR32.SYS (its name in any case); without it the first of these\n"
-         "in the current directory is read. MIRALCON.CFG is read from the current directory.\n"
+  return "Usage: vellorim [DROPFILE | DIRECTORY] [NODE]\n"
+         "Serves one caller of the board. DROPFILE is the caller's drop file, DOOR.SYS,\n"
+         "CALLINFO.BBS, DOOR32.SYS or DORINFO1.DEF, under any name; DIRECTORY is where the\n"
+         "drop file is (default: the current directory). NODE is the node number for the\n"
+         "log. MIRALCON.CFG is read from the current directory. Arguments the door cannot\n"
+         "use are named in the log; the call goes on without them.\n"
          "  --help     show this help and exit\n"
          "  --version  show the version and exit\n";
 }
 
 std::string DoorVersion() { return std::string(kProgramVersion) + "\n"; }
+
+StartupFailureKind ChooseDropFile(const DoorArguments& arguments) {
+  for (const std::string& argument : arguments.unused) LogUnused(argument);
+  std::string directory, file, missing;
+  for (const std::string& path : arguments.paths) {
+    if (TheHost().IsDirectory(path) && directory.empty()) {
+      directory = path;
+    } else if (!TheHost().IsDirectory(path) && CountMatchingFiles(path) > 0 && file.empty()) {
+      file = path;
+    } else if (!DropFileLayoutName(path).empty() && missing.empty() && file.empty()) {
+      missing = path;  // a drop file's name, with nothing there
+    } else {
+      LogUnused(path);
+    }
+  }
+  if (file.empty() && !missing.empty()) {
+    ShowOperatorLine("No drop file at " + missing);
+    return StartupFailureKind::DropFileMissing;
+  }
+  if (file.empty()) {
+    std::optional<std::string> found = FirstDropFileIn(directory, arguments.node);
+    if (!found) {
+      if (!directory.empty()) ShowOperatorLine("No drop file in " + directory);
+      return StartupFailureKind::DropFileMissing;
+    }
+    file = *found;
+  } else if (!directory.empty()) {
+    LogUnused(directory);
+  }
+  Call.DropFilePath = file;
+  Call.DropFileName = DropFileLayoutName(file);
+  return StartupFailureKind::None;
+}
 
 }  // namespace vellorim

@@ -8,6 +8,7 @@
 #include "core/diversions.h"
 #include "core/records.h"
 #include "platform/host.h"
+#include "terminal/operator_keys.h"
 #include "terminal/operator_messages.h"
 #include "terminal/output.h"
 #include "terminal/serial/serial_ops.h"
@@ -79,11 +80,12 @@ void HandleCarrierLoss() {
   ReturnToBoard();
 }
 
-void HandleRuntimeFailure(int code) {
+void HandleRuntimeFailure(int code, const std::string& file) {
   BeginExit();
   std::string report = "Error type: " + std::to_string(code) + "  has occurred.";
   WriteLocalLine(report);
   LogOperatorLine(report);
+  if (!file.empty()) LogOperatorLine("Error " + std::to_string(code) + " on the file " + file);
   Call.EndReason = "error " + std::to_string(code);
   TimedPause(3);
   ReturnToBoard();
@@ -101,6 +103,13 @@ void EndForInactivity() {
                          "idle");
 }
 
+void EndByOperator() {
+  BeginExit();
+  ShowOperatorMessage(" Call ended by the operator.");
+  Call.EndReason = "by the operator";
+  ReturnToBoard();
+}
+
 void ReturnToBoard() {
   BeginExit();
   Terminal.LineCount = 0;
@@ -109,6 +118,7 @@ void ReturnToBoard() {
   SendLine(" Returning to main menu.");
   SendNewLine();
   if (Call.PortNumber != 0) TimedPause(2);
+  EndOperatorKeyList();
   if (Call.PortNumber > 0) SerialClose();
   Call.PortNumber = 0;
   PcScreen& screen = TheHost().Screen();
@@ -120,9 +130,9 @@ void ReturnToBoard() {
 
 void LogCallStart() {
   std::string from = SerialPeerAddress();
-  LogOperatorLine("Call of " + Caller.FullName + " started (" + Call.DropFileName + ", " +
-                  std::string(CharsetName(Terminal.CallerCharset)) + ")" +
-                  (from.empty() ? "" : " from " + from) + ".");
+  std::string call = Caller.FullName.empty() ? "Call" : "Call of " + Caller.FullName;
+  LogOperatorLine(call + " started (" + Call.DropFileName + ", " + std::string(CharsetName(Terminal.CallerCharset)) +
+                  ")" + (from.empty() ? "" : " from " + from) + ".");
 }
 
 void LogCallEnd() {

@@ -3,12 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace vellorim {
 
 [[noreturn]] void ReportStartupFailure();
 [[noreturn]] void HandleCarrierLoss();
-[[noreturn]] void HandleRuntimeFailure(int code);
+// file: the path of the file that failed, named in the log; empty when no file did.
+[[noreturn]] void HandleRuntimeFailure(int code, const std::string& file = "");
+// The operator ended the call from the local keyboard.
+[[noreturn]] void EndByOperator();
 [[noreturn]] void EndForTimeLimit();
 // No key came at a prompt within the idle limit: the caller is told why and sent back.
 [[noreturn]] void EndForInactivity();

@@ -1,11 +1,16 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "control/read_config.h"
 #include "core/ascii.h"
+#include "core/diversions.h"
 #include "platform/count_matching_files.h"
+#include "platform/dos_names.h"
+#include "platform/host.h"
+#include "terminal/operator_messages.h"
 #include "platform/text_file.h"
 
 namespace vellorim {
@@ -108,6 +113,21 @@ ConfigOutcome ReadConfig() {
   Config.BirthdayFile = Config.DataPath + "MIRAL.BIR";
   Config.LocalFile = Config.DataPath + "MIRAL.LCL";
   return ConfigOutcome::Success;
+}
+
+void CheckDataDirectory() {
+  if (Config.DataPath.empty()) return;  // the current directory, where MIRALCON.CFG was found
+  std::optional<NativeLocation> location = LocateDosPath(Config.BirthdayFile);
+  if (!location || !TheHost().IsDirectory(location->directory.empty() ? "." : location->directory)) {
+    ShowOperatorMessage("Data directory not found: " + Config.DataPath);
+    return;
+  }
+  // One that cannot be read ends the call here, naming it, rather than at the first search.
+  try {
+    TheHost().ListDirectory(location->directory);
+  } catch (const DoorFailure& failure) {
+    throw DoorFailure(failure.Code(), Config.DataPath);
+  }
 }
 
 }  // namespace vellorim

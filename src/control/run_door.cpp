@@ -7,15 +7,16 @@
 #include "calendar/calendar.h"
 #include "calendar/date_entry.h"
 #include "caller/caller_profile.h"
+#include "control/door_arguments.h"
 #include "control/exits.h"
 #include "control/read_config.h"
 #include "core/diversions.h"
 #include "core/records.h"
 #include "entries/display.h"
 #include "entries/entry_tables.h"
-#include "platform/count_matching_files.h"
 #include "platform/host.h"
 #include "terminal/caller_charset.h"
+#include "terminal/operator_messages.h"
 #include "terminal/output.h"
 #include "terminal/port.h"
 #include "terminal/serial/serial_ops.h"
@@ -32,23 +33,6 @@ StartupFailureKind ConfigFailure(ConfigOutcome outcome) {
   return StartupFailureKind::None;
 }
 
-// The drop file the board named, or the first of the three in the current directory.
-StartupFailureKind ChooseDropFile(const std::string& drop_file_argument) {
-  if (!drop_file_argument.empty()) {
-    Call.DropFileName = DropFileLayoutName(drop_file_argument);
-    Call.DropFilePath = drop_file_argument;
-    if (CountMatchingFiles(drop_file_argument) == 0) return StartupFailureKind::DropFileMissing;
-    return StartupFailureKind::None;
-  }
-  for (const char* name : kDropFileNames) {
-    if (CountMatchingFiles(name) > 0) {
-      Call.DropFileName = Call.DropFilePath = name;
-      return StartupFailureKind::None;
-    }
-  }
-  return StartupFailureKind::DropFileMissing;
-}
-
 // A start-up step's outcome: a failure ends the call with its report.
 void Require(StartupFailureKind outcome) {
   if (outcome == StartupFailureKind::None) return;
@@ -56,16 +40,20 @@ void Require(StartupFailureKind outcome) {
   ReportStartupFailure();
 }
 
-void StartUp(const std::string& drop_file_argument) {
+void StartUp(const DoorArguments& arguments) {
+  Caller.NodeNumber = arguments.node;
   Require(ConfigFailure(ReadConfig()));
-  Require(ChooseDropFile(drop_file_argument));
+  Require(ChooseDropFile(arguments));
   Require(ReadDropFile(Call.DropFilePath));
+  if (arguments.node > 0) Caller.NodeNumber = arguments.node;  // the board's command line knows best
   DeriveCallerProfile();
   StartupFailureKind port = OpenPort();
   ChooseCallerCharset(port == StartupFailureKind::None);
   LogCallStart();  // once the line is open and the caller's character set known
   Require(port);
+  if (TheHost().ConsoleHeldElsewhere()) LogOperatorLine("Another door has this terminal as its console: none for this call.");
   ShowWelcome();
+  CheckDataDirectory();
   ReadSystemYear();
 }
 
@@ -76,6 +64,17 @@ void StartUp(const std::string& drop_file_argument) {
     if (Call.TimeExpired) EndForTimeLimit();
     if (Call.QuitRequested) ReturnToBoard();
     RunDisplay();
+  }
+}
+
+// The file whose failure escaped a step; empty when no file failed.
+std::string FailedFileOf(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const DoorFailure& door_failure) {
+    return door_failure.File();
+  } catch (...) {
+    return "";
   }
 }
 
@@ -121,6 +120,8 @@ std::function<void()> ExitFrom(std::exception_ptr diversion) {
     std::rethrow_exception(diversion);
   } catch (const CarrierLostSignal&) {
     return HandleCarrierLoss;
+  } catch (const OperatorEndedCall&) {
+    return EndByOperator;
   } catch (const TimeLimitReached&) {
     return EndForTimeLimit;
   } catch (const IdleLimitReached&) {
@@ -129,17 +130,18 @@ std::function<void()> ExitFrom(std::exception_ptr diversion) {
     return ReturnToBoard;
   } catch (...) {
     int code = FailureCodeOf(diversion);
-    return [code] { HandleRuntimeFailure(code); };
+    std::string file = FailedFileOf(diversion);
+    return [code, file] { HandleRuntimeFailure(code, file); };
   }
 }
 
 }  // namespace
 
-int RunDoor(const std::string& drop_file_argument) {
+int RunDoor(const DoorArguments& arguments) {
   ResetCallRecords();
   std::function<void()> exit_step;
   try {
-    StartUp(drop_file_argument);
+    StartUp(arguments);
     RunCallLoop();
   } catch (const CallEnded&) {
     return 0;

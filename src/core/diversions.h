@@ -21,14 +21,21 @@ struct IdleLimitReached {};
 // ReturnToBoard has finished: the process ends with exit code 0.
 struct CallEnded {};
 
-// An unexpected failure with its numeric code; it unwinds to RunDoor, which reports the code.
+// The end of the call that the operator asked for with a key on the local keyboard.
+struct OperatorEndedCall {};
+
+// An unexpected failure with its numeric code and, when a file failed, the file's path; it
+// unwinds to RunDoor, which reports the code and logs the file.
 class DoorFailure : public std::runtime_error {
  public:
-  explicit DoorFailure(int code) : std::runtime_error("failure " + std::to_string(code)), code_(code) {}
+  explicit DoorFailure(int code, std::string file = "")
+      : std::runtime_error("failure " + std::to_string(code)), code_(code), file_(std::move(file)) {}
   int Code() const { return code_; }
+  const std::string& File() const { return file_; }
 
  private:
   int code_;
+  std::string file_;
 };
 
 // Failure codes the door knows for the host's own errors.

@@ -103,6 +103,11 @@ struct TerminalState {
   // Bytes from the caller that were read ahead (while the terminal was asked something) and
   // are read again, in order, before anything the line brings later.
   std::string ReadAhead;
+  // The status bar's connection item ("COM2 at 2400 entered at 12:00:00"), kept so that the
+  // bar is drawn again as the call began, also once the port has closed.
+  std::string BarConnection;
+  // While the bar rows list the operator's keys: when the bar comes back.
+  std::optional<LocalDateTime> OperatorKeysShownUntil;
 };
 
 struct ChosenDate {

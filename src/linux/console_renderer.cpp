@@ -127,10 +127,16 @@ void ConsoleRenderer::Draw(const PcScreen& screen, bool before_wait) {
   out_.clear();
 }
 
+// The final screen stays; the cursor goes to the start of the row below the status bar (the
+// terminal scrolls up one row when the bar is on its last row), so that what runs next on the
+// terminal writes on a clean row in the terminal's own colours.
 std::string ConsoleRenderer::Ending() {
   std::string ending;
   terminfo::Append(ending, caps_.reset);
+  terminfo::Append(ending, terminfo::WithParameters(caps_.cursor_address, std::min(rows_, PcScreen::kRows) - 1, 0));
+  ending += "\r\n";
   colors_.reset();
+  cursor_row_ = cursor_column_ = 0;
   return ending;
 }
 

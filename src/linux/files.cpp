@@ -66,4 +66,9 @@ std::unique_ptr<InputFile> OpenFile(const std::string& path) {
   return std::make_unique<PosixInputFile>(std::move(fd));
 }
 
+bool IsDirectory(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 }  // namespace vellorim::linux_files

@@ -11,5 +11,6 @@ namespace vellorim::linux_files {
 
 std::vector<std::string> ListDirectory(const std::string& directory);
 std::unique_ptr<InputFile> OpenFile(const std::string& path);
+bool IsDirectory(const std::string& path);
 
 }  // namespace vellorim::linux_files

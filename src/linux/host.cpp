@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/records.h"
 #include "linux/console_renderer.h"
@@ -70,6 +71,11 @@ void LinuxHost::AttachConsole() {
   };
   int screen_fd = isatty(STDOUT_FILENO) && !IsLine(STDOUT_FILENO, line) ? STDOUT_FILENO : controlling_terminal();
   int keyboard_fd = IsOpenDescriptor(STDIN_FILENO) && !IsLine(STDIN_FILENO, line) ? STDIN_FILENO : controlling_terminal();
+  for (int* fd : {&screen_fd, &keyboard_fd}) {
+    if (locks_.Take(*fd)) continue;
+    *fd = -1;
+    held_elsewhere_ = true;
+  }
   int description_fd = screen_fd >= 0 ? screen_fd : (isatty(keyboard_fd) ? keyboard_fd : -1);
   bool described = description_fd >= 0 && terminfo::Load(description_fd);
   if (screen_fd >= 0) {
@@ -116,8 +122,13 @@ void LinuxHost::Finish() {
   SetWaitCompanion(nullptr);
   if (renderer_) renderer_->Finish(screen_);
   renderer_.reset();
-  console_fd_ = -1;
   keyboard_->Restore();
+  if (!log_failure_note_.empty() && console_fd_ >= 0 && SameLine(STDERR_FILENO, console_fd_)) {
+    error_log_.Write(log_failure_note_);
+  }
+  log_failure_note_.clear();
+  console_fd_ = -1;
+  locks_.Release();  // only once the terminal has its modes back
   terminal_.Reset();
   std::optional<std::string> dropped = error_log_.TakeDroppedNote();
   if (dropped && !log_file_.empty()) AppendLogLine(log_file_, DatedLogLine(Now(), kProgramTitle + (": " + *dropped)));
@@ -128,6 +139,8 @@ std::vector<std::string> LinuxHost::ListDirectory(const std::string& directory) 
 }
 
 std::unique_ptr<InputFile> LinuxHost::OpenFile(const std::string& path) { return linux_files::OpenFile(path); }
+
+bool LinuxHost::IsDirectory(const std::string& path) { return linux_files::IsDirectory(path); }
 
 LocalDateTime LinuxHost::Now() { return LocalClockNow(); }
 
@@ -146,6 +159,11 @@ std::optional<std::string> LinuxHost::ReadKey() {
 
 bool LinuxHost::EndRequested() { return EndSignalled(); }
 
+bool LinuxHost::ConsoleHeldElsewhere() {
+  AttachConsole();
+  return held_elsewhere_;
+}
+
 bool LinuxHost::KeyboardEnded() {
   AttachConsole();
   return EndSignalled() || keyboard_->Ended();
@@ -154,8 +172,23 @@ bool LinuxHost::KeyboardEnded() {
 void LinuxHost::AppendOperatorLog(const std::string& log_file, const std::string& line) {
   std::string dated = DatedLogLine(Now(), line);
   log_file_ = log_file;
-  if (!log_file.empty()) AppendLogLine(log_file, dated);
+  int error = log_file.empty() ? 0 : AppendLogLine(log_file, dated);
+  if (error != 0) NoteLogFailure(log_file, error);
   if (StandardErrorTakesLog(kit_.LineDescriptors())) error_log_.Write(dated);
+}
+
+// Said once on standard error: at once where the log lines go there too, else, when standard
+// error is the console's terminal, once the door has given that back (the drawing would
+// cover it); never on the caller's line.
+void LinuxHost::NoteLogFailure(const std::string& log_file, int error) {
+  if (log_failure_noted_) return;
+  log_failure_noted_ = true;
+  std::string note = "vellorim: cannot open the operator log " + log_file + ": " + std::strerror(error);
+  if (StandardErrorTakesLog(kit_.LineDescriptors())) {
+    error_log_.Write(note);
+  } else {
+    log_failure_note_ = note;
+  }
 }
 
 void LinuxHost::WaitForInput(int timeout_ms) { Wait(timeout_ms, true); }

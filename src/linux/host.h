@@ -7,7 +7,8 @@
 // left unseen: nothing is drawn into it).
 // The keyboard is standard input unless that is the line, else the controlling terminal
 // when it is not the line, else none. Both are chosen at their first use, once the serial
-// kit has opened the line or the call has turned out local. A terminal that can address its
+// kit has opened the line or the call has turned out local; a terminal that another door
+// holds as its console is neither (terminal_lock.h). A terminal that can address its
 // cursor shows the screen model as it is; any other terminal gets the text window as plain
 // lines. The console never holds up the call: it goes on being drawn during every wait.
 #pragma once
@@ -25,6 +26,7 @@
 #include "linux/owned_fd.h"
 #include "linux/poll_wait.h"
 #include "linux/renderer.h"
+#include "linux/terminal_lock.h"
 #include "platform/serial_kit.h"
 
 namespace vellorim {
@@ -38,6 +40,7 @@ class LinuxHost : public Host, private WaitCompanion {
 
   std::vector<std::string> ListDirectory(const std::string& directory) override;
   std::unique_ptr<InputFile> OpenFile(const std::string& path) override;
+  bool IsDirectory(const std::string& path) override;
   LocalDateTime Now() override;
   int64_t SteadyMilliseconds() override;
   std::optional<std::string> GetEnv(const std::string& name) override;
@@ -45,6 +48,7 @@ class LinuxHost : public Host, private WaitCompanion {
   PcScreen& Screen() override;
   std::optional<std::string> ReadKey() override;
   bool KeyboardEnded() override;
+  bool ConsoleHeldElsewhere() override;
   bool EndRequested() override;
   void WaitForInput(int timeout_ms) override;
   void WaitForLocalKey(int timeout_ms) override;
@@ -67,6 +71,7 @@ class LinuxHost : public Host, private WaitCompanion {
   int BlockedFd() override;
   void Resume() override;
   void Wait(int timeout_ms, bool watch_line);
+  void NoteLogFailure(const std::string& log_file, int error);
 
   SerialKit& kit_;
   PcScreen screen_;
@@ -76,6 +81,10 @@ class LinuxHost : public Host, private WaitCompanion {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<LocalKeyboard> keyboard_ = std::make_unique<LocalKeyboard>();
   std::chrono::steady_clock::time_point last_draw_{};
+  TerminalLocks locks_;
+  bool held_elsewhere_ = false;
+  bool log_failure_noted_ = false;
+  std::string log_failure_note_;  // for standard error once the console's terminal is given back
   ErrorStreamLog error_log_{STDERR_FILENO};
   std::string log_file_;  // the log file the door last named
 };

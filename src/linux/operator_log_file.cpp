@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "core/cells.h"
@@ -30,9 +31,11 @@ void WriteLogLine(int fd, std::string_view line) {
 
 }  // namespace
 
-void AppendLogLine(const std::string& path, std::string_view line) {
+int AppendLogLine(const std::string& path, std::string_view line) {
   OwnedFd fd(open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0640));
-  if (fd.Valid()) WriteLogLine(fd.Get(), line);
+  if (!fd.Valid()) return errno;  // OwnedFd leaves errno as open set it
+  WriteLogLine(fd.Get(), line);
+  return 0;
 }
 
 }  // namespace vellorim

@@ -17,8 +17,9 @@ std::string DatedLogLine(const LocalDateTime& now, std::string_view line);
 std::string LogText(std::string_view line);
 
 // Appends the line and a line feed to the file in one write, creating the file readable by
-// its owner and group only. A file that cannot be opened or written is skipped; a FIFO
-// without a reader does not block.
-void AppendLogLine(const std::string& path, std::string_view line);
+// its owner and group only. A file that cannot be opened is skipped, giving the system's
+// error number (0 when it opened); a failed write is skipped; a FIFO without a reader does
+// not block.
+int AppendLogLine(const std::string& path, std::string_view line);
 
 }  // namespace vellorim

@@ -24,6 +24,10 @@ constexpr NamedKey kNamedKeys[] = {
     {"kf9", 67},   {"kf10", 68},
 };
 
+// Alt with a letter reaches a terminal program as ESC and the letter. Only the operator's
+// Alt-H is known (scan code 35).
+const KeySequence kAltKeys[] = {{"\x1bh", 35}, {"\x1bH", 35}};
+
 std::string TakeFront(std::string& pending, size_t length) {
   std::string front = pending.substr(0, length);
   pending.erase(0, length);
@@ -43,6 +47,7 @@ std::vector<KeySequence> TerminfoKeySequences() {
       sequences.push_back({bytes, key.scan_code});
     }
   }
+  sequences.insert(sequences.end(), std::begin(kAltKeys), std::end(kAltKeys));
   return sequences;
 }
 

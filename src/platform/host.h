@@ -30,6 +30,8 @@ class Host {
   virtual std::vector<std::string> ListDirectory(const std::string& directory) = 0;
   // Opens a file read-only; throws DoorFailure with the code of the failure.
   virtual std::unique_ptr<InputFile> OpenFile(const std::string& path) = 0;
+  // Whether a path (native, as ListDirectory takes it) names a directory.
+  virtual bool IsDirectory(const std::string& path) = 0;
 
   virtual LocalDateTime Now() = 0;
   // Milliseconds on a clock that only moves forward, whatever is done to the time of day:
@@ -43,6 +45,9 @@ class Host {
   virtual std::optional<std::string> ReadKey() = 0;
   // The local keyboard's input has ended (end of file, terminal gone).
   virtual bool KeyboardEnded() = 0;
+  // The operator's terminal is another door's console, so this call runs without one. Asked
+  // once the line is open or the call has turned out local.
+  virtual bool ConsoleHeldElsewhere() = 0;
 
   // Blocks until a local key or a byte from the caller may be waiting, or timeout_ms
   // milliseconds have passed (-1: no limit). Pending output is flushed and the local

@@ -25,8 +25,8 @@ bool HoldsMark(std::string_view line, const LineMark& mark) {
 
 }  // namespace
 
-TextFileReader::TextFileReader(std::unique_ptr<InputFile> file)
-    : file_(std::move(file)), storage_(std::make_unique_for_overwrite<char[]>(kStorage)) {
+TextFileReader::TextFileReader(std::unique_ptr<InputFile> file, std::string path)
+    : file_(std::move(file)), path_(std::move(path)), storage_(std::make_unique_for_overwrite<char[]>(kStorage)) {
   void* aligned = storage_.get();
   size_t space = kStorage;
   buffer_ = static_cast<char*>(std::align(kAlignment, kCarryRoom + kBlock + kScanOverread, aligned, space));
@@ -45,9 +45,14 @@ bool TextFileReader::Refill() {
     begin_ = kCarryRoom - kept + 1;
     end_ = kCarryRoom;
   }
-  size_t count = file_->Read(buffer_ + end_, kCarryRoom + kBlock - end_);
+  size_t count = 0;
+  try {
+    count = file_->Read(buffer_ + end_, kCarryRoom + kBlock - end_);
+  } catch (const DoorFailure& failure) {
+    throw DoorFailure(failure.Code(), path_);
+  }
   bytes_read_ += count;
-  if (bytes_read_ > kMostTextFileBytes) throw DoorFailure(failure_code::kDeviceIoError);
+  if (bytes_read_ > kMostTextFileBytes) throw DoorFailure(failure_code::kDeviceIoError, path_);
   if (count == 0) {
     EndAt(end_);
     return false;
@@ -161,12 +166,23 @@ bool TextFileReader::NextLine(std::string_view& line, const LineMarks& marks, He
 namespace vellorim {
 
 TextFileReader OpenTextFile(const std::string& native_path) {
-  return TextFileReader(TheHost().OpenFile(native_path));
+  std::unique_ptr<InputFile> file;
+  try {
+    file = TheHost().OpenFile(native_path);
+  } catch (const DoorFailure& failure) {
+    throw DoorFailure(failure.Code(), native_path);
+  }
+  return TextFileReader(std::move(file), native_path);
 }
 
 TextFileReader OpenDosTextFile(std::string_view dos_name) {
-  std::optional<std::string> path = FindDosFile(dos_name);
-  if (!path) throw DoorFailure(failure_code::kFileNotFound);
+  std::optional<std::string> path;
+  try {
+    path = FindDosFile(dos_name);
+  } catch (const DoorFailure& failure) {
+    throw DoorFailure(failure.Code(), std::string(dos_name));
+  }
+  if (!path) throw DoorFailure(failure_code::kFileNotFound, std::string(dos_name));
   return OpenTextFile(*path);
 }
 

@@ -24,7 +24,8 @@ inline constexpr size_t kLineHeadLength = 16;
 
 class TextFileReader {
  public:
-  explicit TextFileReader(std::unique_ptr<InputFile> file);
+  // path: where the file was opened, named by a failure of its reads; empty: none is named.
+  explicit TextFileReader(std::unique_ptr<InputFile> file, std::string path = "");
 
   // The next line without its line end, valid until the next call; false at the end.
   bool NextLine(std::string_view& line);
@@ -43,6 +44,7 @@ class TextFileReader {
   bool TakeLine(std::string_view& line);
 
   std::unique_ptr<InputFile> file_;
+  std::string path_;
   std::unique_ptr<char[]> storage_;
   char* buffer_;      // storage_ aligned for fast reads
   size_t begin_;      // where the next line start is looked for; the byte before it is kept
@@ -51,7 +53,7 @@ class TextFileReader {
   bool at_end_ = false;
 };
 
-// Opens the file a native path names, as text.
+// Opens the file a native path names, as text. Its failures name the path.
 TextFileReader OpenTextFile(const std::string& native_path);
 
 // Opens the file a DOS name finds (dos_names.h); failure 53 when nothing matches, as when a

@@ -9,6 +9,7 @@
 #include "platform/host.h"
 #include "terminal/caller_keys.h"
 #include "terminal/input.h"
+#include "terminal/operator_keys.h"
 #include "terminal/output.h"
 #include "terminal/serial/serial_ops.h"
 
@@ -22,6 +23,9 @@ constexpr int64_t kLongestWaitMs = 60000;
 // When the idle warning comes: with a minute left, or halfway for a limit under two minutes;
 // none for a limit too short to halve.
 int64_t WarningAfterMs(int64_t idle_ms) { return idle_ms >= 120000 ? idle_ms - 60000 : idle_ms / 2; }
+
+// The shorter of two waits in milliseconds, -1 meaning no limit.
+int Sooner(int a, int b) { return a < 0 ? b : (b < 0 ? a : std::min(a, b)); }
 
 std::string Seconds(int64_t count) { return std::to_string(count) + (count == 1 ? " second" : " seconds"); }
 
@@ -84,7 +88,7 @@ std::optional<std::string> CallerKey(bool quiet) {
 }  // namespace
 
 // Polls the local keyboard and, with a caller connected, the line. While a caller is
-// connected only the caller types: local keys are read and dropped.
+// connected only the caller types: local keys are the operator's (operator_keys.h).
 std::string GetKey() {
   Host& host = TheHost();
   bool quiet = false;  // the last wait was a quiet time after the start of a key
@@ -94,12 +98,14 @@ std::string GetKey() {
     if (LocalMode()) {
       if (key && !key->empty()) return *key;
       if (host.KeyboardEnded()) throw LocalInputEnded{};
-    } else if (std::optional<std::string> caller_key = CallerKey(quiet)) {
-      return *caller_key;
+    } else {
+      if (key) TakeOperatorKey(*key);
+      if (std::optional<std::string> caller_key = CallerKey(quiet)) return *caller_key;
     }
     quiet = !Terminal.CallerBytes.empty();
     int wait_ms = limits.NextWaitMs();
     if (quiet && (wait_ms < 0 || wait_ms > kKeyQuietMs)) wait_ms = kKeyQuietMs;
+    if (!LocalMode()) wait_ms = Sooner(wait_ms, OperatorKeysWaitLimitMs());
     host.WaitForInput(wait_ms);
   }
 }

@@ -25,6 +25,11 @@ void ShowOperatorMessage(std::string_view text) {
   LogOperatorLine(text);
 }
 
+void ShowOperatorLine(std::string_view text) {
+  WriteLocalLine(text);
+  LogOperatorLine(text);
+}
+
 void LogOperatorLine(std::string_view text) {
   size_t first = text.find_first_not_of(' ');
   text.remove_prefix(first == std::string_view::npos ? text.size() : first);

@@ -224,5 +224,67 @@ TEST(ReadDropFile, DoorSysLine4IsTheNode) {
   EXPECT_EQ(ReadFrom("CALLINFO.BBS", DropFileLines({{4, "12"}}, 36)).NodeNumber, 0);
 }
 
+// A DORINFO1.DEF of 13 lines: the board, the sysop's names, the port, the speed line, the
+// networked flag, the caller's names, the location, graphics, security, minutes, FOSSIL.
+std::string Dorinfo(const std::map<int, std::string>& changes) {
+  std::map<int, std::string> lines = {{1, "Test Board"}, {2, "SYS"}, {3, "OP"}, {4, "COM2"},
+                                      {5, "19200 BAUD,N,8,1"}, {6, "0"}, {7, "BOB"}, {8, "JONES"},
+                                      {9, "Springfield"}, {10, "1"}, {11, "30"}, {12, "45"}, {13, "-1"}};
+  for (const auto& [line, text] : changes) lines[line] = text;
+  return DropFileLines(lines, 13);
+}
+
+TEST(ReadDropFile, DorinfoLayout) {
+  struct Case {
+    const char* what;
+    std::string name;
+    std::map<int, std::string> changes;
+    std::string port_mode, port_name, speed, full_name, graphics;
+    int data_bits, parity, security, minutes;
+  };
+  const std::vector<Case> cases = {
+      {"a remote call", "DORINFO1.DEF", {}, "REMOTE", "COM2", "19200", "BOB JONES", "COLOR", 8, 0, 30, 45},
+      {"a local call, in any case, no colour", "dorinfo1.def", {{4, "com0"}, {5, "0 BAUD,N,8,1"}, {10, "0"}},
+       "LOCAL", "COM0", "0", "BOB JONES", "", 8, 0, 30, 45},
+      {"the node's file, seven data bits, graphics 2", "DORINFO4.DEF", {{5, "2400 BAUD,E,7,1"}, {10, "2"}},
+       "REMOTE", "COM2", "2400", "BOB JONES", "COLOR", 7, 2, 30, 45},
+      {"a caller with one name and blanks around it", "DORINFO1.DEF", {{7, " BOB "}, {8, ""}},
+       "REMOTE", "COM2", "19200", "BOB", "COLOR", 8, 0, 30, 45},
+      {"a speed line without the settings", "DORINFO1.DEF", {{5, "38400"}},
+       "REMOTE", "COM2", "38400", "BOB JONES", "COLOR", 8, 0, 30, 45},
+      {"numbers that are not numbers", "DORINFO1.DEF", {{10, "x"}, {11, "high"}, {12, ""}},
+       "REMOTE", "COM2", "19200", "BOB JONES", "", 8, 0, 0, 0},
+      {"told by its content under a name of its own", "node4.inf", {}, "REMOTE", "COM2", "19200", "BOB JONES",
+       "COLOR", 8, 0, 30, 45},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CallerInfo caller = ReadFrom(c.name, Dorinfo(c.changes));
+    EXPECT_EQ(Call.DropFileName, "DORINFO1.DEF");
+    EXPECT_EQ(caller.PortMode, c.port_mode);
+    EXPECT_EQ(caller.PortName, c.port_name);
+    EXPECT_EQ(caller.ConnectSpeed, c.speed);
+    EXPECT_EQ(caller.PortSpeed, c.speed);
+    EXPECT_EQ(caller.FullName, c.full_name);
+    EXPECT_EQ(caller.GraphicsMode, c.graphics);
+    EXPECT_EQ(caller.DataBits, c.data_bits);
+    EXPECT_EQ(caller.Parity, c.parity);
+    EXPECT_EQ(caller.SecurityLevel, c.security);
+    EXPECT_EQ(caller.MinutesRemaining, c.minutes);
+    EXPECT_EQ(caller.PageLength, 23);
+  }
+}
+
+// A short or empty DORINFO1.DEF reads as empty lines: a remote call without a name, as an
+// empty DOOR.SYS does; under a name of its own such a file cannot be told at all.
+TEST(ReadDropFile, DorinfoCutShort) {
+  CallerInfo caller = ReadFrom("DORINFO1.DEF", "Test Board\r\nSYS\r\n");
+  EXPECT_EQ(caller.PortMode, "REMOTE");
+  EXPECT_EQ(caller.FullName, "");
+  EXPECT_EQ(caller.DataBits, 8);
+  ReadFrom("node4.inf", "Test Board\r\nSYS\r\n", StartupFailureKind::DropFileWrongFormat);
+  ReadFrom("node4.inf", Dorinfo({{5, "19200,N,8,1"}}), StartupFailureKind::DropFileWrongFormat);
+}
+
 }  // namespace
 }  // namespace vellorim::testing

@@ -1,4 +1,5 @@
-// The command line: one drop-file path, --help, --version; everything else is refused.
+// The command line: --help and --version; a plain number is the node; every other argument a
+// path or, when the door cannot use it, named in the log. Nothing turns a caller away.
 #include "control/door_arguments.h"
 
 #include <gtest/gtest.h>
@@ -11,40 +12,38 @@ namespace {
 
 using Action = DoorArguments::Action;
 
-TEST(DoorArguments, TakesOneDropFileOrAskForHelpOrTheVersion) {
+TEST(DoorArguments, TellsPathsNodeNumbersAndWhatTheDoorCannotUse) {
   struct Case {
     std::vector<std::string> arguments;
     Action action;
-    std::string drop_file;
+    std::vector<std::string> paths;
+    int32_t node;
+    std::vector<std::string> unused;
   };
   const std::vector<Case> cases = {
-      {{}, Action::RunCall, ""},
-      {{"/srv/bbs/node3/door32.sys"}, Action::RunCall, "/srv/bbs/node3/door32.sys"},
-      {{"DOOR.SYS"}, Action::RunCall, "DOOR.SYS"},
-      {{"../temp/Callinfo.Bbs"}, Action::RunCall, "../temp/Callinfo.Bbs"},
-      {{"--help"}, Action::ShowHelp, ""},
-      {{"--version"}, Action::ShowVersion, ""},
-      {{"DOOR.SYS", "--help"}, Action::ShowHelp, ""},
-      {{"-h"}, Action::Refuse, ""},
-      {{"--node=3"}, Action::Refuse, ""},
-      {{"-"}, Action::Refuse, ""},
-      {{"DOOR.SYS", "DOOR32.SYS"}, Action::Refuse, ""},
-      {{"/srv/bbs/node3/chain.txt"}, Action::Refuse, ""},
-      {{"/srv/bbs/door32.sys/"}, Action::Refuse, ""},
-      {{""}, Action::Refuse, ""},
+      {{}, Action::RunCall, {}, 0, {}},
+      {{"/srv/bbs/node3/door32.sys"}, Action::RunCall, {"/srv/bbs/node3/door32.sys"}, 0, {}},
+      {{"DOOR.SYS", "3"}, Action::RunCall, {"DOOR.SYS"}, 3, {}},
+      {{"3"}, Action::RunCall, {}, 3, {}},
+      {{"/bbs/node2"}, Action::RunCall, {"/bbs/node2"}, 0, {}},
+      {{"node3.sys", "DOOR32.SYS"}, Action::RunCall, {"node3.sys", "DOOR32.SYS"}, 0, {}},
+      {{"007"}, Action::RunCall, {}, 7, {}},
+      {{"3", "4"}, Action::RunCall, {}, 3, {"4"}},
+      {{"0"}, Action::RunCall, {"0"}, 0, {}},            // no node: a name like any other
+      {{"65536"}, Action::RunCall, {"65536"}, 0, {}},
+      {{"-x", "--node=3", "-", ""}, Action::RunCall, {}, 0, {"-x", "--node=3", "-", ""}},
+      {{"--help"}, Action::ShowHelp, {}, 0, {}},
+      {{"--version"}, Action::ShowVersion, {}, 0, {}},
+      {{"DOOR.SYS", "--help"}, Action::ShowHelp, {}, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     DoorArguments parsed = ParseDoorArguments(c.arguments);
     EXPECT_EQ(parsed.action, c.action);
-    EXPECT_EQ(parsed.drop_file, c.drop_file);
-    EXPECT_EQ(parsed.error.empty(), c.action != Action::Refuse);
+    EXPECT_EQ(parsed.paths, c.paths);
+    EXPECT_EQ(parsed.node, c.node);
+    EXPECT_EQ(parsed.unused, c.unused);
   }
-}
-
-TEST(DoorArguments, TheRefusalSaysWhatIsWrong) {
-  EXPECT_EQ(ParseDoorArguments({"--node=3"}).error, "unknown option --node=3");
-  EXPECT_EQ(ParseDoorArguments({"chain.txt"}).error, "not a DOOR.SYS, CALLINFO.BBS or DOOR32.SYS: chain.txt");
 }
 
 }  // namespace

@@ -101,6 +101,7 @@ TEST_F(OperatorLog, AFailureCodeIsLoggedWithTheEnding) {
   call.host.faults.Fail(SeamOp::OpenFile, 2, 70);  // opening the drop file
   EXPECT_EQ(call.Run(), 0);
   EXPECT_EQ(Lines(), (std::vector<std::string>{Logged("Vellorim: Error type: 70  has occurred."),
+                                               Logged("Vellorim: Error 70 on the file DOOR.SYS"),
                                                Logged("Vellorim: Call ended: error 70.")}));
 }
 

@@ -116,7 +116,9 @@ TEST(StartUp, ADropFileArgumentThatNamesNothingEndsWithTheDropFileMessage) {
     call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM0:"}}, 52));
     EXPECT_EQ(call.Run(argument), 0);
     EXPECT_EQ(Call.StartupFailure, StartupFailureKind::DropFileMissing);
-    EXPECT_EQ(call.ScreenText(), "\n\n Unable to locate DOOR.SYS file.\n\n\n Returning to main menu.\n");
+    EXPECT_EQ(call.ScreenText(), "No drop file at " + std::string(argument) +
+                                     "\n\n\n Unable to locate DOOR.SYS file.\n\n\n Returning to main menu.\n");
+    EXPECT_EQ(call.host.log.back(), "| 2024-07-01 12:00:00 Vellorim: Call ended: start-up failure.");
   }
 }
 

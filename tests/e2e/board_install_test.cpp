@@ -27,13 +27,6 @@ std::string Door32Sys(int comm_type, int handle) {
          "\r\n38400\r\nMystic 1.12\r\n12\r\nAnna Smith\r\nanna\r\n50\r\n60\r\n0\r\n3\r\n";
 }
 
-std::string FileText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class BoardInstall : public ::testing::Test {
@@ -178,10 +171,11 @@ TEST_F(BoardInstall, TheArgumentNamesTheDropFileAndTheLogGoesToStandardError) {
   EXPECT_EQ(stderr_text, LogText());
 }
 
-// A board that gives the door its socket as standard input, output and error: the log
-// never reaches the caller, not even before the line is opened.
+// A board that gives the door its socket as standard input, output and error: the log, and
+// the note that the log file cannot be opened, never reach the caller, not even before the
+// line is opened.
 TEST_F(BoardInstall, TheLogNeverGoesToTheCallersLine) {
-  dir_.Write("MIRALCON.CFG", "FOSSIL=YES\r\n");
+  dir_.Write("MIRALCON.CFG", "FOSSIL=YES\r\nLOGFILE=/nonexistent/dir/door.log\r\n");
   dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {10, "Anna Smith"}}));
   SocketLine line;
   Launch launch{dir_.path, {{"WCPORTID", "1"}}, line.door, line.door, {}};
@@ -193,6 +187,7 @@ TEST_F(BoardInstall, TheLogNeverGoesToTheCallersLine) {
   line.ReadUntil("never sent", milliseconds(200));
   EXPECT_FALSE(Contains(line.received, "Call of Anna Smith")) << line.received;
   EXPECT_FALSE(Contains(line.received, "WCIRQID")) << line.received;
+  EXPECT_FALSE(Contains(line.received, "operator log")) << line.received;
 }
 
 TEST_F(BoardInstall, ALogThatCannotBeWrittenNeverStopsACall) {
@@ -203,41 +198,6 @@ TEST_F(BoardInstall, ALogThatCannotBeWrittenNeverStopsACall) {
   ASSERT_TRUE(line.ReadUntil(kPrompt));
   line.Send("\r");
   EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
-}
-
-TEST_F(BoardInstall, TheCommandLine) {
-  struct Case {
-    std::vector<std::string> arguments;
-    int exit_code;
-    const char* stdout_part;
-    const char* stderr_part;
-  };
-  const std::vector<Case> cases = {
-      {{"--help"}, 0, "Usage: vellorim [DROPFILE]\n", ""},
-      {{"--version"}, 0, "Vellorim 1.0 for Linux\n", ""},
-      {{"-x"}, 2, "", "vellorim: unknown option -x\nUsage: vellorim [DROPFILE]\n"},
-      {{"chain.txt"}, 2, "", "vellorim: not a DOOR.SYS, CALLINFO.BBS or DOOR32.SYS: chain.txt\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments.front());
-    int out[2], errors[2];
-    ASSERT_EQ(pipe(out), 0);
-    ASSERT_EQ(pipe(errors), 0);
-    Launch launch{dir_.path, {}, -1, out[1], {}};
-    launch.arguments = c.arguments;
-    launch.stderr_fd = errors[1];
-    Door door(launch);
-    close(out[1]);
-    close(errors[1]);
-    EXPECT_EQ(door.ExitWithin(kQuick), c.exit_code);
-    std::string stdout_text = ReadToEnd(out[0]), stderr_text = ReadToEnd(errors[0]);
-    close(out[0]);
-    close(errors[0]);
-    EXPECT_TRUE(Contains(stdout_text, c.stdout_part)) << stdout_text;
-    EXPECT_TRUE(Contains(stderr_text, c.stderr_part)) << stderr_text;
-    EXPECT_EQ(stdout_text.empty(), c.exit_code != 0);
-  }
-  EXPECT_FALSE(std::filesystem::exists(dir_.path + "/door.log"));  // no call was started
 }
 
 }  // namespace

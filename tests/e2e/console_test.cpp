@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,9 +49,10 @@ TEST_F(ConsoleOnATerminal, ALocalCallShowsTheStatusBarBelowTheText) {
   ASSERT_EQ(console.ExitCode(kQuick), 0);
   rows = console.Rows();
   bool goodbye = false;
-  for (int row = 0; row < 23; ++row) goodbye = goodbye || rows[row] == " Returning to main menu.";
-  EXPECT_TRUE(goodbye);                           // the final screen stays on the terminal
-  EXPECT_TRUE(rows[23].starts_with("    Vellorim")) << ::testing::PrintToString(rows);  // status bar included
+  for (int row = 0; row < 22; ++row) goodbye = goodbye || rows[row] == " Returning to main menu.";
+  EXPECT_TRUE(goodbye);  // the final screen stays on the terminal, status bar included, a row up
+  EXPECT_TRUE(rows[22].starts_with("    Vellorim")) << ::testing::PrintToString(rows);
+  EXPECT_EQ(rows[24], "");
 }
 
 // Whatever the caller types reaches the operator's terminal only as glyphs: no clearing,
@@ -104,12 +106,40 @@ TEST_P(ConsoleOfSize, KeepsTheStatusBarAtTheBottomAndThePromptInView) {
   console.Type("Enter");
   ASSERT_EQ(console.ExitCode(kQuick), 0);
   shown = console.Rows();
-  EXPECT_TRUE(shown[rows - 2].starts_with("    Vellorim")) << ::testing::PrintToString(shown);
+  EXPECT_TRUE(shown[rows - 3].starts_with("    Vellorim")) << ::testing::PrintToString(shown);  // a row up: below it the shell's
   EXPECT_TRUE(std::find(shown.begin(), shown.end(), " Returning to main menu.") != shown.end());
+}
+
+// What runs after the door on the terminal (the shell, a listener) writes on a clean row
+// below the status bar, whatever the terminal's size; the final screen stays above it.
+class ShellAfterTheDoor : public ConsoleOfSize {};
+
+TEST_P(ShellAfterTheDoor, WritesOnACleanRowBelowTheStatusBar) {
+  const auto [name, columns, rows] = GetParam();
+  dir_.Write("door-then-shell", "#!/bin/sh\n'" + DoorBinary() + "'\necho \"rc=$?\"\n");
+  chmod((dir_.path + "/door-then-shell").c_str(), 0755);
+  TmuxConsole console(dir_.path, {}, dir_.path + "/door-then-shell", columns, rows);
+  ASSERT_TRUE(console.WaitFor("Enter date in the form MM/DD"));
+  console.Type("Enter");
+  ASSERT_EQ(console.ExitCode(kQuick), 0);
+  std::vector<std::string> shown = console.Rows();
+  // The door's last line end scrolled the terminal a row when the bar was on its bottom row,
+  // and the shell's own line end one more.
+  int bar = rows > 26 ? 23 : rows - 4;
+  EXPECT_TRUE(shown[bar].starts_with("    Vellorim")) << ::testing::PrintToString(shown);
+  EXPECT_TRUE(shown[bar + 1].starts_with("    Anna Smith authorized until")) << shown[bar + 1];
+  EXPECT_EQ(shown[bar + 2], "rc=0");
+  EXPECT_TRUE(std::find(shown.begin(), shown.end(), " Returning to main menu.") != shown.end());
+  // The shell's row has the terminal's own colours, not the bar's.
+  EXPECT_EQ(console.Rows(true)[bar + 2].find("47m"), std::string::npos) << console.Rows(true)[bar + 2];
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ConsoleOfSize,
                          ::testing::Values(SizeCase{"Columns80Rows24", 80, 24}, SizeCase{"Columns60Rows20", 60, 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, ShellAfterTheDoor,
+                         ::testing::Values(SizeCase{"Columns80Rows24", 80, 24}, SizeCase{"Columns80Rows25", 80, 25},
+                                           SizeCase{"Columns90Rows30", 90, 30}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConsoleOnATerminal, AResizeRedrawsTheWholeScreen) {

@@ -11,9 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <tuple>
 
 namespace vellorim::e2e {
@@ -204,6 +207,65 @@ Launch WithConsole(Launch launch, const Pty& console) {
   return launch;
 }
 
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Undated(const std::string& log) {
+  constexpr size_t kDateWidth = 20;  // "2024-07-01 12:00:00 "
+  std::istringstream lines(log);
+  std::string line, undated;
+  while (std::getline(lines, line)) undated += line.substr(std::min(kDateWidth, line.size())) + "\n";
+  return undated;
+}
+
+int FreePort() {
+  int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(probe, reinterpret_cast<sockaddr*>(&address), length);
+  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+  close(probe);
+  return ntohs(address.sin_port);
+}
+
+namespace {
+
+// Whether some socket listens on the port (state 0A in the kernel's table).
+bool Listening(int port) {
+  std::ifstream table("/proc/net/tcp");
+  std::string line;
+  char local[16];
+  std::snprintf(local, sizeof local, ":%04X ", port);
+  while (std::getline(table, line)) {
+    if (line.find(local) != std::string::npos && line.find(" 0A ") != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool WaitForListener(int port) {
+  for (int tries = 0; tries < 150 && !Listening(port); ++tries) std::this_thread::sleep_for(milliseconds(20));
+  return Listening(port);
+}
+
+int ConnectTo(int port) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+  close(fd);
+  return -1;
+}
+
 std::string ReadToEnd(int fd) {
   std::string text;
   char buffer[4096];
@@ -212,10 +274,42 @@ std::string ReadToEnd(int fd) {
   return text;
 }
 
+namespace {
+
+// The door's environment: this process's, without the port variables, with the launch's.
+std::vector<std::string> DoorEnvironment(const Launch& launch) {
+  const std::vector<std::string> port_variables = {"VELLORIM_COM1", "VELLORIM_COM2", "VELLORIM_COM3", "VELLORIM_COM4",
+                                                   "WCPORTID",      "WCIRQID",       "COMBASE"};
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string setting = *entry;
+    std::string name = setting.substr(0, setting.find('='));
+    bool replaced = std::any_of(launch.env.begin(), launch.env.end(), [&](const auto& env) { return env.first == name; });
+    if (!replaced && std::find(port_variables.begin(), port_variables.end(), name) == port_variables.end()) {
+      environment.push_back(setting);
+    }
+  }
+  for (const auto& [name, value] : launch.env) environment.push_back(name + "=" + value);
+  return environment;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& text : strings) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+// Everything the child needs is made before the fork: a test's other threads (a terminal's
+// reader) may hold the allocator's lock at that moment, and the child would wait on it for ever.
 Door::Door(const Launch& launch) {
   std::vector<std::string> argv = launch.prefix;
-  argv.push_back(DoorBinary());
+  argv.push_back(launch.program.empty() ? DoorBinary() : launch.program);
   argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
+  std::vector<std::string> environment = DoorEnvironment(launch);
+  std::vector<char*> args = Pointers(argv), envp = Pointers(environment);
   // The child inherits the blocked signal from this thread and keeps it blocked across exec.
   sigset_t held, previous;
   sigemptyset(&held);
@@ -233,16 +327,8 @@ Door::Door(const Launch& launch) {
   dup2(launch.stdout_fd >= 0 ? launch.stdout_fd : null, STDOUT_FILENO);
   if (launch.stderr_fd >= 0) dup2(launch.stderr_fd, STDERR_FILENO);
   for (int fd : launch.inherited) fcntl(fd, F_SETFD, 0);
-  for (const char* name : {"VELLORIM_COM1", "VELLORIM_COM2", "VELLORIM_COM3", "VELLORIM_COM4", "WCPORTID",
-                           "WCIRQID", "COMBASE"}) {
-    unsetenv(name);
-  }
-  for (const auto& [name, value] : launch.env) setenv(name.c_str(), value.c_str(), 1);
   if (chdir(launch.directory.c_str()) != 0) _exit(126);
-  std::vector<char*> args;
-  for (std::string& arg : argv) args.push_back(arg.data());
-  args.push_back(nullptr);
-  execvp(args[0], args.data());
+  execvpe(args[0], args.data(), envp.data());
   _exit(127);
 }
 

@@ -94,11 +94,24 @@ struct Launch {
   // A signal sent the instant the process exists. It is held blocked until the door runs,
   // so that it cannot end the process while it is still this program being replaced.
   int signal_at_start = 0;
+  std::string program{};  // the door to start; empty: the one built beside the tests
 };
 
 // The launch with the operator's console, an xterm on the pseudo-terminal given, as the door's
 // standard input and output.
 Launch WithConsole(Launch launch, const Pty& console);
+
+// A loopback port that nothing listens on now.
+int FreePort();
+// Waits until some socket listens on the loopback port; false after a few seconds.
+bool WaitForListener(int port);
+// A TCP connection to the loopback port; -1 when refused.
+int ConnectTo(int port);
+
+// The bytes of a file; empty when it cannot be read.
+std::string FileText(const std::string& path);
+// An operator log without the date and time that start each line.
+std::string Undated(const std::string& log);
 
 // Everything a descriptor delivers until its end.
 std::string ReadToEnd(int fd);

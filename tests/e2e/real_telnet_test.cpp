@@ -28,36 +28,6 @@ bool Installed(const char* program) {
   return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// A loopback port that nothing listens on now.
-int FreePort() {
-  int probe = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(probe, reinterpret_cast<sockaddr*>(&address), length);
-  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-  close(probe);
-  return ntohs(address.sin_port);
-}
-
-// Whether some socket listens on the port (state 0A in the kernel's table).
-bool Listening(int port) {
-  std::ifstream table("/proc/net/tcp");
-  std::string line;
-  char local[16];
-  std::snprintf(local, sizeof local, ":%04X ", port);
-  while (std::getline(table, line)) {
-    if (line.find(local) != std::string::npos && line.find(" 0A ") != std::string::npos) return true;
-  }
-  return false;
-}
-
-bool WaitForListener(int port) {
-  for (int tries = 0; tries < 150 && !Listening(port); ++tries) std::this_thread::sleep_for(milliseconds(20));
-  return Listening(port);
-}
-
 // The door behind socat listening on a loopback port, as exec_options has socat run it.
 Launch BehindSocat(const DoorDirectory& dir, int port, const std::string& exec_options) {
   std::string listen = "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr";

@@ -106,7 +106,9 @@ TEST(ConsoleRenderer, LaterDrawingsSendOnlyTheCellsThatChanged) {
   EXPECT_EQ(console.Draw(screen), "\x1b[10;20H\x1b(B\x1b[m\x1b[1m\x1b[33m\x1b[40mX\x1b[1;1H");
 }
 
-TEST(ConsoleRenderer, TheFinalScreenStaysWithTheAttributesReset) {
+// The final screen stays, and the cursor ends on the row below the status bar in the
+// terminal's own colours, so what follows on the terminal starts on a clean row.
+TEST(ConsoleRenderer, TheFinalScreenStaysWithTheAttributesResetAndTheCursorBelowIt) {
   RendererOnFile console("xterm");
   PcScreen screen;
   console.Draw(screen);
@@ -114,10 +116,10 @@ TEST(ConsoleRenderer, TheFinalScreenStaysWithTheAttributesReset) {
   screen.Write("Bye");
   std::string last = console.Finish(screen);
   TerminalGrid grid;
-  ASSERT_TRUE(grid.Replay(last));
+  ASSERT_TRUE(grid.Replay(last.substr(0, last.size() - 2)));  // the grid takes no line end
   EXPECT_EQ(last.find("\x1b[H\x1b[2J"), std::string::npos);  // no clear
   EXPECT_EQ(last.find("\x1b[?1049"), std::string::npos);     // no alternate screen
-  EXPECT_TRUE(last.ends_with("\x1b(B\x1b[m"));
+  EXPECT_TRUE(last.ends_with("\x1b(B\x1b[m\x1b[25;1H\r\n")) << ::testing::PrintToString(last);
 }
 
 // The renderer drawing on a pseudo-terminal of a given size whose far side the test reads

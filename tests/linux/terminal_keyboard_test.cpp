@@ -90,6 +90,8 @@ TEST(KeyDecoder, TakesTheKeyStringsOfTheTerminal) {
   EXPECT_TRUE(has("\x1b[3~", 83));
   EXPECT_TRUE(has("\x1bOP", 59));
   EXPECT_TRUE(has("\x1b[21~", 68));
+  EXPECT_TRUE(has("\x1bh", 35));  // Alt-H, the operator's key to end a call
+  EXPECT_TRUE(has("\x1bH", 35));
 }
 
 }  // namespace

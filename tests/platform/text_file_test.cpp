@@ -27,7 +27,7 @@ class EndlessFile : public InputFile {
 };
 
 Lines LinesOf(const std::string& bytes, size_t piece = 0) {
-  TextFileReader reader(std::make_unique<PiecesFile>(bytes, piece));
+  TextFileReader reader(std::make_unique<PiecesFile>(bytes, piece), "pieces");
   Lines lines;
   std::string_view line;
   while (reader.NextLine(line)) lines.emplace_back(line);
@@ -35,7 +35,7 @@ Lines LinesOf(const std::string& bytes, size_t piece = 0) {
 }
 
 Lines MarkedLinesOf(const std::string& bytes, const LineMarks& marks, size_t piece = 0) {
-  TextFileReader reader(std::make_unique<PiecesFile>(bytes, piece));
+  TextFileReader reader(std::make_unique<PiecesFile>(bytes, piece), "pieces");
   Lines lines;
   std::string_view line;
   while (reader.NextLine(line, marks, [](std::string_view) { return true; })) lines.emplace_back(line);
@@ -108,7 +108,7 @@ TEST(TextFile, ATenMegabyteLineIsReadToTheBoundAndTheNextLineFollows) {
 
 // A device that never ends fails as an I/O error once the bound of a text file is read.
 TEST(TextFile, AFileThatNeverEndsFailsAsAnIoError) {
-  TextFileReader reader(std::make_unique<EndlessFile>());
+  TextFileReader reader(std::make_unique<EndlessFile>(), "endless");
   std::string_view line;
   ASSERT_TRUE(reader.NextLine(line));
   EXPECT_EQ(line, std::string(kLineBound, '\0'));

@@ -46,8 +46,13 @@ void CallHarness::Install() {
 }
 
 int CallHarness::Run(const std::string& drop_file_argument) {
+  if (drop_file_argument.empty()) return Run(std::vector<std::string>{});
+  return Run(std::vector<std::string>{drop_file_argument});
+}
+
+int CallHarness::Run(const std::vector<std::string>& arguments) {
   Install();
-  return RunDoor(drop_file_argument);
+  return RunDoor(ParseDoorArguments(arguments));
 }
 
 std::string CallHarness::ScreenRow(int row) const {

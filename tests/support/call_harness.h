@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/fake_host.h"
 #include "support/fake_kit.h"
@@ -33,6 +34,8 @@ class CallHarness {
   // Installs the fakes and runs the call to its end; gives the exit code. The argument is
   // the drop file's path as a board passes it.
   int Run(const std::string& drop_file_argument = "");
+  // The same with a whole command line (after the program name).
+  int Run(const std::vector<std::string>& arguments);
   // Installs the fakes and puts the records back as at the start of a call, for tests of
   // single operations.
   void Install();

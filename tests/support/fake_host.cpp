@@ -47,6 +47,8 @@ std::unique_ptr<InputFile> FakeHost::OpenFile(const std::string& path) {
   return std::make_unique<FaultedFile>(linux_files::OpenFile(Rooted(root, path)), faults, read_size);
 }
 
+bool FakeHost::IsDirectory(const std::string& path) { return linux_files::IsDirectory(Rooted(root, path)); }
+
 LocalDateTime FakeHost::Now() {
   faults.Check(SeamOp::Now);
   return now;
@@ -75,6 +77,7 @@ void FakeHost::Wait(SeamOp op, int timeout_ms) {
   if (line != nullptr) line->Flush();
   faults.Check(op);
   int waited = timeout_ms < 0 ? 10 : timeout_ms;
+  if (!keys.empty()) waited = std::min(waited, 10);  // a local key waiting ends a wait soon, as on a terminal
   Advance(waited);
   waited_ms += waited;
   if (waited_ms > kWaitBudgetMs) {

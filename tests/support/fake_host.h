@@ -18,12 +18,14 @@ class FakeHost : public Host {
  public:
   std::vector<std::string> ListDirectory(const std::string& directory) override;
   std::unique_ptr<InputFile> OpenFile(const std::string& path) override;
+  bool IsDirectory(const std::string& path) override;
   LocalDateTime Now() override;
   int64_t SteadyMilliseconds() override { return steady_ms; }
   std::optional<std::string> GetEnv(const std::string& name) override;
   PcScreen& Screen() override { return screen; }
   std::optional<std::string> ReadKey() override;
   bool KeyboardEnded() override { return keys.empty() && keyboard_ends; }
+  bool ConsoleHeldElsewhere() override { return console_held_elsewhere; }
   void WaitForInput(int timeout_ms) override;
   void WaitForLocalKey(int timeout_ms) override;
   bool EndRequested() override { return end_requested; }
@@ -43,6 +45,7 @@ class FakeHost : public Host {
   std::map<std::string, std::string> environment;
   std::deque<std::string> keys;  // local keys, one each
   bool keyboard_ends = true;     // once the keys are used up the local input has ended
+  bool console_held_elsewhere = false;  // the terminal is another door's console
   Faults faults;
   bool end_requested = false;  // an ending signal has arrived
   std::map<std::string, int> listings;  // how often each directory was listed

@@ -36,8 +36,8 @@ TEST(Demo, TheSampleDataHasNoFaultsAndShowsEveryCategoryOnTheDatesItsReadmeNames
 TEST(Demo, MakeDemoReachesTheDatePromptAndShowsADate) {
   TemporaryDirectory dir;
   std::string build = std::filesystem::path(ToolBinary()).parent_path().string();
-  dir.Write("make-demo", "#!/bin/sh\nexec make --no-print-directory -C '" VELLORIM_SOURCE_DIR "' demo BUILD_DIR='" +
-                             build + "'\n");
+  dir.Write("make-demo", "#!/bin/sh\nmake --no-print-directory -C '" VELLORIM_SOURCE_DIR "' demo BUILD_DIR='" +
+                             build + "'\nstatus=$?\necho \"rc=$status\"\nexit $status\n");
   chmod((dir.path + "/make-demo").c_str(), 0755);
   e2e::TmuxConsole console(dir.path, {}, dir.path + "/make-demo");
   // make checks that the build is up to date first, which takes a moment on a slow machine.
@@ -52,6 +52,12 @@ TEST(Demo, MakeDemoReachesTheDatePromptAndShowsADate) {
   ASSERT_TRUE(console.WaitFor("Enter date in the form MM/DD"));
   console.Type("Enter");
   EXPECT_EQ(console.ExitCode(milliseconds(10000)), 0);
+  // The shell's next line starts on a clean row below the status bar, which stays shown.
+  // (The shell's line end scrolled the terminal one row more.)
+  std::vector<std::string> rows = console.Rows();
+  EXPECT_EQ(rows[23], "rc=0") << ::testing::PrintToString(rows);
+  EXPECT_TRUE(rows[21].starts_with("    Vellorim")) << rows[21];
+  EXPECT_TRUE(rows[22].starts_with("    Demo Caller authorized until")) << rows[22];
 }
 
 }  // namespace
