@@ -136,7 +136,9 @@ TEST_P(CharsetCall, TheCallerGetsTheEntriesInTheCharacterSetTheProbeFound) {
   if (c.answer == Answer::OneCell) client.Send("1/1\x1b[3;2R");
   if (c.answer == Answer::TwoCells) client.Send("\x1b[3;3R");
   ASSERT_TRUE(client.ReadUntil(kPrompt));  // within 3 seconds: a silent terminal holds nothing up
-  if (c.answer == Answer::None) EXPECT_GE(steady_clock::now() - asked, milliseconds(700));
+  if (c.answer == Answer::None) {
+    EXPECT_GE(steady_clock::now() - asked, milliseconds(700));
+  }
   client.Send("7/4\r");
   ASSERT_TRUE(client.ReadUntil(kPrompt, milliseconds(3000), client.received.find(kPrompt) + kPrompt.size()));
   client.Send("\r");
