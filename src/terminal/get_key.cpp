@@ -73,15 +73,24 @@ class WaitLimits {
 // a UTF-8 character) before the start is taken as it stands: a lone ESC is the Esc key.
 constexpr int kKeyQuietMs = 100;
 
-// Takes the caller's bytes until they make a whole key.
-std::optional<std::string> CallerKey(bool quiet) {
+int QuietMsLeft(Host& host, int64_t last_byte_ms) {
+  return static_cast<int>(std::max<int64_t>(0, kKeyQuietMs - (host.SteadyMilliseconds() - last_byte_ms)));
+}
+
+// Takes the caller's bytes until they make a whole key. The start of a key is taken as it
+// stands only once the line has brought nothing more for the quiet time: on a slow line the
+// bytes of one key come one by one, each waking the wait.
+std::optional<std::string> CallerKey(Host& host, int64_t& last_byte_ms) {
   std::string& pending = Terminal.CallerBytes;
+  bool received = false;
   for (;;) {
     if (std::optional<std::string> key = TakeCallerKey(pending, false, Terminal.CallerCharset)) return key;
     if (SerialDataReady() == 0) break;
     pending.push_back(static_cast<char>(SerialReadByte()));
+    received = true;
   }
-  if (!quiet) return std::nullopt;
+  if (received) last_byte_ms = host.SteadyMilliseconds();
+  if (pending.empty() || QuietMsLeft(host, last_byte_ms) > 0) return std::nullopt;
   return TakeCallerKey(pending, true, Terminal.CallerCharset);
 }
 
@@ -91,7 +100,8 @@ std::optional<std::string> CallerKey(bool quiet) {
 // connected only the caller types: local keys are the operator's (operator_keys.h).
 std::string GetKey() {
   Host& host = TheHost();
-  bool quiet = false;  // the last wait was a quiet time after the start of a key
+  // Bytes left from the last call count from now: the rest of their key may still come.
+  int64_t last_byte_ms = host.SteadyMilliseconds();
   WaitLimits limits(host);
   for (;;) {
     std::optional<std::string> key = host.ReadKey();
@@ -100,11 +110,10 @@ std::string GetKey() {
       if (host.KeyboardEnded()) throw LocalInputEnded{};
     } else {
       if (key) TakeOperatorKey(*key);
-      if (std::optional<std::string> caller_key = CallerKey(quiet)) return *caller_key;
+      if (std::optional<std::string> caller_key = CallerKey(host, last_byte_ms)) return *caller_key;
     }
-    quiet = !Terminal.CallerBytes.empty();
     int wait_ms = limits.NextWaitMs();
-    if (quiet && (wait_ms < 0 || wait_ms > kKeyQuietMs)) wait_ms = kKeyQuietMs;
+    if (!Terminal.CallerBytes.empty()) wait_ms = Sooner(wait_ms, std::max(1, QuietMsLeft(host, last_byte_ms)));
     if (!LocalMode()) wait_ms = Sooner(wait_ms, OperatorKeysWaitLimitMs());
     host.WaitForInput(wait_ms);
   }

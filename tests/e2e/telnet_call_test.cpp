@@ -207,6 +207,27 @@ TEST_F(TelnetLineCall, EscapeSequencesAreDroppedAtBothPrompts) {
   EXPECT_EQ(client.received, opening + FirstPage("\xFF\xFF") + "C" + Erased(33) + kRestOfDisplay + kGoodbye);
 }
 
+// A slow line brings a cursor key's bytes one by one, each well within the quiet time after
+// the one before: they still make one key, and no letter of it is echoed.
+TEST_F(TelnetLineCall, AnEscapeSequenceArrivingByteByByteIsStillOneKey) {
+  std::unique_ptr<Door> door = StartOnTcp("");
+  TelnetClient client(tcp_.caller);
+  std::string opening = Opening();
+  ASSERT_TRUE(client.ReadUntil(opening));
+  for (char c : std::string("7\x1b[D/4")) {
+    client.Send(std::string(1, c));
+    usleep(30000);
+  }
+  client.Send("\r");
+  ASSERT_TRUE(client.ReadUntil(kPause, kQuick, opening.size()));
+  client.Send("c");
+  ASSERT_TRUE(client.ReadUntil(kRestOfDisplay, kQuick, opening.size()));
+  client.Send("\r");
+  EXPECT_EQ(door->ExitWithin(kWithGoodbyePause), 0);
+  client.ReadUntil(kGoodbye, kQuick, opening.size());
+  EXPECT_EQ(client.received, opening + FirstPage("\xFF\xFF") + "C" + Erased(33) + kRestOfDisplay + kGoodbye);
+}
+
 // A client that echoes for itself (DONT ECHO, here refusing the door's offer) gets no echo:
 // not of the date, not of its Enter, not of the paging answer, which is erased all the same.
 TEST_F(TelnetLineCall, DontEchoMeansTheDoorEchoesNothing) {
