@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "e2e/door_process.h"
 
@@ -11,6 +12,19 @@ namespace {
 
 constexpr int kDays = 31;
 constexpr size_t kTextLength = 53;  // with the ten columns in front and CR LF, 65 bytes
+
+// A file written in blocks of 1 MiB. Through a stream's default 8 KiB buffer the page cache
+// keeps the file in small scattered pages that every reader, cat as much as the door, then
+// copies at half the speed of a file copied or read from disk, and by a varying amount from
+// one run to the next.
+struct BlockFile {
+  explicit BlockFile(const std::string& path) {
+    out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    out.open(path, std::ios::binary);
+  }
+  std::vector<char> buffer = std::vector<char>(1 << 20);
+  std::ofstream out;
+};
 
 std::string EntryLine(char letter, int day, int year, char flag, const std::string& text) {
   char head[16];
@@ -22,7 +36,7 @@ std::string EntryLine(char letter, int day, int year, char flag, const std::stri
 // file's size.
 uint64_t WriteEntries(const std::string& path, int lines, int reminder_every) {
   const char letters[] = "BDHIS";
-  std::ofstream out(path, std::ios::binary);
+  BlockFile file(path);
   uint64_t size = 0;
   int reminders = 0;
   for (int n = 0; n < lines; ++n) {
@@ -42,7 +56,7 @@ uint64_t WriteEntries(const std::string& path, int lines, int reminder_every) {
       int range_end = kind == 0 ? 0 : kind % 4 == 1 ? 700 + std::min(day + 7, kDays) : 0;
       line = EntryLine('R', kind == 0 ? 0 : day, range_end, flag, text);
     }
-    out << line;
+    file.out << line;
     size += line.size();
   }
   return size;
@@ -71,11 +85,11 @@ uint64_t WriteReminderFile(const std::string& path, int lines) {
 
 void WriteCalendarFile(const std::string& entry_file, const std::string& path) {
   std::ifstream in(entry_file, std::ios::binary);
-  std::ofstream out(path, std::ios::binary);
+  BlockFile file(path);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    out << line.substr(1, 2) << '/' << line.substr(3, 2) << '\t' << line.substr(5, 4) << ' ' << line.substr(10)
+    file.out << line.substr(1, 2) << '/' << line.substr(3, 2) << '\t' << line.substr(5, 4) << ' ' << line.substr(10)
         << '\n';
   }
 }
