@@ -57,6 +57,17 @@ const std::string kRestOfDisplay =
     "    In 1907 Someone\r\n    In 1908 Someone\r\n\r\n Events on this day in history ...\r\n"
     "    In 1776 Declaration of Independence\r\n \r\n\r\n" + kPrompt;
 
+// The end of a call whose first page of 4 July is shown: C at the paging prompt, the rest of
+// the display, the caller's Enter (as the client sends it) at the next date prompt, and the
+// door ends with its goodbye. from: where the call's display starts in what was received.
+void ContinueThenQuit(TelnetClient& client, Door& door, size_t from, const std::string& enter) {
+  client.Send("c");
+  ASSERT_TRUE(client.ReadUntil(kRestOfDisplay, kQuick, from));
+  client.Send(enter);
+  EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
+  client.ReadUntil(kGoodbye, kQuick, from);
+}
+
 class TelnetLineCall : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -123,11 +134,7 @@ TEST_P(TelnetNegotiation, AWholeCallInCharacterMode) {
   client.Send("7" + Command(kNop) + "/" + Command(kIp) + Command(kAo) + naws + "4" + Command(kAyt) + kCrNul);
   ASSERT_TRUE(client.ReadUntil(kPause, kQuick, opening.size()));
   EXPECT_TRUE(client.QuietFor(kPauseHolds)) << "the NUL of the Enter answered the paging prompt";
-  client.Send("c");
-  ASSERT_TRUE(client.ReadUntil(kRestOfDisplay, kQuick, opening.size()));
-  client.Send(kCrNul);
-  EXPECT_EQ(door->ExitWithin(kWithGoodbyePause), 0);
-  client.ReadUntil(kGoodbye, kQuick, opening.size());
+  ContinueThenQuit(client, *door, opening.size(), kCrNul);
   EXPECT_EQ(client.received, opening + FirstPage("\xFF\xFF") + "C" + Erased(33) + kRestOfDisplay + kGoodbye);
 }
 
@@ -199,11 +206,7 @@ TEST_F(TelnetLineCall, EscapeSequencesAreDroppedAtBothPrompts) {
   client.Send("\x1b[B\x1b[6~");
   client.SendSplit("\x1b", "");  // Esc alone, and the line goes quiet
   EXPECT_TRUE(client.QuietFor(kPauseHolds)) << "an escape sequence answered the paging prompt";
-  client.Send("c");
-  ASSERT_TRUE(client.ReadUntil(kRestOfDisplay, kQuick, opening.size()));
-  client.Send("\r");
-  EXPECT_EQ(door->ExitWithin(kWithGoodbyePause), 0);
-  client.ReadUntil(kGoodbye, kQuick, opening.size());
+  ContinueThenQuit(client, *door, opening.size(), "\r");
   EXPECT_EQ(client.received, opening + FirstPage("\xFF\xFF") + "C" + Erased(33) + kRestOfDisplay + kGoodbye);
 }
 
@@ -220,11 +223,7 @@ TEST_F(TelnetLineCall, AnEscapeSequenceArrivingByteByByteIsStillOneKey) {
   }
   client.Send("\r");
   ASSERT_TRUE(client.ReadUntil(kPause, kQuick, opening.size()));
-  client.Send("c");
-  ASSERT_TRUE(client.ReadUntil(kRestOfDisplay, kQuick, opening.size()));
-  client.Send("\r");
-  EXPECT_EQ(door->ExitWithin(kWithGoodbyePause), 0);
-  client.ReadUntil(kGoodbye, kQuick, opening.size());
+  ContinueThenQuit(client, *door, opening.size(), "\r");
   EXPECT_EQ(client.received, opening + FirstPage("\xFF\xFF") + "C" + Erased(33) + kRestOfDisplay + kGoodbye);
 }
 
@@ -237,11 +236,7 @@ TEST_F(TelnetLineCall, DontEchoMeansTheDoorEchoesNothing) {
   ASSERT_TRUE(client.ReadUntil(opening));
   client.Send(Command(kDont, kEcho) + "7/4\r\n");
   ASSERT_TRUE(client.ReadUntil(kPause, kQuick, opening.size()));
-  client.Send("c");
-  ASSERT_TRUE(client.ReadUntil(kRestOfDisplay, kQuick, opening.size()));
-  client.Send("\r\n");
-  EXPECT_EQ(door->ExitWithin(kWithGoodbyePause), 0);
-  client.ReadUntil(kGoodbye, kQuick, opening.size());
+  ContinueThenQuit(client, *door, opening.size(), "\r\n");
   std::string unechoed_page = FirstPage("\xFF\xFF").substr(std::string("7/4\r\n").size());
   EXPECT_EQ(client.received, opening + unechoed_page + Erased(33) + kRestOfDisplay + kGoodbye.substr(2));
 }
