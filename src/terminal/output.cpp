@@ -28,6 +28,12 @@ void FollowWindowSize() {
   if (rows >= 2) Caller.PageLength = rows - 1;
 }
 
+// A line end on both sides that paging does not count.
+void SendUncountedLineEnd() {
+  if (!LocalMode()) SerialSendText(kCrLf);
+  LocalScreen().NewLine();
+}
+
 bool EchoesToCaller() { return !LocalMode() && SerialEchoWanted(); }
 
 // Erases on the local screen always, on the caller's side when to_caller is set; stops when
@@ -79,8 +85,7 @@ void EchoKey(std::string_view key) {
 Charset KeysCharset() { return LocalMode() ? Charset::Cp437 : Terminal.CallerCharset; }
 
 void SendNewLine() {
-  if (!LocalMode()) SerialSendText(kCrLf);
-  LocalScreen().NewLine();
+  SendUncountedLineEnd();
   FollowWindowSize();
   if (Caller.PageLength == 0) return;
   ++Terminal.LineCount;
@@ -126,14 +131,10 @@ void SendNotice(std::string_view text) {
   std::string color_code = Terminal.ColorCode;
   int foreground = screen.Foreground(), background = screen.Background();
   std::string line_so_far = screen.RowText(screen.CursorRow()).substr(0, screen.CursorColumn() - 1);
-  auto line_end = [&screen] {
-    if (!LocalMode()) SerialSendText(kCrLf);
-    screen.NewLine();
-  };
-  line_end();
+  SendUncountedLineEnd();
   SetColor(TextColor::Yellow);
   SendText(text);
-  line_end();
+  SendUncountedLineEnd();
   Terminal.ColorCode = color_code;
   screen.SetColor(foreground, background);
   SendText(line_so_far);
