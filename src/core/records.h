@@ -106,8 +106,9 @@ struct TerminalState {
   // The status bar's connection item ("COM2 at 2400 entered at 12:00:00"), kept so that the
   // bar is drawn again as the call began, also once the port has closed.
   std::string BarConnection;
-  // While the bar rows list the operator's keys: when the bar comes back.
-  std::optional<LocalDateTime> OperatorKeysShownUntil;
+  // While the bar rows list the operator's keys: when the bar comes back, on the host's
+  // steady clock.
+  std::optional<int64_t> OperatorKeysShownUntilMs;
 };
 
 struct ChosenDate {

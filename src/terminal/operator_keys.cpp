@@ -1,6 +1,6 @@
 #include "terminal/operator_keys.h"
 
-#include <cmath>
+#include <cstdint>
 
 #include "caller/caller_profile.h"
 #include "core/diversions.h"
@@ -17,20 +17,18 @@ constexpr char kUp = 72;
 constexpr char kDown = 80;
 constexpr char kF1 = 59;
 
-constexpr int kListSeconds = 3;
+constexpr int64_t kListMs = 3000;
 constexpr char kListTop[] = "Operator keys:  Alt-H ends the call   F1 shows these keys";
 constexpr char kListBottom[] = "Up gives the caller a minute more   Down a minute less";
 
 void ShowKeyList() {
-  LocalDateTime until = TheHost().Now();
-  until.second += kListSeconds;  // compared by SecondsSince, which takes seconds past 59
-  Terminal.OperatorKeysShownUntil = until;
+  Terminal.OperatorKeysShownUntilMs = TheHost().SteadyMilliseconds() + kListMs;
   ShowOnBarRows(kListTop, kListBottom);
 }
 
 void ChangeTime(int32_t minutes) {
   ChangeAuthorizedTime(minutes);
-  if (!Terminal.OperatorKeysShownUntil) RedrawStatusBar();
+  if (!Terminal.OperatorKeysShownUntilMs) RedrawStatusBar();
 }
 
 }  // namespace
@@ -47,16 +45,16 @@ void TakeOperatorKey(const std::string& key) {
 }
 
 int OperatorKeysWaitLimitMs() {
-  if (!Terminal.OperatorKeysShownUntil) return -1;
-  double left = Terminal.OperatorKeysShownUntil->SecondsSince(TheHost().Now());
-  if (left > 0) return static_cast<int>(std::ceil(left * 1000));
+  if (!Terminal.OperatorKeysShownUntilMs) return -1;
+  int64_t left = *Terminal.OperatorKeysShownUntilMs - TheHost().SteadyMilliseconds();
+  if (left > 0) return static_cast<int>(left);
   EndOperatorKeyList();
   return -1;
 }
 
 void EndOperatorKeyList() {
-  if (!Terminal.OperatorKeysShownUntil) return;
-  Terminal.OperatorKeysShownUntil.reset();
+  if (!Terminal.OperatorKeysShownUntilMs) return;
+  Terminal.OperatorKeysShownUntilMs.reset();
   RedrawStatusBar();
 }
 
