@@ -12,10 +12,6 @@
 
 namespace vellorim {
 
-ErrorStreamLog::~ErrorStreamLog() {
-  if (write_fd_ >= 0 && write_fd_ != fd_) close(write_fd_);
-}
-
 // A regular file never holds a write up and a socket takes a non-blocking send; a pipe,
 // FIFO or terminal is opened anew without blocking, so that the descriptor the door shares
 // with the board keeps its own flags.
@@ -29,14 +25,16 @@ void ErrorStreamLog::Open() {
     return;
   }
   std::string path = "/proc/self/fd/" + std::to_string(fd_);
-  write_fd_ = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  reopened_.Reset(open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  write_fd_ = reopened_.Get();
 }
 
 bool ErrorStreamLog::Drain() {
   while (!pending_.empty()) {
     ssize_t n = socket_ ? send(write_fd_, pending_.data(), pending_.size(), MSG_DONTWAIT | MSG_NOSIGNAL)
                         : write(write_fd_, pending_.data(), pending_.size());
-    if (n <= 0) return n < 0 && errno == EINTR ? Drain() : false;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
     pending_.erase(0, static_cast<size_t>(n));
   }
   return true;

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "linux/owned_fd.h"
+
 namespace vellorim {
 
 class ErrorStreamLog {
@@ -16,7 +18,6 @@ class ErrorStreamLog {
   explicit ErrorStreamLog(int fd) : fd_(fd) {}
   ErrorStreamLog(const ErrorStreamLog&) = delete;
   ErrorStreamLog& operator=(const ErrorStreamLog&) = delete;
-  ~ErrorStreamLog();
 
   // Writes the dated line as the log shows it (LogText and a line feed), or drops it.
   void Write(std::string_view dated_line);
@@ -33,7 +34,8 @@ class ErrorStreamLog {
 
   int fd_;
   bool opened_ = false;
-  int write_fd_ = -1;  // where the lines go: fd_ itself, or a non-blocking reopening of it
+  int write_fd_ = -1;  // where the lines go: fd_ itself, or reopened_
+  OwnedFd reopened_;   // the stream opened anew without blocking
   bool socket_ = false;
   long dropped_ = 0;
   std::string pending_;
