@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +21,7 @@ constexpr std::string_view kProbe = "\r\xC3\xA9\x1b[6n";
 constexpr std::string_view kProbeErased = "\r  \r";
 constexpr int kUtf8Column = 2;
 // A terminal that has not answered by then never will: it is taken as code page 437.
-constexpr double kAnswerLimitSeconds = 0.8;
+constexpr int64_t kAnswerLimitMs = 800;
 // More bytes than a few typed keys and an answer: the caller is pasting, the probe gives up.
 constexpr size_t kMostBytesRead = 256;
 
@@ -47,16 +48,11 @@ std::optional<int> ReportedColumnAtEnd(std::string_view bytes) {
   return std::stoi(std::string(column));
 }
 
-double SecondsSince(double start) {
-  double elapsed = TheHost().Now().SecondsSinceMidnight() - start;
-  return elapsed < 0 ? elapsed + 24 * 60 * 60 : elapsed;  // across midnight
-}
-
 // Asks the terminal and reads its answer through the one poll loop, for a short while at
 // most. Whatever else the caller sent meanwhile is put back, in order, to be read as keys.
 Charset ProbeCallerCharset() {
   SerialSendText(kProbe);
-  double start = TheHost().Now().SecondsSinceMidnight();
+  int64_t deadline = TheHost().SteadyMilliseconds() + kAnswerLimitMs;
   std::string received;
   std::optional<int> column;
   while (!column && received.size() < kMostBytesRead) {
@@ -65,9 +61,9 @@ Charset ProbeCallerCharset() {
       column = ReportedColumnAtEnd(received);
       continue;
     }
-    double left = kAnswerLimitSeconds - SecondsSince(start);
+    int64_t left = deadline - TheHost().SteadyMilliseconds();
     if (left <= 0) break;
-    TheHost().WaitForInput(static_cast<int>(left * 1000) + 1);
+    TheHost().WaitForInput(static_cast<int>(left));
   }
   if (column) received.erase(received.rfind('\x1b'));
   SerialPutBack(received);
