@@ -14,6 +14,8 @@ namespace vellorim::e2e {
 namespace {
 
 constexpr milliseconds kQuick(2000);
+// A remote call pauses two seconds after its goodbye before the door exits.
+constexpr milliseconds kGoodbyePause(2000);
 const std::string kPrompt = " Enter date in the form MM/DD or press [enter] to quit: ";
 
 // Minutes since midnight of the bar's "authorized until HH:MM"; -1 when the row has none.
@@ -46,8 +48,8 @@ TEST(OperatorKeys, ListTheKeysMoveTheTimeAndEndTheCall) {
 
   size_t prompt_at = line.Received().rfind(kPrompt);
   console.Type("M-h");
-  EXPECT_EQ(console.ExitCode(kQuick), 0);
   ASSERT_TRUE(line.ReadUntil("menu.\r\n\r\n", kQuick, prompt_at));
+  EXPECT_EQ(console.ExitCode(kGoodbyePause + kQuick), 0);
   // No local key reached the caller: after the prompt only the goodbye.
   EXPECT_EQ(line.Received().substr(prompt_at), kPrompt + "\r\n Returning to main menu.\r\n\r\n");
   std::ifstream log(dir.path + "/door.log");
