@@ -1,5 +1,5 @@
 // The caller's profile: what the board's drop file says of the caller, and what follows.
-//   ReadDropFile, DropFileLayoutName  read_drop_file.cpp
+//   ReadDropFile, DropFileLayoutName, Door32NamesHandle  read_drop_file.cpp
 //   DeriveCallerProfile  derive_caller_profile.cpp
 //   CheckTimeLimit, TimeLimitMillisecondsLeft  check_time_limit.cpp
 #pragma once
@@ -27,6 +27,8 @@ std::string DropFileLayoutName(std::string_view path);
 // DropFileWrongFormat for a file whose layout cannot be told, or a DOOR32.SYS with a line
 // missing or a line it cannot tell, else None.
 [[nodiscard]] StartupFailureKind ReadDropFile(const std::string& file_name);
+// A DOOR32.SYS for a remote call: comm type 1 or 2 and a descriptor number as its handle.
+bool Door32NamesHandle(const std::string& file_name);
 // Completes AuthorizedUntil, the colour use and the first name.
 void DeriveCallerProfile();
 // Moves the end of the caller's time by some minutes (fewer when negative), and the status

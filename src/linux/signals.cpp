@@ -13,6 +13,7 @@ namespace vellorim {
 namespace {
 
 volatile sig_atomic_t end_signalled = 0;
+volatile sig_atomic_t shutdown_signalled = 0;
 volatile sig_atomic_t resized = 0;
 OwnedFd wake_read_end;
 OwnedFd wake_write_end;
@@ -26,7 +27,8 @@ void Wake() {
   errno = saved_errno;
 }
 
-void OnEndSignal(int) {
+void OnEndSignal(int signal_number) {
+  if (end_signalled == 0 && signal_number == SIGTERM) shutdown_signalled = 1;
   end_signalled = 1;
   Wake();
 }
@@ -74,6 +76,8 @@ void InstallSignalHandlers() {
 }
 
 bool EndSignalled() { return end_signalled != 0; }
+
+bool ShutdownSignalled() { return shutdown_signalled != 0; }
 
 bool TakeResize() {
   if (resized == 0) return false;

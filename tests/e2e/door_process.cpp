@@ -218,7 +218,12 @@ std::string Undated(const std::string& log) {
   constexpr size_t kDateWidth = 20;  // "2024-07-01 12:00:00 "
   std::istringstream lines(log);
   std::string line, undated;
-  while (std::getline(lines, line)) undated += line.substr(std::min(kDateWidth, line.size())) + "\n";
+  while (std::getline(lines, line)) {
+    line.erase(0, std::min(kDateWidth, line.size()));
+    // "[4711] ", the door's process id
+    if (line.starts_with("[") && line.find("] ") != std::string::npos) line.erase(0, line.find("] ") + 2);
+    undated += line + "\n";
+  }
   return undated;
 }
 

@@ -110,7 +110,7 @@ int ConnectTo(int port);
 
 // The bytes of a file; empty when it cannot be read.
 std::string FileText(const std::string& path);
-// An operator log without the date and time that start each line.
+// An operator log without the date and time and the process id ("[4711] ") that start each line.
 std::string Undated(const std::string& log);
 
 // Everything a descriptor delivers until its end.
@@ -129,6 +129,7 @@ class Door {
   // nothing while it still runs.
   std::optional<int> ExitWithin(milliseconds limit);
   void Signal(int signal_number) const;
+  pid_t Pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
