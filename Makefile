@@ -5,13 +5,17 @@ CLANG_DIR := build-clang
 FUZZ_DIR := build-fuzz
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 # Debian packages the build and the tests need, with a file each one provides (calendar: the
-# calendar files that import --recommended reads).
+# calendar files that import --recommended reads; openbsd-inetd and systemd's
+# systemd-socket-activate: the README's listener recipes, which the tests run on loopback
+# ports of their own; the inetd Debian may start on install serves nothing, its inetd.conf
+# being empty.)
 PACKAGES := g++:/usr/bin/g++ cmake:/usr/bin/cmake pkg-config:/usr/bin/pkg-config \
             libncurses-dev:/usr/include/term.h libgtest-dev:/usr/include/gtest/gtest.h \
             libgmock-dev:/usr/include/gmock/gmock.h faketime:/usr/bin/faketime tmux:/usr/bin/tmux \
             libtelnet-dev:/usr/include/libtelnet.h socat:/usr/bin/socat telnet:/usr/bin/telnet \
             zlib1g-dev:/usr/include/zlib.h libutf8proc-dev:/usr/include/utf8proc.h \
-            calendar:/usr/share/calendar/calendar.history
+            calendar:/usr/share/calendar/calendar.history \
+            openbsd-inetd:/usr/sbin/inetd systemd:/usr/bin/systemd-socket-activate
 # What `make test-clang` needs besides.
 CLANG_PACKAGES := clang:/usr/bin/clang++
 # What `make fuzz` needs besides: clang and its libFuzzer runtime.
@@ -34,7 +38,8 @@ FUZZ_SECONDS ?= 60
 FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
 
 # make install: the door and the tool to $(PREFIX)/bin, the board's samples (MIRALCON.CFG, a
-# guest DOOR.SYS, systemd units) to $(PREFIX)/share/vellorim; DESTDIR stages it all elsewhere.
+# guest DOOR.SYS, a local one for the first test call, systemd units) to
+# $(PREFIX)/share/vellorim; DESTDIR stages it all elsewhere.
 PREFIX ?= /usr/local
 DESTDIR ?=
 SHARE_DIR = $(DESTDIR)$(PREFIX)/share/vellorim
@@ -104,10 +109,11 @@ demo: build
 	cd "$$scratch" && "$(abspath $(BUILD_DIR))/vellorim"
 
 install: build
-	@install -d "$(DESTDIR)$(PREFIX)/bin" "$(SHARE_DIR)/guest" "$(SHARE_DIR)/systemd"
+	@install -d "$(DESTDIR)$(PREFIX)/bin" "$(SHARE_DIR)/guest" "$(SHARE_DIR)/local" "$(SHARE_DIR)/systemd"
 	@install -m 755 $(BUILD_DIR)/vellorim $(BUILD_DIR)/vellorim-data "$(DESTDIR)$(PREFIX)/bin/"
 	@install -m 644 examples/board/MIRALCON.CFG "$(SHARE_DIR)/"
 	@install -m 644 examples/board/guest/DOOR.SYS "$(SHARE_DIR)/guest/"
+	@install -m 644 examples/board/local/DOOR.SYS "$(SHARE_DIR)/local/"
 	@install -m 644 examples/board/vellorim.socket examples/board/vellorim@.service "$(SHARE_DIR)/systemd/"
 	@echo "Installed in $(DESTDIR)$(PREFIX): bin/vellorim, bin/vellorim-data, share/vellorim/"
 
