@@ -15,6 +15,8 @@ int RunCheck(const Arguments& arguments);
 int RunShow(const Arguments& arguments);
 // Builds month files from calendar files in the BSD calendar format.
 int RunImport(const Arguments& arguments);
+// Takes back the lines an import of the calendar files added.
+int RunRemove(const Arguments& arguments);
 // Writes the display of a date (today unless given) as a file a board shows at logon.
 int RunBulletin(const Arguments& arguments);
 
