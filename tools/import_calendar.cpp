@@ -322,21 +322,24 @@ ImportRequest ParseImport(const Arguments& arguments) {
   return request;
 }
 
-// The sources read and sorted into month lines, before anything is written.
-struct ReadSources {
-  std::unique_ptr<Importer> importer;
-  int includes = 0;
-};
+using Sources = std::vector<std::pair<CalendarFile, SourceKind>>;
 
-ReadSources ReadAll(const ImportRequest& request) {
-  ReadSources read{std::make_unique<Importer>(request.cp437, request.dry_run)};
-  std::vector<std::pair<CalendarFile, SourceKind>> sources;
+// Every source is read before anything is written.
+Sources ReadAll(const ImportRequest& request) {
+  Sources sources;
   for (const std::string& path : request.files) sources.emplace_back(ReadCalendarFile(path), KindOfSource(path));
+  return sources;
+}
+
+// The sources' items as month lines, for the year the door's records were set up with (the
+// days a weekday of February can fall on depend on it).
+std::unique_ptr<Importer> SortedIntoMonths(const ImportRequest& request, const Sources& sources, int& includes) {
+  auto importer = std::make_unique<Importer>(request.cp437, request.dry_run);
   for (size_t i = 0; i < sources.size(); ++i) {
-    for (const CalendarItem& item : sources[i].first.items) read.importer->Add(item, sources[i].second, request.files[i]);
-    read.includes += sources[i].first.includes;
+    for (const CalendarItem& item : sources[i].first.items) importer->Add(item, sources[i].second, request.files[i]);
+    includes += sources[i].first.includes;
   }
-  return read;
+  return importer;
 }
 
 // An --out directory that is not there yet is made, each new level owned as the directory
@@ -366,24 +369,27 @@ void MakeOutDirectory(const std::optional<std::string>& out, bool dry_run) {
 
 int RunImport(const Arguments& arguments) {
   ImportRequest request = ParseImport(arguments);
-  // Every source is read before anything is written.
-  ReadSources read = ReadAll(request);
+  Sources sources = ReadAll(request);
   MakeOutDirectory(request.out, request.dry_run);
   DoorSession session(kAnyLeapYear, request.out);
+  int includes = 0;
+  std::unique_ptr<Importer> importer = SortedIntoMonths(request, sources, includes);
   // One import at a time in a directory: each reads the files as the one before left them.
   DirectoryLock lock(session.directory.Native());
   if (!request.dry_run) RemoveLeftovers(session.directory.Native());
-  read.importer->Write(session.directory);
-  read.importer->Report(read.includes);
+  importer->Write(session.directory);
+  importer->Report(includes);
   return 0;
 }
 
 int RunRemove(const Arguments& arguments) {
   ImportRequest request = ParseImport(arguments);
-  ReadSources read = ReadAll(request);
+  Sources sources = ReadAll(request);
   DoorSession session(kAnyLeapYear, request.out);
+  int includes = 0;
+  std::unique_ptr<Importer> importer = SortedIntoMonths(request, sources, includes);
   DirectoryLock lock(session.directory.Native());
-  read.importer->Remove(session.directory);
+  importer->Remove(session.directory);
   return 0;
 }
 
