@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "caller/caller_profile.h"
 #include "core/diversions.h"
 #include "core/records.h"
 #include "platform/host.h"

@@ -5,20 +5,21 @@
 #include <stdexcept>
 
 #include "calendar/calendar.h"
-#include "calendar/date_entry.h"
+#include "calendar/prompt_for_date.h"
 #include "caller/caller_profile.h"
+#include "caller/read_drop_file.h"
 #include "control/door_arguments.h"
 #include "control/exits.h"
 #include "control/read_config.h"
 #include "core/diversions.h"
 #include "core/records.h"
-#include "entries/display.h"
-#include "entries/entry_tables.h"
+#include "entries/run_display.h"
+#include "entries/show_welcome.h"
 #include "platform/host.h"
-#include "terminal/caller_charset.h"
+#include "terminal/choose_caller_charset.h"
+#include "terminal/open_port.h"
 #include "terminal/operator_messages.h"
 #include "terminal/output.h"
-#include "terminal/port.h"
 #include "terminal/serial/serial_ops.h"
 
 namespace vellorim {

@@ -1,16 +1,17 @@
+#include "terminal/open_port.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "caller/caller_profile.h"
 #include "core/diversions.h"
 #include "core/read_number.h"
 #include "core/records.h"
 #include "platform/host.h"
 #include "platform/serial_kit.h"
+#include "terminal/draw_status_bar.h"
 #include "terminal/operator_messages.h"
-#include "terminal/port.h"
 #include "terminal/serial/serial_ops.h"
 
 namespace vellorim {

@@ -6,7 +6,7 @@
 #include "core/charset.h"
 #include "core/records.h"
 #include "platform/host.h"
-#include "terminal/input.h"
+#include "terminal/page_pause.h"
 #include "terminal/serial/serial_ops.h"
 
 namespace vellorim {

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "calendar/calendar.h"
-#include "caller/caller_profile.h"
 #include "core/records.h"
 #include "core/text_color.h"
 #include "support/call_harness.h"

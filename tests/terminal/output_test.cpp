@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "caller/caller_profile.h"
 #include "core/records.h"
 #include "support/call_harness.h"
 
