@@ -20,6 +20,7 @@
 #include "terminal/open_port.h"
 #include "terminal/operator_messages.h"
 #include "terminal/output.h"
+#include "terminal/page_pause.h"
 #include "terminal/serial/serial_ops.h"
 
 namespace vellorim {
@@ -140,6 +141,7 @@ std::function<void()> ExitFrom(std::exception_ptr diversion) {
 
 int RunDoor(const DoorArguments& arguments) {
   ResetCallRecords();
+  Terminal.PagePrompt = PagePause;  // until an exit starts
   std::function<void()> exit_step;
   try {
     StartUp(arguments);

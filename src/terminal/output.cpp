@@ -6,7 +6,6 @@
 #include "core/charset.h"
 #include "core/records.h"
 #include "platform/host.h"
-#include "terminal/page_pause.h"
 #include "terminal/serial/serial_ops.h"
 
 namespace vellorim {
@@ -90,8 +89,7 @@ void SendNewLine() {
   if (Caller.PageLength == 0) return;
   ++Terminal.LineCount;
   if (Terminal.Nonstop) Terminal.LineCount = 0;
-  // Once an exit has started nobody may be left to answer a paging prompt.
-  if (Terminal.LineCount > Caller.PageLength && !Call.ExitStarted) PagePause();
+  if (Terminal.LineCount > Caller.PageLength && Terminal.PagePrompt) Terminal.PagePrompt();
   CheckTimeLimit();
 }
 

@@ -30,7 +30,6 @@ struct CallerLine {
     call.Install();
     Call.PortNumber = 1;
     Caller = CallerInfo{};
-    Terminal = TerminalState{};
     Date = ChosenDate{};
     call.host.screen.SetWindow(1, 23);
     ArmCarrierLost();

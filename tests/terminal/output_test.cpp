@@ -19,7 +19,6 @@ class Output : public ::testing::Test {
     call.Install();
     Call.PortNumber = 1;
     Caller = CallerInfo{};
-    Terminal = TerminalState{};
     call.host.screen.SetWindow(1, 23);
   }
   void WithColour() {
