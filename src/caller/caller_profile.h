@@ -7,7 +7,8 @@
 
 namespace vellorim {
 
-// Completes AuthorizedUntil, the colour use and the first name.
+// Completes AuthorizedUntil, the colour use and the first name; sets the terminal's colour
+// sequences (TerminalState's ColorSequences and ColorCode) to match the colour use.
 void DeriveCallerProfile();
 // Moves the end of the caller's time by some minutes (fewer when negative), and the status
 // bar's time with it when that is a time of day. A caller without a time limit keeps none.

@@ -21,7 +21,7 @@ constexpr int kTextWindowBottom = 23;
 PcScreen& LocalScreen() { return TheHost().Screen(); }
 
 // One window row stays for the paging prompt; a size change is followed at the next line end.
-void FollowWindowSize() {
+void TakePageLengthFromWindow() {
   if (LocalMode() || !Caller.PageLengthFollowsWindow) return;
   int rows = SerialWindowRows();
   if (rows >= 2) Caller.PageLength = rows - 1;
@@ -85,7 +85,7 @@ Charset KeysCharset() { return LocalMode() ? Charset::Cp437 : Terminal.CallerCha
 
 void SendNewLine() {
   SendUncountedLineEnd();
-  FollowWindowSize();
+  TakePageLengthFromWindow();
   if (Caller.PageLength == 0) return;
   ++Terminal.LineCount;
   if (Terminal.Nonstop) Terminal.LineCount = 0;
