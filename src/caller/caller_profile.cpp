@@ -18,6 +18,7 @@ namespace {
 
 using std::chrono::days;
 using std::chrono::minutes;
+using std::chrono::nanoseconds;
 using std::chrono::sys_days;
 
 // HH:MM of the current time plus the caller's minutes. An allowance of more than a day
@@ -106,6 +107,14 @@ std::string FirstNameOf(const std::string& full_name) {
   return full_name.substr(0, blank);
 }
 
+// The moment on a count of nanoseconds that runs straight through midnights and month ends,
+// so that two moments of the local clock can be subtracted.
+nanoseconds Since1970(const LocalDateTime& t) {
+  std::chrono::sys_days day{std::chrono::year{t.year} / t.month / t.day};
+  return day.time_since_epoch() + std::chrono::hours{t.hour} + std::chrono::minutes{t.minute} +
+         std::chrono::seconds{t.second} + nanoseconds{t.nanosecond};
+}
+
 }  // namespace
 
 void DeriveCallerProfile() {
@@ -124,21 +133,6 @@ void ChangeAuthorizedTime(int32_t minutes) {
   // The board's own date and time stays as it gave it.
   if (IsTimeOfDay(Caller.AuthorizedUntil)) Caller.AuthorizedUntil = HourAndMinute(until.hour, until.minute);
 }
-
-namespace {
-
-using std::chrono::nanoseconds;
-
-// The moment on a count of nanoseconds that runs straight through midnights and month ends,
-// so that two moments of the local clock can be subtracted.
-nanoseconds Since1970(const LocalDateTime& t) {
-  std::chrono::sys_days day{std::chrono::year{t.year} / t.month / t.day};
-  return day.time_since_epoch() + std::chrono::hours{t.hour} + std::chrono::minutes{t.minute} +
-         std::chrono::seconds{t.second} + nanoseconds{t.nanosecond};
-}
-
-}  // namespace
-
 std::optional<int64_t> TimeLimitMillisecondsLeft() {
   if (!Caller.TimeRunsOut) return std::nullopt;
   nanoseconds left = Since1970(*Caller.TimeRunsOut) - Since1970(TheHost().Now());

@@ -11,49 +11,9 @@
 #include "platform/text_file.h"
 
 namespace vellorim {
-
-std::string MonthFileName() {
-  // The data directory keeps its case: a Linux one is matched exactly.
-  std::string_view prefix = Config.MonthFilePrefix;
-  size_t directory = Config.MonthFilePrefix.starts_with(Config.DataPath) ? Config.DataPath.size() : 0;
-  return std::string(prefix.substr(0, directory)) +
-         UpperCasedAscii(std::string(prefix.substr(directory)) + Date.MonthName.substr(0, 3));
-}
-
-// The presence test and the opening share one lookup: the name found is the file opened.
-std::optional<TextFileReader> OpenEntryFile(std::string_view dos_name) {
-  std::optional<std::string> path = FindDosFile(dos_name);
-  if (!path) return std::nullopt;
-  return OpenTextFile(*path);
-}
-
-void ClearEntryTables() {
-  auto clear = [](CategoryTable& table) {
-    std::fill(table.Slots.begin(), table.Slots.end(), std::string());
-    table.Count = 0;
-  };
-  clear(Entries.UserBirthdays);
-  for (Category category : kEntryCategories) clear(Entries.Table(category));
-}
-
 namespace {
+
 constexpr int kMostUsers = 100;
-}  // namespace
-
-void ReadUserBirthdays(std::string_view dos_name) {
-  std::optional<TextFileReader> file = OpenEntryFile(dos_name);
-  if (!file) return;
-  CategoryTable& users = Entries.UserBirthdays;
-  const LineMarks marks = BirthdayLineMarks();
-  std::string_view line;
-  while (users.Count < kMostUsers && file->NextLine(line, marks, BirthdayLineApplies)) {
-    if (!BirthdayLineApplies(line)) continue;
-    users.Slots.at(users.Count).assign(line);
-    ++users.Count;
-  }
-}
-
-namespace {
 
 // An entry holds at most what one line may: the continuation text that would take it past
 // kLineBound is cut there and later continuations add nothing, so that the tables stay the
@@ -89,6 +49,41 @@ void TakeLine(std::string_view line) {
 
 }  // namespace
 
+std::string MonthFileName() {
+  // The data directory keeps its case: a Linux one is matched exactly.
+  std::string_view prefix = Config.MonthFilePrefix;
+  size_t directory = Config.MonthFilePrefix.starts_with(Config.DataPath) ? Config.DataPath.size() : 0;
+  return std::string(prefix.substr(0, directory)) +
+         UpperCasedAscii(std::string(prefix.substr(directory)) + Date.MonthName.substr(0, 3));
+}
+
+// The presence test and the opening share one lookup: the name found is the file opened.
+std::optional<TextFileReader> OpenEntryFile(std::string_view dos_name) {
+  std::optional<std::string> path = FindDosFile(dos_name);
+  if (!path) return std::nullopt;
+  return OpenTextFile(*path);
+}
+
+void ClearEntryTables() {
+  auto clear = [](CategoryTable& table) {
+    std::fill(table.Slots.begin(), table.Slots.end(), std::string());
+    table.Count = 0;
+  };
+  clear(Entries.UserBirthdays);
+  for (Category category : kEntryCategories) clear(Entries.Table(category));
+}
+void ReadUserBirthdays(std::string_view dos_name) {
+  std::optional<TextFileReader> file = OpenEntryFile(dos_name);
+  if (!file) return;
+  CategoryTable& users = Entries.UserBirthdays;
+  const LineMarks marks = BirthdayLineMarks();
+  std::string_view line;
+  while (users.Count < kMostUsers && file->NextLine(line, marks, BirthdayLineApplies)) {
+    if (!BirthdayLineApplies(line)) continue;
+    users.Slots.at(users.Count).assign(line);
+    ++users.Count;
+  }
+}
 void ReadEntryFile(std::string_view dos_name) {
   std::optional<TextFileReader> file = OpenEntryFile(dos_name);
   if (!file) return;

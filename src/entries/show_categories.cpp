@@ -67,58 +67,12 @@ void SendPiece(size_t indent, std::string_view text, Charset charset) {
   SendNewLine();
 }
 
-}  // namespace
-
-// The text still to send is `indent` blanks followed by `rest`; it is kept as a view so that
-// an entry of any length costs one pass over it. Its pieces keep the character set of the
-// whole line, whatever their own bytes look like.
-void SendEntryLine(std::string_view text) {
-  Charset charset = LineCharset(text);
-  size_t indent = 0;
-  std::string_view rest = text;
-  if (rest.starts_with(kIndentBlanks)) {
-    indent = kIndent;
-    rest.remove_prefix(kIndent);
-  }
-  for (;;) {
-    Scan scan = ScanForBreak(indent, rest, charset);
-    if (!scan.long_text || scan.break_offset == std::string_view::npos) break;  // the text goes out whole
-    size_t piece = scan.break_offset;
-    // The only break in column 13 behind 12 blanks: breaking there would rebuild the same
-    // text for ever, so the word behind it goes out whole on its own line.
-    if (piece == 0 && indent == kIndent) {
-      piece = rest.find_first_of(kBreaks, 1);
-      if (piece == std::string_view::npos) break;
-    }
-    SendPiece(indent, rest.substr(0, piece), charset);
-    rest.remove_prefix(piece);
-    indent = kIndent;
-  }
-  if (indent + rest.size() > 0) SendPiece(indent, rest, charset);
-}
-
-namespace {
-
 // The year in columns 6 to 9 of an Events slot, when it is above zero.
 std::optional<int32_t> PositiveYear(const std::string& entry) {
   int32_t year = RoundedToNearest(ReadNumber(ColumnsOf(entry, 6, 9)));
   if (year > 0) return year;
   return std::nullopt;
 }
-
-}  // namespace
-
-void DecideOrder() {
-  const CategoryTable& events = Entries.Events;
-  if (events.Count < 2) return;
-  std::optional<int32_t> last_year;
-  for (int slot = events.Count; slot >= 0 && !last_year; --slot) last_year = PositiveYear(events.Slots.at(slot));
-  std::optional<int32_t> first_year;
-  for (int slot = 0; slot <= events.Count && !first_year; ++slot) first_year = PositiveYear(events.Slots.at(slot));
-  if (first_year && last_year && *first_year < *last_year) ReverseOrder = true;
-}
-
-namespace {
 
 constexpr std::string_view kUserIndent = "            ";
 constexpr std::string_view kReminderIndent = "    ";
@@ -197,6 +151,42 @@ bool ShowIfAny(const EntryFileCategory& category) { return category.table.Count 
 
 }  // namespace
 
+// The text still to send is `indent` blanks followed by `rest`; it is kept as a view so that
+// an entry of any length costs one pass over it. Its pieces keep the character set of the
+// whole line, whatever their own bytes look like.
+void SendEntryLine(std::string_view text) {
+  Charset charset = LineCharset(text);
+  size_t indent = 0;
+  std::string_view rest = text;
+  if (rest.starts_with(kIndentBlanks)) {
+    indent = kIndent;
+    rest.remove_prefix(kIndent);
+  }
+  for (;;) {
+    Scan scan = ScanForBreak(indent, rest, charset);
+    if (!scan.long_text || scan.break_offset == std::string_view::npos) break;  // the text goes out whole
+    size_t piece = scan.break_offset;
+    // The only break in column 13 behind 12 blanks: breaking there would rebuild the same
+    // text for ever, so the word behind it goes out whole on its own line.
+    if (piece == 0 && indent == kIndent) {
+      piece = rest.find_first_of(kBreaks, 1);
+      if (piece == std::string_view::npos) break;
+    }
+    SendPiece(indent, rest.substr(0, piece), charset);
+    rest.remove_prefix(piece);
+    indent = kIndent;
+  }
+  if (indent + rest.size() > 0) SendPiece(indent, rest, charset);
+}
+void DecideOrder() {
+  const CategoryTable& events = Entries.Events;
+  if (events.Count < 2) return;
+  std::optional<int32_t> last_year;
+  for (int slot = events.Count; slot >= 0 && !last_year; --slot) last_year = PositiveYear(events.Slots.at(slot));
+  std::optional<int32_t> first_year;
+  for (int slot = 0; slot <= events.Count && !first_year; ++slot) first_year = PositiveYear(events.Slots.at(slot));
+  if (first_year && last_year && *first_year < *last_year) ReverseOrder = true;
+}
 void ShowCategories() {
   if (Entries.UserBirthdays.Count != 0 && !ShowUserBirthdays()) return;
   DecideOrder();
