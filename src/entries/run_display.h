@@ -4,6 +4,7 @@
 namespace vellorim {
 
 // Searches the entry files for Date and shows what applies, under a header naming the date.
+// Every display pages afresh: it sets TerminalState's LineCount, Nonstop and StopListing back.
 void RunDisplay();
 
 }  // namespace vellorim
