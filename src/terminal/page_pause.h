@@ -3,7 +3,8 @@
 
 namespace vellorim {
 
-// The paging prompt, run by SendNewLine when a page is full; an escape sequence answers nothing.
+// The paging prompt, which SendNewLine runs as Terminal.PagePrompt when a page is full; an
+// escape sequence answers nothing.
 void PagePause();
 
 }  // namespace vellorim
