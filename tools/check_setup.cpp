@@ -17,6 +17,7 @@
 #include "data_directory.h"
 #include "platform/count_matching_files.h"
 #include "platform/dos_names.h"
+#include "platform/host.h"
 #include "platform/text_file.h"
 #include "tool_error.h"
 
@@ -189,11 +190,24 @@ void CheckLog(const User& user, Findings& findings) {
   }
 }
 
+// Where a data path that is not there would be: a DOS path's drive as the door maps it, its
+// backslashes as slashes.
+std::string NativeGuess() {
+  std::string path = Config.DataPath;
+  if (path.size() >= 3 && path[1] == ':' && path[2] == '\\') {
+    std::optional<std::string> drive = TheHost().GetEnv(std::string("VELLORIM_DRIVE_") + UpperCasedAscii(path.substr(0, 1)));
+    path = (drive && !drive->empty() ? *drive : "") + "/" + path.substr(3);
+    for (char& c : path) c = c == '\\' ? '/' : c;
+  }
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
 // The data directory the door reads, and its month files. False when there is none.
 bool CheckDataDirectory(Findings& findings) {
   std::string shown = Config.DataPath.empty() ? "the door's directory" : Config.DataPath;
   std::optional<NativeLocation> location = LocateDosPath(Config.LocalFile);
-  std::string native = location ? (location->directory.empty() ? "." : location->directory) : Config.DataPath;
+  std::string native = location ? (location->directory.empty() ? "." : location->directory) : NativeGuess();
   if (!location || access(native.c_str(), R_OK | X_OK) != 0) {
     findings.Add("MIRAL=" + shown, "the data directory is missing or cannot be read",
                  "mkdir -p " + native + " && vellorim-data import --recommended --out " + native);
