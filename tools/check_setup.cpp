@@ -115,7 +115,8 @@ void CheckConfigLine(const std::string& where, std::string_view line, Findings& 
     findings.Add(where, key + "=" + std::string(value) + " is ignored", why);
     return;
   }
-  if (key == "FOSSIL" && UpperCasedAscii(value) != "YES") {
+  std::string upper = UpperCasedAscii(value);
+  if (key == "FOSSIL" && upper != "YES" && upper.find('Y') != std::string::npos) {
     findings.Add(where, "FOSSIL=" + std::string(value) + " is taken as YES, for the Y in it", "write FOSSIL=YES or NO");
   }
   if (key == "MIRAL" && value.front() != '/' && (value.size() < 3 || value[1] != ':' || value[2] != '\\')) {
