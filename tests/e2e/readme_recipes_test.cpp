@@ -3,11 +3,14 @@
 // inetd, socat and systemd-socket-activate on a loopback port of the test's own, and a telnet
 // caller that reaches the prompt, sees a date and leaves.
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -132,6 +135,136 @@ INSTANTIATE_TEST_SUITE_P(
                              "TCP-LISTEN:2323", "TCP-LISTEN:PORT,bind=127.0.0.1", true},
                       Recipe{"systemd_socket_activate", "systemd-socket-activate -l 2323", "-l 2323", "-l 127.0.0.1:PORT", false}),
     [](const ::testing::TestParamInfo<Recipe>& info) { return std::string(info.param.what); });
+
+std::string Readme() { return FileText(VELLORIM_SOURCE_DIR "/README.md"); }
+
+// The README's code lines (indented by seven blanks, inside a numbered step) from the step
+// that begins with from_step up to the one that begins with to_step.
+std::vector<std::string> StepCommands(const std::string& from_step, const std::string& to_step) {
+  std::string readme = Readme();
+  size_t from = readme.find("\n" + from_step), to = readme.find("\n" + to_step, from + 1);
+  std::istringstream lines(readme.substr(from, to - from));
+  std::vector<std::string> commands;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("       ") && line.size() > 7 && line[7] != ' ') commands.push_back(line.substr(7));
+  }
+  return commands;
+}
+
+// The README's sample MIRALCON.CFG is the installed one, line for line.
+TEST(Readme, ShowsTheSampleConfigurationAsItStands) {
+  std::string sample = FileText(VELLORIM_SOURCE_DIR "/examples/board/MIRALCON.CFG");
+  ReplaceAll(sample, "\r\n", "\n");
+  std::string block;
+  std::istringstream lines(sample);
+  for (std::string line; std::getline(lines, line);) block += (line.empty() ? "" : "    " + line) + "\n";
+  EXPECT_NE(Readme().find("\n\n" + block + "\n"), std::string::npos) << block;
+}
+
+// Steps 2 to 4 of "Installing on a board" as written, the board's directory, the log's, the
+// user and the installed programs put in place: the set-up check finds nothing, and the first
+// local call with the local drop file is logged by the board's user.
+TEST(Readme, TheInstallingStepsGiveABoardThatPassesItsCheckAndTakesALocalCall) {
+  if (!std::filesystem::exists("/usr/share/calendar/calendar.history")) GTEST_SKIP() << "calendar is not installed";
+  DoorDirectory root;
+  std::string build = std::filesystem::path(DoorBinary()).parent_path().string();
+  std::string user = RunningUser();
+  const passwd* entry = getpwnam(user.c_str());
+  const group* primary = entry ? getgrgid(entry->pw_gid) : nullptr;
+  ASSERT_NE(primary, nullptr);
+  std::string script = "set -e\nexport PATH='" + build + "':\"$PATH\"\n";
+  for (std::string command : StepCommands("2. Make the door's directory", "5. Have the board")) {
+    if (command.starts_with("apt-get ")) continue;  // make's deps install it
+    if (geteuid() != 0) ReplaceAll(command, "runuser -u bbs -- ", "");
+    ReplaceAll(command, "-o bbs -g bbs", "-o " + user + " -g " + primary->gr_name);
+    ReplaceAll(command, "-u bbs", "-u " + user);
+    ReplaceAll(command, "/usr/local/share/vellorim/", VELLORIM_SOURCE_DIR "/examples/board/");
+    ReplaceAll(command, "/srv/bbs/vellorim", root.path + "/srv/bbs/vellorim");
+    ReplaceAll(command, "/var/log/vellorim", root.path + "/var/log/vellorim");
+    if (command.find(" vellorim local/DOOR.SYS") != std::string::npos) {
+      command += " <<'KEYS'\n7/4\r\r\nKEYS";  // the operator's keys
+    }
+    script += command + "\n";
+  }
+  ASSERT_NE(script.find("vellorim-data check --door"), std::string::npos) << script;
+  // The sample's paths, as step 2 leaves them to the operator, are the board's own.
+  root.Write("srv/.keep", "");
+  std::filesystem::create_directories(root.path + "/srv/bbs");
+  std::string config_fix = "sed -i 's|/srv/bbs/vellorim|" + root.path + "/srv/bbs/vellorim|; s|/var/log/vellorim|" +
+                           root.path + "/var/log/vellorim|' '" + root.path + "/srv/bbs/vellorim/MIRALCON.CFG'\n";
+  size_t import = script.find("runuser -u");
+  if (import == std::string::npos) import = script.find("vellorim-data import");
+  ASSERT_NE(import, std::string::npos) << script;
+  script.insert(script.rfind('\n', import) + 1, config_fix);
+  root.Write("steps.sh", script);
+  int status = std::system(("sh '" + root.path + "/steps.sh' >'" + root.path + "/steps.out' 2>&1").c_str());
+  std::string out = FileText(root.path + "/steps.out");
+  EXPECT_EQ(status, 0) << script << out;
+  EXPECT_EQ(out.find("fix:"), std::string::npos) << out;
+  EXPECT_NE(out.find("/srv/bbs/vellorim/data/MIRAL.JUL: "), std::string::npos) << out;  // imported, then checked
+  std::string log = FileText(root.path + "/var/log/vellorim/door.log");
+  EXPECT_NE(log.find(" Vellorim node 1: Call of Local Sysop started (DOOR.SYS, CP437).\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(" Vellorim node 1: Call of Local Sysop ended: caller left.\n"), std::string::npos) << log;
+  struct stat status_of_log {};
+  ASSERT_EQ(stat((root.path + "/var/log/vellorim/door.log").c_str(), &status_of_log), 0);
+  EXPECT_EQ(status_of_log.st_uid, entry->pw_uid);
+}
+
+// The command a DOOR32.SYS board runs for node 3, from its own directory: the caller's
+// socket, passed down, is served with the configuration named by its path.
+TEST(Readme, TheDoor32BoardsCommandServesTheSocketPassedDown) {
+  std::string command = ReadmeLine("/usr/local/bin/vellorim --config /srv/bbs/vellorim/MIRALCON.CFG /bbs/node3 3");
+  ASSERT_FALSE(command.empty());
+  DoorDirectory board;
+  std::string config = FileText(VELLORIM_SOURCE_DIR "/examples/board/MIRALCON.CFG");
+  ReplaceAll(config, "/var/log/vellorim/door.log", board.path + "/door.log");
+  ReplaceAll(config, "/srv/bbs/vellorim/data/", board.path + "/data/");
+  board.Write("door/MIRALCON.CFG", config);
+  board.Write("data/MIRAL.JUL", "S07041776 Declaration of Independence\r\n");
+  SocketLine line(SocketLine::Family::Tcp);
+  board.Write("bbs/node3/DOOR32.SYS", "2\r\n" + std::to_string(line.door) +
+                                          "\r\n38400\r\nMystic 1.12\r\n12\r\nAnna Smith\r\nanna\r\n50\r\n60\r\n1\r\n3\r\n");
+  board.Write("bbs/node3/DOOR.SYS", FileText(VELLORIM_SOURCE_DIR "/examples/board/guest/DOOR.SYS"));
+  ReplaceAll(command, "/srv/bbs/vellorim", board.path + "/door");
+  ReplaceAll(command, "/bbs/node3", board.path + "/bbs/node3");
+  ReplaceAll(command, "/usr/local/bin/vellorim", DoorBinary());
+  Launch launch{board.path + "/bbs", {}, -1, -1, {}};
+  launch.program = "/bin/sh";
+  launch.arguments = {"-c", "exec " + command};
+  launch.inherited = {line.door};
+  Door door(launch);
+  ASSERT_TRUE(line.ReadUntil(kPrompt, milliseconds(5000))) << line.received;
+  EXPECT_TRUE(line.received.starts_with(telnet::DoorOffers())) << line.received;
+  size_t mark = line.received.size();
+  line.Send(std::string("7/4\r\0", 5));
+  ASSERT_TRUE(line.ReadUntil("Declaration of Independence", milliseconds(3000), mark)) << line.received;
+  line.Send(std::string("\r\0", 2));
+  EXPECT_EQ(door.ExitWithin(milliseconds(6000)), 0);
+  std::string log = FileText(board.path + "/door.log");
+  EXPECT_NE(log.find("Drop file " + board.path + "/bbs/node3/DOOR32.SYS taken; passed over: " + board.path +
+                     "/bbs/node3/DOOR.SYS\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find(" Vellorim node 3: Call of Anna Smith ended: caller left.\n"), std::string::npos) << log;
+}
+
+// The bulletin's cron line, run as cron would: its command with cron's own PATH.
+TEST(Readme, TheBulletinsCronLineWritesTheBulletin) {
+  std::string line = ReadmeLine("5 0 * * * bbs cd /srv/bbs/vellorim && ");
+  ASSERT_FALSE(line.empty());
+  std::string command = line.substr(line.find("cd "));
+  DoorDirectory board;
+  board.Write("door/MIRALCON.CFG", "BBSNAME=My Board\r\nMIRAL=" + board.path + "/door/data/\r\n");
+  board.Write("door/data/MIRAL.JAN", "S01011863 Emancipation Proclamation\r\n");
+  std::filesystem::create_directories(board.path + "/text");
+  ReplaceAll(command, "/srv/bbs/vellorim", board.path + "/door");
+  ReplaceAll(command, "/srv/bbs/text", board.path + "/text");
+  ReplaceAll(command, "/usr/local/bin/", std::filesystem::path(DoorBinary()).parent_path().string() + "/");
+  ReplaceAll(command, "bulletin ", "bulletin --date 01/01 ");
+  int status = std::system(("env -i PATH=/usr/bin:/bin sh -c '" + command + "'").c_str());
+  EXPECT_EQ(status, 0) << command;
+  EXPECT_NE(FileText(board.path + "/text/today.ans").find("Emancipation Proclamation"), std::string::npos);
+}
 
 }  // namespace
 }  // namespace vellorim::e2e
