@@ -5,17 +5,18 @@ CLANG_DIR := build-clang
 FUZZ_DIR := build-fuzz
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 # Debian packages the build and the tests need, with a file each one provides (calendar: the
-# calendar files that import --recommended reads; openbsd-inetd and systemd's
-# systemd-socket-activate: the README's listener recipes, which the tests run on loopback
-# ports of their own; the inetd Debian may start on install serves nothing, its inetd.conf
-# being empty.)
+# calendar files that import --recommended reads; openbsd-inetd, systemd's
+# systemd-socket-activate and openssh: the README's listener and SSH recipes, which the tests
+# run on loopback ports of their own, each server stopped with its test. The inetd and sshd
+# Debian may start on install are the system's: the tests never use or stop them.)
 PACKAGES := g++:/usr/bin/g++ cmake:/usr/bin/cmake pkg-config:/usr/bin/pkg-config \
             libncurses-dev:/usr/include/term.h libgtest-dev:/usr/include/gtest/gtest.h \
             libgmock-dev:/usr/include/gmock/gmock.h faketime:/usr/bin/faketime tmux:/usr/bin/tmux \
             libtelnet-dev:/usr/include/libtelnet.h socat:/usr/bin/socat telnet:/usr/bin/telnet \
             zlib1g-dev:/usr/include/zlib.h libutf8proc-dev:/usr/include/utf8proc.h \
             calendar:/usr/share/calendar/calendar.history \
-            openbsd-inetd:/usr/sbin/inetd systemd:/usr/bin/systemd-socket-activate
+            openbsd-inetd:/usr/sbin/inetd systemd:/usr/bin/systemd-socket-activate \
+            openssh-server:/usr/sbin/sshd openssh-client:/usr/bin/ssh
 # What `make test-clang` needs besides.
 CLANG_PACKAGES := clang:/usr/bin/clang++
 # What `make fuzz` needs besides: clang and its libFuzzer runtime.

@@ -4,6 +4,7 @@
 // caller that reaches the prompt, sees a date and leaves.
 #include <gtest/gtest.h>
 #include <grp.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -264,6 +265,64 @@ TEST(Readme, TheBulletinsCronLineWritesTheBulletin) {
   int status = std::system(("env -i PATH=/usr/bin:/bin sh -c '" + command + "'").c_str());
   EXPECT_EQ(status, 0) << command;
   EXPECT_NE(FileText(board.path + "/text/today.ans").find("Emancipation Proclamation"), std::string::npos);
+}
+
+// The SSH recipe: sshd on a loopback port of the test's own, with the README's Match block
+// for the running user, and a real ssh client on a terminal as the caller.
+TEST(Readme, TheSshRecipeServesACallerOnItsPseudoTerminal) {
+  if (geteuid() != 0) GTEST_SKIP() << "sshd needs root";
+  if (!Installed("/usr/sbin/sshd") || !Installed("ssh") || !Installed("ssh-keygen")) {
+    GTEST_SKIP() << "openssh-server or its client is not installed (make deps installs it as root)";
+  }
+  std::string force = ReadmeLine("ForceCommand ");
+  ASSERT_FALSE(force.empty());
+  DoorDirectory board;
+  std::string config = FileText(VELLORIM_SOURCE_DIR "/examples/board/MIRALCON.CFG");
+  ReplaceAll(config, "/var/log/vellorim/door.log", board.path + "/door.log");
+  ReplaceAll(config, "/srv/bbs/vellorim/data/", board.path + "/data/");
+  board.Write("MIRALCON.CFG", config);
+  board.Write("guest/DOOR.SYS", FileText(VELLORIM_SOURCE_DIR "/examples/board/guest/DOOR.SYS"));
+  board.Write("data/MIRAL.JUL", "S07041776 Declaration of Independence\r\n");
+  ReplaceAll(force, "/srv/bbs/vellorim", board.path);
+  ReplaceAll(force, "/usr/local/bin/vellorim", DoorBinary());
+  std::string keys = board.path + "/keys";
+  std::filesystem::create_directories(keys);
+  ASSERT_EQ(std::system(("ssh-keygen -q -t ed25519 -N '' -f '" + keys + "/host' && ssh-keygen -q -t ed25519 -N '' -f '" +
+                         keys + "/caller' && cp '" + keys + "/caller.pub' '" + keys + "/authorized'")
+                            .c_str()),
+            0);
+  int port = FreePort();
+  board.Write("sshd_config", "ListenAddress 127.0.0.1\nPort " + std::to_string(port) + "\nHostKey " + keys +
+                                 "/host\nAuthorizedKeysFile " + keys + "/authorized\nStrictModes no\n"
+                                 "PasswordAuthentication no\nKbdInteractiveAuthentication no\nUsePAM no\n"
+                                 "PidFile none\nPermitRootLogin prohibit-password\nMatch User " + RunningUser() +
+                                 "\n    " + force + "\n");
+  std::filesystem::create_directories("/run/sshd");  // sshd's own directory, which its service makes
+  Launch server_launch{board.path, {}, -1, -1, {}};
+  server_launch.program = "/usr/sbin/sshd";
+  server_launch.arguments = {"-D", "-e", "-f", board.path + "/sshd_config"};
+  server_launch.stderr_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  Door server(server_launch);
+  close(server_launch.stderr_fd);
+  ASSERT_TRUE(WaitForListener(port));
+  Pty terminal;
+  Launch client_launch{board.path, {{"TERM", "vt100"}}, terminal.near, terminal.near, {}};
+  client_launch.program = "/usr/bin/ssh";
+  client_launch.arguments = {"-tt", "-q", "-i", keys + "/caller", "-o", "StrictHostKeyChecking=no", "-o",
+                             "UserKnownHostsFile=/dev/null", "-o", "BatchMode=yes", "-p", std::to_string(port),
+                             RunningUser() + "@127.0.0.1"};
+  Door client(client_launch);
+  ASSERT_TRUE(terminal.ReadUntil(kPrompt, milliseconds(10000))) << terminal.Received();
+  EXPECT_NE(terminal.Received().find(" Welcome, Guest, to Vellorim"), std::string::npos);
+  EXPECT_EQ(terminal.Received().find("\xff\xfb"), std::string::npos);  // no telnet on a pty
+  size_t mark = terminal.Received().size();
+  terminal.Send("7/4\r");
+  ASSERT_TRUE(terminal.ReadUntil("Declaration of Independence", milliseconds(3000), mark)) << terminal.Received();
+  terminal.Send("\r");
+  EXPECT_TRUE(terminal.ReadUntil(" Returning to main menu.", milliseconds(3000), mark));
+  EXPECT_EQ(client.ExitWithin(milliseconds(8000)), 0);
+  std::string log = FileText(board.path + "/door.log");
+  EXPECT_NE(log.find(" Vellorim node 1: Call of Guest Caller ended: caller left.\n"), std::string::npos) << log;
 }
 
 }  // namespace
