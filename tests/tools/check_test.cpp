@@ -90,7 +90,9 @@ TEST_F(Check, AnUnreadableDirectoryOrAUsageErrorExitsWithTwoAndSaysWhy) {
   };
   const Case cases[] = {
       {{"nowhere"}, "", "vellorim-data: cannot read the directory nowhere: No such file or directory\n"},
-      {{}, "", "vellorim-data: no MIRALCON.CFG in the current directory: name the data directory\n"},
+      {{}, "",
+       "vellorim-data: no MIRALCON.CFG in the current directory: run the tool in the door's directory, or name the "
+       "data directory after the verb\n"},
       {{"one", "two"}, "", "vellorim-data: check takes one directory at most\n"},
   };
   for (const Case& c : cases) {
