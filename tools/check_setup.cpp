@@ -15,6 +15,7 @@
 #include "core/ascii.h"
 #include "core/records.h"
 #include "data_directory.h"
+#include "linux/operator_log_file.h"
 #include "platform/count_matching_files.h"
 #include "platform/dos_names.h"
 #include "platform/host.h"
@@ -155,15 +156,6 @@ bool Allowed(const User& user, const struct stat& status, unsigned want) {
   return (status.st_mode & want) == want;
 }
 
-std::string OwnerOf(const struct stat& status) {
-  const passwd* owner = getpwuid(status.st_uid);
-  const group* owners = getgrgid(status.st_gid);
-  char mode[8];
-  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
-  return (owner ? std::string(owner->pw_name) : std::to_string(status.st_uid)) + ":" +
-         (owners ? std::string(owners->gr_name) : std::to_string(status.st_gid)) + " " + mode;
-}
-
 void CheckLog(const User& user, Findings& findings) {
   if (Config.LogFile.empty()) {
     Findings::Note("LOGFILE=", "none: the door logs to standard error only");
@@ -177,7 +169,7 @@ void CheckLog(const User& user, Findings& findings) {
     if (!S_ISREG(status.st_mode)) {
       findings.Add(path, "the log is no regular file", "point LOGFILE= at a file");
     } else if (!Allowed(user, status, 2)) {
-      findings.Add(path, "the log is " + OwnerOf(status) + ", which " + user.name + " cannot write",
+      findings.Add(path, "the log is " + OwnerAndMode(status) + ", which " + user.name + " cannot write",
                    "chown " + user.name + " " + path);
     }
     return;
@@ -186,7 +178,7 @@ void CheckLog(const User& user, Findings& findings) {
     findings.Add(path, "the log's directory " + directory + " is missing",
                  "install -d -o " + user.name + " " + directory);
   } else if (!Allowed(user, status, 3)) {
-    findings.Add(path, "the log's directory " + directory + " is " + OwnerOf(status) + ", where " + user.name +
+    findings.Add(path, "the log's directory " + directory + " is " + OwnerAndMode(status) + ", where " + user.name +
                            " cannot make the log", "chown " + user.name + " " + directory);
   }
 }

@@ -40,12 +40,19 @@ std::string GroupName(gid_t gid) {
   return std::to_string(gid);
 }
 
-std::string OwnerAndMode(const std::string& path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return "";
+}  // namespace
+
+std::string OwnerAndMode(const struct stat& status) {
   char mode[8];
   std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
   return UserName(status.st_uid) + ":" + GroupName(status.st_gid) + " " + mode;
+}
+
+namespace {
+
+std::string OwnerAndModeOf(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 ? OwnerAndMode(status) : "";
 }
 
 // The directory part of a path ("." for a bare name).
@@ -61,9 +68,9 @@ std::string LogFailureNote(const std::string& path, int error) {
   std::string note = "vellorim: cannot open the operator log " + path + ": " + std::strerror(error);
   // What stands in the way, and who the door runs as, so that the fix (a chown or a
   // mkdir) can be read off the line.
-  std::string file = OwnerAndMode(path);
+  std::string file = OwnerAndModeOf(path);
   std::string directory = DirectoryOf(path);
-  std::string where = OwnerAndMode(directory);
+  std::string where = OwnerAndModeOf(directory);
   if (!file.empty()) {
     note += " (the file is " + file;
   } else if (!where.empty()) {

@@ -1,6 +1,7 @@
 // The operator log on Linux: lines appended to a file that twenty nodes may share.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -19,6 +20,8 @@ std::string LogFailureNote(const std::string& path, int error);
 
 // The name of a user id, or the number when the system knows no name for it.
 std::string UserName(uid_t uid);
+// A file's owner, group and mode as "bbs:bbs 0640".
+std::string OwnerAndMode(const struct stat& status);
 
 // The line as the operator's terminal or an editor can show it: a line of either character
 // set as its characters in UTF-8, each control as its glyph or '?' (ShownText), so nothing a

@@ -29,17 +29,6 @@ bool Installed(const std::string& program) {
   return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-std::string RunningUser() {
-  const passwd* entry = getpwuid(geteuid());
-  return entry ? entry->pw_name : std::to_string(geteuid());
-}
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
-
 // The README's code line (indented by four blanks or more) that begins with start.
 std::string ReadmeLine(const std::string& start) {
   std::istringstream lines(FileText(VELLORIM_SOURCE_DIR "/README.md"));
@@ -50,6 +39,19 @@ std::string ReadmeLine(const std::string& start) {
     }
   }
   return "";
+}
+
+// The board's directory as the installing steps leave it, from the samples: the
+// configuration (in the subdirectory given) with the log and the data in the test's
+// directory, the guest drop file, and a month file. telnet_yes: the pty recipe's setting.
+void WriteSampleBoard(const DoorDirectory& board, const std::string& config_directory, bool telnet_yes) {
+  std::string config = FileText(VELLORIM_SOURCE_DIR "/examples/board/MIRALCON.CFG");
+  ReplaceAll(config, "/var/log/vellorim/door.log", board.path + "/door.log");
+  ReplaceAll(config, "/srv/bbs/vellorim/data/", board.path + "/data/");
+  if (telnet_yes) ReplaceAll(config, "\nTELNET=AUTO", "\nTELNET=YES");
+  board.Write(config_directory + "MIRALCON.CFG", config);
+  board.Write(config_directory + "guest/DOOR.SYS", FileText(VELLORIM_SOURCE_DIR "/examples/board/guest/DOOR.SYS"));
+  board.Write("data/MIRAL.JUL", "S07041776 Declaration of Independence\r\n");
 }
 
 struct Recipe {
@@ -74,13 +76,7 @@ TEST_P(ReadmeRecipe, ServesATelnetCallerAsWritten) {
 
   // The board's directory as steps 2 and 3 leave it, from the samples.
   DoorDirectory board;
-  std::string config = FileText(VELLORIM_SOURCE_DIR "/examples/board/MIRALCON.CFG");
-  ReplaceAll(config, "/var/log/vellorim/door.log", board.path + "/door.log");
-  ReplaceAll(config, "/srv/bbs/vellorim/data/", board.path + "/data/");
-  if (recipe.pty) ReplaceAll(config, "\nTELNET=AUTO", "\nTELNET=YES");
-  board.Write("MIRALCON.CFG", config);
-  board.Write("guest/DOOR.SYS", FileText(VELLORIM_SOURCE_DIR "/examples/board/guest/DOOR.SYS"));
-  board.Write("data/MIRAL.JUL", "S07041776 Declaration of Independence\r\n");
+  WriteSampleBoard(board, "", recipe.pty);
 
   int port = FreePort();
   std::string port_as = recipe.port_as;
@@ -217,11 +213,7 @@ TEST(Readme, TheDoor32BoardsCommandServesTheSocketPassedDown) {
   std::string command = ReadmeLine("/usr/local/bin/vellorim --config /srv/bbs/vellorim/MIRALCON.CFG /bbs/node3 3");
   ASSERT_FALSE(command.empty());
   DoorDirectory board;
-  std::string config = FileText(VELLORIM_SOURCE_DIR "/examples/board/MIRALCON.CFG");
-  ReplaceAll(config, "/var/log/vellorim/door.log", board.path + "/door.log");
-  ReplaceAll(config, "/srv/bbs/vellorim/data/", board.path + "/data/");
-  board.Write("door/MIRALCON.CFG", config);
-  board.Write("data/MIRAL.JUL", "S07041776 Declaration of Independence\r\n");
+  WriteSampleBoard(board, "door/", false);
   SocketLine line(SocketLine::Family::Tcp);
   board.Write("bbs/node3/DOOR32.SYS", "2\r\n" + std::to_string(line.door) +
                                           "\r\n38400\r\nMystic 1.12\r\n12\r\nAnna Smith\r\nanna\r\n50\r\n60\r\n1\r\n3\r\n");
@@ -277,12 +269,7 @@ TEST(Readme, TheSshRecipeServesACallerOnItsPseudoTerminal) {
   std::string force = ReadmeLine("ForceCommand ");
   ASSERT_FALSE(force.empty());
   DoorDirectory board;
-  std::string config = FileText(VELLORIM_SOURCE_DIR "/examples/board/MIRALCON.CFG");
-  ReplaceAll(config, "/var/log/vellorim/door.log", board.path + "/door.log");
-  ReplaceAll(config, "/srv/bbs/vellorim/data/", board.path + "/data/");
-  board.Write("MIRALCON.CFG", config);
-  board.Write("guest/DOOR.SYS", FileText(VELLORIM_SOURCE_DIR "/examples/board/guest/DOOR.SYS"));
-  board.Write("data/MIRAL.JUL", "S07041776 Declaration of Independence\r\n");
+  WriteSampleBoard(board, "", false);
   ReplaceAll(force, "/srv/bbs/vellorim", board.path);
   ReplaceAll(force, "/usr/local/bin/vellorim", DoorBinary());
   std::string keys = board.path + "/keys";

@@ -21,11 +21,25 @@ namespace {
 
 constexpr milliseconds kWithPauses(6000);
 
-std::string RunningUser() {
-  const passwd* entry = getpwuid(geteuid());
-  return entry ? entry->pw_name : std::to_string(geteuid());
-}
 const std::string kLocalDoorSys = DoorSys({{1, "COM0:"}, {10, "Anna Smith"}, {19, "60"}});
+
+// Runs a local call with the keys on a pipe and standard error on another; gives what
+// standard error received.
+std::string StandardErrorOfCall(Launch launch, const std::string& keys) {
+  int key_pipe[2], errors[2];
+  if (pipe(key_pipe) != 0 || pipe(errors) != 0) return "no pipe";
+  if (write(key_pipe[1], keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) return "no keys";
+  close(key_pipe[1]);
+  launch.stdin_fd = key_pipe[0];
+  launch.stderr_fd = errors[1];
+  Door door(launch);
+  close(key_pipe[0]);
+  close(errors[1]);
+  EXPECT_EQ(door.ExitWithin(kWithPauses), 0);
+  std::string text = ReadToEnd(errors[0]);
+  close(errors[0]);
+  return text;
+}
 
 struct Mistake {
   const char* what;
@@ -84,19 +98,7 @@ TEST(SetupMistakes, ALogFileThatCannotBeOpenedIsSaidOnceOnStandardError) {
   DoorDirectory dir;
   dir.Write("MIRALCON.CFG", "LOGFILE=/nonexistent/dir/door.log\r\n");
   dir.Write("DOOR.SYS", kLocalDoorSys);
-  int keys[2], errors[2];
-  ASSERT_EQ(pipe(keys), 0);
-  ASSERT_EQ(pipe(errors), 0);
-  ASSERT_EQ(write(keys[1], "\r", 1), 1);
-  close(keys[1]);
-  Launch launch{dir.path, {}, keys[0], -1, {}};
-  launch.stderr_fd = errors[1];
-  Door door(launch);
-  close(keys[0]);
-  close(errors[1]);
-  EXPECT_EQ(door.ExitWithin(kWithPauses), 0);
-  std::string text = ReadToEnd(errors[0]);
-  close(errors[0]);
+  std::string text = StandardErrorOfCall(Launch{dir.path, {}, -1, -1, {}}, "\r");
   const std::string note = "vellorim: cannot open the operator log /nonexistent/dir/door.log: No such file or "
                            "directory (its directory /nonexistent/dir is missing; the door runs as " +
                            RunningUser() + ")\n";
@@ -125,30 +127,6 @@ TEST(SetupMistakes, ALogFileThatCannotBeOpenedIsSaidOnTheConsoleAfterTheCall) {
   });
   ASSERT_NE(note, rows.end()) << ::testing::PrintToString(rows);
   EXPECT_TRUE(std::prev(note)->starts_with("    Anna Smith authorized until")) << *std::prev(note);
-}
-
-}  // namespace
-}  // namespace vellorim::e2e
-
-namespace vellorim::e2e {
-namespace {
-
-// Runs a local call with the keys on a pipe and standard error on another; gives what
-// standard error received.
-std::string StandardErrorOfCall(Launch launch, const std::string& keys) {
-  int key_pipe[2], errors[2];
-  if (pipe(key_pipe) != 0 || pipe(errors) != 0) return "no pipe";
-  if (write(key_pipe[1], keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) return "no keys";
-  close(key_pipe[1]);
-  launch.stdin_fd = key_pipe[0];
-  launch.stderr_fd = errors[1];
-  Door door(launch);
-  close(key_pipe[0]);
-  close(errors[1]);
-  EXPECT_EQ(door.ExitWithin(kWithPauses), 0);
-  std::string text = ReadToEnd(errors[0]);
-  close(errors[0]);
-  return text;
 }
 
 // The first local test call run as root made the log; the board's user cannot write it. The

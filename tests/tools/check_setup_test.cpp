@@ -15,17 +15,6 @@
 namespace vellorim::tools_test {
 namespace {
 
-std::string Me() {
-  const passwd* entry = getpwuid(geteuid());
-  return entry ? entry->pw_name : std::to_string(geteuid());
-}
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
-
 struct SetupMistake {
   const char* what;
   std::string config;  // after the good lines, DIR standing for the door's directory
@@ -61,7 +50,7 @@ TEST(CheckSetup, NamesEachMistakeWithItsFix) {
        "MIRAL=DIR/empty/: no month files: every caller sees empty displays; fix: vellorim-data import --recommended "
        "--out DIR/empty\n"},
       {"a log directory that is not there", "LOGFILE=DIR/log/door.log\r\n", {},
-       "DIR/log/door.log: the log's directory DIR/log is missing; fix: install -d -o " + Me() + " DIR/log\n"},
+       "DIR/log/door.log: the log's directory DIR/log is missing; fix: install -d -o " + e2e::RunningUser() + " DIR/log\n"},
       {"telnet forced on a serial line", "TELNET=YES\r\n", {{"DOOR.SYS", CrLf({"COM1:", "38400"})}},
        "DIR/DOOR.SYS: TELNET=YES on a serial line writes telnet negotiation into the caller's terminal; fix: "
        "TELNET=AUTO\n"},
@@ -72,13 +61,13 @@ TEST(CheckSetup, NamesEachMistakeWithItsFix) {
     SCOPED_TRACE(c.what);
     TemporaryDirectory dir;
     std::string config = good + c.config;
-    ReplaceAll(config, "DIR", dir.path);
+    e2e::ReplaceAll(config, "DIR", dir.path);
     dir.Write("MIRALCON.CFG", config);
     dir.Write("data/MIRAL.JUL", "S07041776 Declaration of Independence\r\n");
     for (const auto& [name, bytes] : c.files) dir.Write(name, bytes);
     ToolResult result = RunTool({"check", "--door", dir.path}, "/");
     std::string finding = c.finding;
-    ReplaceAll(finding, "DIR", dir.path);
+    e2e::ReplaceAll(finding, "DIR", dir.path);
     EXPECT_EQ(result.status, 1) << result.out << result.err;
     EXPECT_NE(result.out.find(finding), std::string::npos) << result.out << result.err;
   }
@@ -128,8 +117,8 @@ TEST(CheckSetup, ALogTheDoorsUserCannotWriteIsNamedWithItsOwner) {
 TEST(CheckSetup, TheSampleSetUpPasses) {
   TemporaryDirectory dir;
   std::string config = ReadFile(VELLORIM_SOURCE_DIR "/examples/board/MIRALCON.CFG");
-  ReplaceAll(config, "/srv/bbs/vellorim/data/", dir.path + "/data/");
-  ReplaceAll(config, "/var/log/vellorim/door.log", dir.path + "/log/door.log");
+  e2e::ReplaceAll(config, "/srv/bbs/vellorim/data/", dir.path + "/data/");
+  e2e::ReplaceAll(config, "/var/log/vellorim/door.log", dir.path + "/log/door.log");
   dir.Write("MIRALCON.CFG", config);
   dir.Write("local/DOOR.SYS", ReadFile(VELLORIM_SOURCE_DIR "/examples/board/local/DOOR.SYS"));
   dir.Write("guest/DOOR.SYS", ReadFile(VELLORIM_SOURCE_DIR "/examples/board/guest/DOOR.SYS"));
