@@ -133,7 +133,6 @@ class Door {
   // nothing while it still runs.
   std::optional<int> ExitWithin(milliseconds limit);
   void Signal(int signal_number) const;
-  pid_t Pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

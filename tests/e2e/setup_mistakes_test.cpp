@@ -23,15 +23,16 @@ constexpr milliseconds kWithPauses(6000);
 
 const std::string kLocalDoorSys = DoorSys({{1, "COM0:"}, {10, "Anna Smith"}, {19, "60"}});
 
-// Runs a local call with the keys on a pipe and standard error on another; gives what
-// standard error received.
-std::string StandardErrorOfCall(Launch launch, const std::string& keys) {
+// Runs a local call with the keys on a pipe and standard error on another (with standard
+// output too when shared); gives what standard error received.
+std::string StandardErrorOfCall(Launch launch, const std::string& keys, bool shared_with_output = false) {
   int key_pipe[2], errors[2];
   if (pipe(key_pipe) != 0 || pipe(errors) != 0) return "no pipe";
   if (write(key_pipe[1], keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) return "no keys";
   close(key_pipe[1]);
   launch.stdin_fd = key_pipe[0];
   launch.stderr_fd = errors[1];
+  if (shared_with_output) launch.stdout_fd = errors[1];
   Door door(launch);
   close(key_pipe[0]);
   close(errors[1]);
@@ -158,23 +159,10 @@ TEST(SetupMistakes, LogLinesReachStandardErrorSharedWithStandardOutput) {
   DoorDirectory dir;
   dir.Write("MIRALCON.CFG", "LOGFILE=door.log\r\n");
   dir.Write("DOOR.SYS", kLocalDoorSys);
-  int keys[2], shared[2];
-  ASSERT_EQ(pipe(keys), 0);
-  ASSERT_EQ(pipe(shared), 0);
-  ASSERT_EQ(write(keys[1], "\r", 1), 1);
-  close(keys[1]);
-  Launch launch{dir.path, {}, keys[0], shared[1], {}};
-  launch.stderr_fd = shared[1];
-  Door door(launch);
-  close(keys[0]);
-  close(shared[1]);
-  EXPECT_EQ(door.ExitWithin(kWithPauses), 0);
-  std::string text = ReadToEnd(shared[0]);
-  close(shared[0]);
-  EXPECT_EQ(Undated(text), Undated(FileText(dir.path + "/door.log")));
+  std::string text = StandardErrorOfCall(Launch{dir.path, {}, -1, -1, {}}, "\r", true);
+  EXPECT_EQ(text, FileText(dir.path + "/door.log"));  // the same lines, dates and process id
   EXPECT_NE(text.find("Vellorim: Call of Anna Smith started (DOOR.SYS, CP437).\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("[" + std::to_string(door.Pid()) + "] Vellorim: Call of Anna Smith ended"), std::string::npos)
-      << text;
+  EXPECT_NE(text.find("Vellorim: Call of Anna Smith ended: caller left.\n"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <regex>
 #include <string>
 
 #include "e2e/door_process.h"
@@ -133,8 +132,12 @@ TEST_F(VanishingCaller, TheTimeRunsOutAtThePromptAsTheMinuteTurns) {
     EXPECT_LT(SecondsSince(shown), 3.0);
     ASSERT_TRUE(line.ReadUntil(kGoodbye));
     EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
-    EXPECT_TRUE(std::regex_search(
-        Log(), std::regex("12:01:0[012] \\[[0-9]+\\] Vellorim node 3: Call of Anna Smith ended: time expired\\.\n")))
+    std::istringstream lines(Log());
+    std::string ended;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.ends_with("] Vellorim node 3: Call of Anna Smith ended: time expired.")) ended = line;
+    }
+    EXPECT_TRUE(ended.starts_with("2024-07-01 12:01:0") && ended.size() > 18 && ended[18] >= '0' && ended[18] <= '2')
         << Log();
   }
 }
