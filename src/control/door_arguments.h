@@ -1,8 +1,8 @@
 // The door's command line. Boards start doors with all kinds of command lines, so no
 // argument turns a caller away: --help and --version print; --config FILE names the
-// configuration file; a plain number is the node; any
-// other argument is a path, which start-up takes as the drop file or as the directory that
-// holds it (ChooseDropFile), or names in the log as not used.
+// configuration file; a plain number is the node; any other argument is a path, which
+// start-up takes as the drop file or as the directory that holds it (ChooseDropFile), or
+// names in the log as not used.
 #pragma once
 
 #include <cstdint>

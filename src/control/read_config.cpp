@@ -16,7 +16,6 @@
 namespace vellorim {
 namespace {
 
-
 std::string_view WithoutLeadingBlanks(std::string_view text) {
   size_t first = text.find_first_not_of(' ');
   return first == std::string_view::npos ? std::string_view{} : text.substr(first);
@@ -101,7 +100,7 @@ ConfigOutcome ReadConfig(const std::string& config_file) {
   if (CountMatchingFiles(config_file) == 0) {
     if (config_file == kConfigFileName) {
       LogOperatorLine("No " + std::string(kConfigFileName) + " in " + TheHost().WorkingDirectory() +
-                       " (start the door there, or name the file with --config)");
+                      " (start the door there, or name the file with --config)");
     } else {
       LogOperatorLine("No configuration file at " + config_file);
     }
@@ -115,7 +114,7 @@ ConfigOutcome ReadConfig(const std::string& config_file) {
       if (!ApplyConfigLine(line)) continue;
       malformed_path = true;
       LogOperatorLine(config_file + " line " + std::to_string(number) + ": " + std::string(line) +
-                       " is neither a Linux path starting with / nor a DOS path with its drive (C:\\...)");
+                      " is neither a Linux path starting with / nor a DOS path with its drive (C:\\...)");
     }
   }
   if (malformed_path) return ConfigOutcome::ConfigWrongFormat;

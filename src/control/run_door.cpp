@@ -51,7 +51,7 @@ void StartUp(const DoorArguments& arguments) {
   StartupFailureKind drop_file = ReadDropFile(Call.DropFilePath);
   if (drop_file == StartupFailureKind::DropFileWrongFormat) {
     LogOperatorLine("Drop file " + Call.DropFilePath + ": its lines show none of DOOR.SYS, CALLINFO.BBS, "
-                     "DOOR32.SYS (11 lines, comm type 0 to 2, a handle) or DORINFO1.DEF");
+                    "DOOR32.SYS (11 lines, comm type 0 to 2, a handle) or DORINFO1.DEF");
   }
   Require(drop_file);
   if (arguments.node > 0) Caller.NodeNumber = arguments.node;  // the board's command line knows best

@@ -14,6 +14,36 @@
 #include "linux/owned_fd.h"
 
 namespace vellorim {
+namespace {
+
+std::string GroupName(gid_t gid) {
+  group entry {};
+  group* found = nullptr;
+  char buffer[4096];
+  if (getgrgid_r(gid, &entry, buffer, sizeof buffer, &found) == 0 && found) return found->gr_name;
+  return std::to_string(gid);
+}
+
+std::string OwnerAndModeOf(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 ? OwnerAndMode(status) : "";
+}
+
+// The directory part of a path ("." for a bare name).
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The line as LogText and a line feed in one write; a failed write is skipped.
+void WriteLogLine(int fd, std::string_view line) {
+  std::string record = LogText(line) + "\n";
+  ssize_t written = write(fd, record.data(), record.size());
+  (void)written;  // a log that cannot be written is no reason to end the call
+}
+
+}  // namespace
 
 std::string DatedLogLine(const LocalDateTime& now, std::string_view line) {
   char date[48];
@@ -30,39 +60,11 @@ std::string UserName(uid_t uid) {
   return std::to_string(uid);
 }
 
-namespace {
-
-std::string GroupName(gid_t gid) {
-  group entry {};
-  group* found = nullptr;
-  char buffer[4096];
-  if (getgrgid_r(gid, &entry, buffer, sizeof buffer, &found) == 0 && found) return found->gr_name;
-  return std::to_string(gid);
-}
-
-}  // namespace
-
 std::string OwnerAndMode(const struct stat& status) {
   char mode[8];
   std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
   return UserName(status.st_uid) + ":" + GroupName(status.st_gid) + " " + mode;
 }
-
-namespace {
-
-std::string OwnerAndModeOf(const std::string& path) {
-  struct stat status {};
-  return stat(path.c_str(), &status) == 0 ? OwnerAndMode(status) : "";
-}
-
-// The directory part of a path ("." for a bare name).
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-}  // namespace
 
 std::string LogFailureNote(const std::string& path, int error) {
   std::string note = "vellorim: cannot open the operator log " + path + ": " + std::strerror(error);
@@ -82,17 +84,6 @@ std::string LogFailureNote(const std::string& path, int error) {
 }
 
 std::string LogText(std::string_view line) { return ShownText(line); }
-
-namespace {
-
-// The line as LogText and a line feed in one write; a failed write is skipped.
-void WriteLogLine(int fd, std::string_view line) {
-  std::string record = LogText(line) + "\n";
-  ssize_t written = write(fd, record.data(), record.size());
-  (void)written;  // a log that cannot be written is no reason to end the call
-}
-
-}  // namespace
 
 int AppendLogLine(const std::string& path, std::string_view line) {
   OwnedFd fd(open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0640));

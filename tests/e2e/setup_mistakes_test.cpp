@@ -131,7 +131,9 @@ TEST(SetupMistakes, ALogFileThatCannotBeOpenedIsSaidOnTheConsoleAfterTheCall) {
 }
 
 // The first local test call run as root made the log; the board's user cannot write it. The
-// note says who owns it, its mode, and who the door runs as, which is the whole fix.
+// note says who owns it, its mode, and who the door runs as, which is the whole fix. The
+// pipe of standard error is root's, so the door, as nobody, cannot open it anew and writes
+// through the descriptor it inherited.
 TEST(SetupMistakes, ALogFileOfAnotherUserIsNamedWithItsOwnerModeAndTheDoorsUser) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the door as nobody";
   const passwd* nobody = getpwnam("nobody");
