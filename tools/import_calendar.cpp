@@ -205,6 +205,26 @@ class Importer {
     for (const std::string& loss : losses_) std::printf("%s\n", loss.c_str());
   }
 
+  // Takes back from each month file the lines these sources would add, as an import of them
+  // wrote them; a dry run only says how many.
+  void Remove(const DataDirectory& directory) {
+    for (const auto& [month, candidates] : candidates_) {
+      std::string path = directory.PathOf(DataDirectory::MonthFile(month));
+      std::set<std::string> lines;
+      for (const Candidate& candidate : candidates) lines.insert(candidate.line);
+      FileReplacement file(path);
+      size_t taken = 0;
+      if (dry_run_) {
+        FileLines existing = file.Exists() ? FindLines(file.Target(), lines) : FileLines{};
+        taken = existing.present.size();
+      } else {
+        taken = RemoveLines(file, lines);
+      }
+      std::printf("%s: %s taken back%s\n", path.c_str(), Counted(taken, "line").c_str(),
+                  dry_run_ ? " (dry run: nothing written)" : "");
+    }
+  }
+
  private:
   static std::string Skipped(const Tally& tally) {
     static const std::map<Unkept, const char*> kNames = {{Unkept::EasterRelative, "Easter-relative"},
@@ -247,29 +267,6 @@ class Importer {
                 count == existing.count ? "nothing new" : (std::to_string(count - existing.count) + " new").c_str(),
                 dry_run_ ? " (dry run: nothing written)" : "");
   }
-
- public:
-  // Takes back from each month file the lines these sources would add, as an import of them
-  // wrote them; a dry run only says how many.
-  void Remove(const DataDirectory& directory) {
-    for (const auto& [month, candidates] : candidates_) {
-      std::string path = directory.PathOf(DataDirectory::MonthFile(month));
-      std::set<std::string> lines;
-      for (const Candidate& candidate : candidates) lines.insert(candidate.line);
-      FileReplacement file(path);
-      size_t taken = 0;
-      if (dry_run_) {
-        FileLines existing = file.Exists() ? FindLines(file.Target(), lines) : FileLines{};
-        taken = existing.present.size();
-      } else {
-        taken = RemoveLines(file, lines);
-      }
-      std::printf("%s: %s taken back%s\n", path.c_str(), Counted(taken, "line").c_str(),
-                  dry_run_ ? " (dry run: nothing written)" : "");
-    }
-  }
-
- private:
 
   std::map<int, std::vector<Candidate>> candidates_;
   std::map<char, Tally> tallies_;
@@ -319,7 +316,7 @@ ImportRequest ParseImport(const Arguments& arguments) {
       request.files.push_back(arguments[i]);
     }
   }
-  if (request.files.empty()) throw UsageError("needs a calendar file or --recommended");
+  if (request.files.empty()) throw UsageError("name a calendar file, or give --recommended");
   return request;
 }
 
