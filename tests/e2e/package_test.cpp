@@ -109,6 +109,11 @@ void ReplaceLine(std::string& text, const std::string& key, const std::string& v
   text = std::regex_replace(text, std::regex("(^|\n)" + key + "=[^\r\n]*"), "$1" + key + "=" + value);
 }
 
+// The unit with each program it names under /usr/bin taken from the stage instead.
+std::string WithStagedPrograms(const std::string& unit, const std::string& stage) {
+  return std::regex_replace(unit, std::regex("/usr/bin/"), stage + "/usr/bin/");
+}
+
 // The shell command of the service's ExecStart= as systemd runs it: "$$" is "$", "%%" is "%".
 std::string ServiceShellCommand(const std::string& exec_start) {
   size_t start = exec_start.find("/bin/sh -c '");
@@ -125,7 +130,7 @@ std::string ServiceShellCommand(const std::string& exec_start) {
 
 // The service's own command, for the fifth connection since the socket started, with the
 // staged door in place of the installed one, in a board directory made from the samples.
-void ExpectTheServiceServesATelnetCaller(const std::string& stage, const std::string& service) {
+void ExpectTheServiceServesATelnetCaller(const std::string& stage, const std::string& staged_service) {
   DoorDirectory board;
   std::string config = FileText(stage + "/usr/share/vellorim/MIRALCON.CFG");
   ReplaceLine(config, "LOGFILE", "door.log");
@@ -133,11 +138,7 @@ void ExpectTheServiceServesATelnetCaller(const std::string& stage, const std::st
   board.Write("MIRALCON.CFG", config);
   board.Write("guest/DOOR.SYS", FileText(stage + "/usr/share/vellorim/guest/DOOR.SYS"));
   board.Write("data/MIRAL.JUL", "S07041776 Declaration of Independence\r\n");
-  std::string command = ServiceShellCommand(UnitValue(service, "ExecStart"));
-  size_t door = command.find("/usr/bin/vellorim ");
-  ASSERT_NE(door, std::string::npos) << command;
-  command.replace(door, 17, stage + "/usr/bin/vellorim");
-
+  std::string command = ServiceShellCommand(UnitValue(staged_service, "ExecStart"));
   SocketLine line(SocketLine::Family::Tcp);
   Launch launch{board.path, {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, line.door, line.door, {}};
   launch.program = "/bin/sh";
@@ -162,11 +163,7 @@ void ExpectSystemdTakesTheUnits(const std::string& stage) {
   const std::string unit_dir = stage + "/lib/systemd/system";
   std::string names;
   for (const std::string& name : FilesBelow(unit_dir)) {
-    std::string unit = FileText(unit_dir + "/" + name);
-    for (size_t at = unit.find("/usr/bin/"); at != std::string::npos; at = unit.find("/usr/bin/", at + stage.size() + 1)) {
-      unit.insert(at, stage);
-    }
-    units.Write(name, unit);
+    units.Write(name, WithStagedPrograms(FileText(unit_dir + "/" + name), stage));
     names += " '" + units.path + "/" + name + "'";
   }
   Outcome verified = RunShell("systemd-analyze verify --man=no" + names);
@@ -182,8 +179,12 @@ void ExpectSystemdTakesTheUnits(const std::string& stage) {
 }
 
 TEST(Package, TheDebianPackageAndMakeInstallPutTheSameFilesInPlaceBuiltWithoutTheTests) {
-  for (const char* tool : {"dpkg-buildpackage", "dh", "lintian", "systemd-analyze", "readelf"}) {
-    if (!Installed(tool) && getuid() != 0) GTEST_SKIP() << tool << " is not installed: make test installs it as root";
+  // make deb installs the Debian tools it lacks when it runs as root; make test the others.
+  for (const char* tool : {"dpkg-buildpackage", "dh", "lintian"}) {
+    if (!Installed(tool) && getuid() != 0) GTEST_SKIP() << tool << " is not installed: make deb installs it as root";
+  }
+  for (const char* tool : {"systemd-analyze", "readelf"}) {
+    if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed: make test installs it as root";
   }
   DoorDirectory work;
   // make deb runs lintian and fails on any error it reports.
@@ -192,7 +193,9 @@ TEST(Package, TheDebianPackageAndMakeInstallPutTheSameFilesInPlaceBuiltWithoutTh
   ASSERT_EQ(deb.status, 0) << deb.output;
   std::vector<std::string> packages = FilesBelow(work.path + "/out");
   ASSERT_EQ(packages.size(), 1u);
-  EXPECT_TRUE(std::regex_match(packages[0], std::regex("vellorim_[0-9.]+_[a-z0-9]+\\.deb"))) << packages[0];
+  std::smatch name;
+  ASSERT_TRUE(std::regex_match(packages[0], name, std::regex("vellorim_([0-9.]+)_[a-z0-9]+\\.deb"))) << packages[0];
+  const std::string version = name[1];
   const std::string package = work.path + "/out/" + packages[0];
   std::vector<std::string> expected = kInstalledFiles;
   expected.push_back(kLintianOverride);
@@ -200,8 +203,7 @@ TEST(Package, TheDebianPackageAndMakeInstallPutTheSameFilesInPlaceBuiltWithoutTh
   EXPECT_EQ(PackageFiles(package), expected);
 
   // The package's build, without the tests, serves make install in the same copy.
-  const std::string tree = work.path + "/build/" + packages[0].substr(0, packages[0].find('_')) + "-" +
-                           packages[0].substr(packages[0].find('_') + 1, packages[0].rfind('_') - packages[0].find('_') - 1);
+  const std::string tree = work.path + "/build/vellorim-" + version;
   EXPECT_FALSE(fs::exists(tree + "/build-package/vellorim_tests"));
   const std::string stage = work.path + "/stage";
   Outcome install = RunShell("make --no-print-directory -C '" + tree + "' install PREFIX=/usr DESTDIR='" + stage +
@@ -216,15 +218,17 @@ TEST(Package, TheDebianPackageAndMakeInstallPutTheSameFilesInPlaceBuiltWithoutTh
       EXPECT_TRUE(Stripped(root + program)) << root << program;
     }
   }
+  EXPECT_EQ(RunShell("'" + stage + "/usr/bin/vellorim' --version").output, "Vellorim " + version + " for Linux\n");
 
   const std::string units = stage + "/lib/systemd/system/";
   EXPECT_EQ(UnitValue(FileText(units + "vellorim-bulletin.service"), "ExecStart").find("/usr/bin/vellorim-data "), 0u);
   std::string door_service = FileText(units + "vellorim@.service");
+  EXPECT_NE(UnitValue(door_service, "ExecStart").find("; exec /usr/bin/vellorim guest/DOOR.SYS "), std::string::npos);
   EXPECT_EQ(door_service.find("/usr/local"), std::string::npos);
   EXPECT_NE(FileText(units + "vellorim.socket").find("\nMaxConnectionsPerSource="), std::string::npos);
   EXPECT_EQ(UnitValue(door_service, "LogsDirectory"), "vellorim");
   ExpectSystemdTakesTheUnits(stage);
-  ExpectTheServiceServesATelnetCaller(stage, door_service);
+  ExpectTheServiceServesATelnetCaller(stage, WithStagedPrograms(door_service, stage));
 
   Outcome uninstall = RunShell("make --no-print-directory -C '" + tree + "' uninstall PREFIX=/usr DESTDIR='" + stage +
                           "' RELEASE_DIR=build-package");
@@ -234,6 +238,7 @@ TEST(Package, TheDebianPackageAndMakeInstallPutTheSameFilesInPlaceBuiltWithoutTh
 
 // The pages the build made from their sources, as man formats them for a terminal.
 TEST(ManualPages, FormatWithoutAWarningAndCoverEveryVerbAndKey) {
+  if (!Installed("man")) GTEST_SKIP() << "man is not installed: make test installs it as root";
   const std::string pages = fs::path(DoorBinary()).parent_path().string() + "/dist/man/";
   for (const char* page : {"vellorim.8", "vellorim-data.1", "MIRALCON.CFG.5"}) {
     Outcome formatted = RunShell("(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -E UTF-8 -l -Tutf8 -Z '" + pages + page +
