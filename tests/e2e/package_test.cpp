@@ -4,6 +4,7 @@
 // door in its room; and the staged door serves a telnet caller as its unit starts it. The
 // manual pages format without a warning.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/door_process.h"
@@ -178,6 +180,30 @@ void ExpectSystemdTakesTheUnits(const std::string& stage) {
   }
 }
 
+// The board's user and directories made from the installed files as the README makes them,
+// below a root of their own.
+void ExpectTheBoardsUserAndDirectoriesToBeMade(const std::string& tree) {
+  DoorDirectory root;
+  Outcome install = RunShell("make --no-print-directory -C '" + tree + "' install PREFIX=/usr DESTDIR='" + root.path +
+                             "' RELEASE_DIR=build-package");
+  ASSERT_EQ(install.status, 0) << install.output;
+  Outcome made = RunShell("systemd-sysusers --root='" + root.path + "' vellorim.conf && systemd-tmpfiles --root='" +
+                          root.path + "' --create vellorim.conf");
+  ASSERT_EQ(made.status, 0) << made.output;
+  std::smatch user;
+  std::string passwd = FileText(root.path + "/etc/passwd");
+  ASSERT_TRUE(std::regex_search(passwd, user, std::regex("(^|\n)bbs:x:([0-9]+):([0-9]+):[^:]*:/var/lib/vellorim:/usr/sbin/nologin\n")))
+      << passwd;
+  for (const auto& [directory, mode] : {std::pair{"/var/lib/vellorim", 0755u}, {"/var/lib/vellorim/data", 0755u},
+                                        {"/var/log/vellorim", 0750u}}) {
+    struct stat status {};
+    ASSERT_EQ(stat((root.path + directory).c_str(), &status), 0) << directory;
+    EXPECT_EQ(status.st_uid, std::stoul(user[2])) << directory;
+    EXPECT_EQ(status.st_gid, std::stoul(user[3])) << directory;
+    EXPECT_EQ(status.st_mode & 07777, mode) << directory;
+  }
+}
+
 TEST(Package, TheDebianPackageAndMakeInstallPutTheSameFilesInPlaceBuiltWithoutTheTests) {
   // make deb installs the Debian tools it lacks when it runs as root; make test the others.
   for (const char* tool : {"dpkg-buildpackage", "dh", "lintian"}) {
@@ -228,6 +254,8 @@ TEST(Package, TheDebianPackageAndMakeInstallPutTheSameFilesInPlaceBuiltWithoutTh
   EXPECT_NE(FileText(units + "vellorim.socket").find("\nMaxConnectionsPerSource="), std::string::npos);
   EXPECT_EQ(UnitValue(door_service, "LogsDirectory"), "vellorim");
   ExpectSystemdTakesTheUnits(stage);
+  // Only root may give the directories to the board's user.
+  if (getuid() == 0) ExpectTheBoardsUserAndDirectoriesToBeMade(tree);
   ExpectTheServiceServesATelnetCaller(stage, WithStagedPrograms(door_service, stage));
 
   Outcome uninstall = RunShell("make --no-print-directory -C '" + tree + "' uninstall PREFIX=/usr DESTDIR='" + stage +
