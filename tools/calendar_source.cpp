@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "calendar/calendar.h"
+#include "core/trim.h"
 #include "entries/entry_line.h"
 #include "file_system.h"
 #include "platform/text_file.h"
@@ -28,11 +29,7 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-std::string_view Trimmed(std::string_view text) {
-  size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
+std::string_view Trimmed(std::string_view text) { return WithoutBlanksAround(text, " \t\r"); }
 
 // Takes /* */ comments out of a line; a comment may go on over lines, so whether one is open
 // carries from line to line. Each line keeps its place.

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "core/trim.h"
 #include "core/utf8.h"
 
 namespace vellorim::tool {
@@ -56,7 +57,7 @@ TextAndYear SplitYearAtEnd(std::string_view text) {
   if (!marked && digits.size() != 4) return {};
   if (before.ends_with(',')) before.remove_suffix(1);
   DropTrailingBlank(before);
-  if (YearOf(digits) == 0 || before.find_first_not_of(' ') == std::string_view::npos) return {};
+  if (YearOf(digits) == 0 || WithoutLeadingBlanks(before).empty()) return {};
   return {std::string(before), YearOf(digits)};
 }
 

@@ -9,6 +9,7 @@
 
 #include "caller/caller_profile.h"
 #include "core/text_color.h"
+#include "core/trim.h"
 #include "platform/host.h"
 
 namespace vellorim {
@@ -68,8 +69,7 @@ int FullYear(int two_digits, int current_year) {
 // A board's "MM-DD-YY HH:MM": the date in the first eight characters, the time from the
 // tenth on, blanks after it.
 std::optional<LocalDateTime> ParseBoardInstant(std::string_view text, int current_year) {
-  size_t end = text.find_last_not_of(' ');
-  if (end == std::string_view::npos || end + 1 != 14) return std::nullopt;
+  if (WithoutTrailingBlanks(text).size() != 14) return std::nullopt;
   if (text[2] != '-' || text[5] != '-' || text[11] != ':') return std::nullopt;
   std::optional<int> month = TwoDigits(text, 0), day = TwoDigits(text, 3), year = TwoDigits(text, 6),
                      hour = TwoDigits(text, 9), minute = TwoDigits(text, 12);

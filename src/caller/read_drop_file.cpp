@@ -8,6 +8,7 @@
 #include "core/ascii.h"
 #include "core/diversions.h"
 #include "core/read_number.h"
+#include "core/trim.h"
 #include "platform/dos_names.h"
 #include "platform/text_file.h"
 
@@ -113,11 +114,6 @@ enum DorinfoLine { kComPort = 4, kSpeedLine, kCallerFirstName = 7, kCallerLastNa
                    kDorinfoSecurity, kDorinfoMinutes };
 constexpr int kDorinfoPageLength = 23;  // the file has no page length
 
-std::string WithoutBlanksAround(std::string_view text) {
-  size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
-  return first == std::string_view::npos ? "" : std::string(text.substr(first, last - first + 1));
-}
-
 // "COM0" (a colon after it allowed, any case) is a local call; the speed line reads
 // "2400 BAUD,N,8,1": the speed, the parity letter, the data bits and the stop bits.
 void CopyDorinfoFields(const DropFileLines& lines) {
@@ -129,7 +125,7 @@ void CopyDorinfoFields(const DropFileLines& lines) {
   size_t data_bits = speed_line.find(',', speed_line.find(',') + 1);
   Caller.DataBits = data_bits == std::string_view::npos ? 8 : SmallNumberOf(std::string(speed_line.substr(data_bits + 1)));
   Caller.Parity = Caller.DataBits == 7 ? 2 : 0;  // even parity for seven data bits, as for DOOR.SYS
-  std::string first = WithoutBlanksAround(lines[kCallerFirstName]), last = WithoutBlanksAround(lines[kCallerLastName]);
+  std::string first(WithoutBlanksAround(lines[kCallerFirstName])), last(WithoutBlanksAround(lines[kCallerLastName]));
   Caller.FullName = last.empty() ? first : first + " " + last;
   Caller.GraphicsMode = NumberOf(lines[kGraphics]) == 0 ? "" : "COLOR";
   Caller.SecurityLevel = NumberOf(lines[kDorinfoSecurity]);

@@ -7,6 +7,7 @@
 #include "control/read_config.h"
 #include "core/ascii.h"
 #include "core/diversions.h"
+#include "core/trim.h"
 #include "platform/count_matching_files.h"
 #include "platform/dos_names.h"
 #include "platform/host.h"
@@ -18,23 +19,13 @@ namespace {
 
 constexpr char kConfigFile[] = "MIRALCON.CFG";
 
-std::string_view WithoutLeadingBlanks(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string_view{} : text.substr(first);
-}
-
-std::string_view WithoutTrailingBlanks(std::string_view text) {
-  size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
-
 bool StartsWith(std::string_view text, std::string_view key) { return text.substr(0, key.size()) == key; }
 
 // The value of a "KEY=" line (the line upper-cased) with the blanks around it taken off, or
 // none when the line holds another key.
 std::optional<std::string_view> KeyedValue(std::string_view upper, std::string_view key) {
   if (!StartsWith(upper, key)) return std::nullopt;
-  return WithoutTrailingBlanks(WithoutLeadingBlanks(upper.substr(key.size())));
+  return WithoutBlanksAround(upper.substr(key.size()));
 }
 
 // For TELNET=, CHARSET= and IDLE= alike, in any case: a later such line replaces an earlier
