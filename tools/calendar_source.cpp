@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "calendar/calendar.h"
+#include "core/read_number.h"
 #include "core/trim.h"
 #include "entries/entry_line.h"
 #include "file_system.h"
@@ -55,15 +56,18 @@ class CommentFilter {
   bool in_comment_ = false;
 };
 
-bool IsNumber(std::string_view text) {
-  return !text.empty() && text.size() <= 2 && text.find_first_not_of("0123456789") == std::string_view::npos;
+// A day, month or week number: one or two decimal digits.
+std::optional<int> SmallNumber(std::string_view text) {
+  if (text.size() > 2) return std::nullopt;
+  return ReadDecimalDigits(text);
 }
 
 // A signed number such as "+4" or "-1".
 std::optional<int> SignedNumber(std::string_view text) {
-  if (text.size() < 2 || (text[0] != '+' && text[0] != '-') || !IsNumber(text.substr(1))) return std::nullopt;
-  int value = std::stoi(std::string(text.substr(1)));
-  return text[0] == '-' ? -value : value;
+  if (text.empty() || (text[0] != '+' && text[0] != '-')) return std::nullopt;
+  std::optional<int> value = SmallNumber(text.substr(1));
+  if (!value) return std::nullopt;
+  return text[0] == '-' ? -*value : *value;
 }
 
 // The month a name (three letters at least, "Sept" too) or a number names.
@@ -75,14 +79,13 @@ std::optional<int> MonthByName(std::string_view token) {
 }
 
 std::optional<int> MonthOf(std::string_view token) {
-  if (!IsNumber(token)) return MonthByName(token);
-  int month = std::stoi(std::string(token));
-  if (month < 1 || month > 12) return std::nullopt;
+  std::optional<int> month = SmallNumber(token);
+  if (!month) return MonthByName(token);
+  if (*month < 1 || *month > 12) return std::nullopt;
   return month;
 }
 
-CalendarDate DayDate(int month, std::string_view day_text) {
-  int day = std::stoi(std::string(day_text));
+CalendarDate DayDate(int month, int day) {
   if (day < 1 || day > DaysInMonth(month)) return Unkept::Unreadable;
   return DayOfMonth{month, day};
 }
@@ -202,12 +205,12 @@ CalendarDate ParseCalendarDate(std::string_view raw_field, const std::vector<std
   if (StartsWithAny(field, kMovingDates)) return Unkept::Variable;
   std::vector<std::string_view> tokens = DateTokens(field);
   if (tokens.size() != 2) return Unkept::Unreadable;
-  if (IsNumber(tokens[0])) {
-    if (std::optional<int> month = MonthByName(tokens[1])) return DayDate(*month, tokens[0]);
+  if (std::optional<int> day = SmallNumber(tokens[0])) {
+    if (std::optional<int> month = MonthByName(tokens[1])) return DayDate(*month, *day);
   }
   std::optional<int> month = MonthOf(tokens[0]);
   if (!month) return Unkept::Unreadable;
-  if (IsNumber(tokens[1])) return DayDate(*month, tokens[1]);
+  if (std::optional<int> day = SmallNumber(tokens[1])) return DayDate(*month, *day);
   return WeekdayDate(*month, tokens[1]);
 }
 

@@ -81,7 +81,7 @@ bool AppliesSomewhere(const std::string& line, const std::vector<int>& months, R
 std::string WhyNeverApplies(const std::string& line, const EntryFile& file, Rule rule) {
   std::string month(ColumnsOf(line, 2, 3));
   if (file.month != 0 && AppliesSomewhere(line, kAllMonths, rule)) {
-    return "month " + month + " belongs in " + MonthFileBaseName(std::stoi(month));
+    return "month " + month + " belongs in " + MonthFileBaseName(RoundedToNearest(ReadNumber(month)));
   }
   std::string blank_flag = file.birthdays ? line : WithColumns(line, kEntryTextColumn - 1, " ");
   if (!file.birthdays && AppliesSomewhere(blank_flag, kAllMonths, rule)) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "caller/caller_profile.h"
+#include "core/read_number.h"
 #include "core/text_color.h"
 #include "core/trim.h"
 #include "platform/host.h"
@@ -53,9 +54,7 @@ LocalDateTime MinutesLater(const LocalDateTime& now, int32_t count) {
 
 std::optional<int> TwoDigits(std::string_view text, size_t at) {
   if (text.size() < at + 2) return std::nullopt;
-  char tens = text[at], ones = text[at + 1];
-  if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return std::nullopt;
-  return (tens - '0') * 10 + (ones - '0');
+  return ReadDecimalDigits(text.substr(at, 2));
 }
 
 // The two-digit year's century is the one that puts it nearest to the current year.

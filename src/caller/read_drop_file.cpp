@@ -61,16 +61,7 @@ constexpr int kDoor32PageLength = 23;  // the file has no page length
 constexpr std::array<const char*, 3> kCommTypeNames = {"Local", "Serial", "Telnet"};
 
 // A whole number written in decimal digits only, blanks around it allowed.
-std::optional<int> PlainNumber(std::string_view text) {
-  size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
-  if (first == std::string_view::npos) return std::nullopt;
-  int value = 0;
-  for (char digit : text.substr(first, last - first + 1)) {
-    if (digit < '0' || digit > '9' || value > (std::numeric_limits<int>::max() - 9) / 10) return std::nullopt;
-    value = value * 10 + (digit - '0');
-  }
-  return value;
-}
+std::optional<int> PlainNumber(std::string_view text) { return ReadDecimalDigits(WithoutBlanksAround(text)); }
 
 // Fills the fields from a DOOR32.SYS; false when a line is missing or the line cannot be
 // told: a comm type other than 0 local, 1 serial, 2 telnet, or a remote call's handle that

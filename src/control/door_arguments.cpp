@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "caller/caller_profile.h"
+#include "core/read_number.h"
 #include "core/records.h"
 #include "platform/count_matching_files.h"
 #include "platform/host.h"
@@ -12,17 +13,14 @@ namespace vellorim {
 namespace {
 
 constexpr int32_t kMostNode = 65535;
+constexpr size_t kMostNodeDigits = 5;
 
-// A node number: decimal digits only, 1 to kMostNode.
+// A node number: decimal digits only, at most kMostNodeDigits of them, 1 to kMostNode.
 std::optional<int32_t> NodeNumber(const std::string& argument) {
-  if (argument.empty() || argument.size() > 5) return std::nullopt;
-  int32_t value = 0;
-  for (char digit : argument) {
-    if (digit < '0' || digit > '9') return std::nullopt;
-    value = value * 10 + (digit - '0');
-  }
-  if (value < 1 || value > kMostNode) return std::nullopt;
-  return value;
+  if (argument.size() > kMostNodeDigits) return std::nullopt;
+  std::optional<int32_t> node = ReadDecimalDigits(argument, kMostNode);
+  if (node == 0) return std::nullopt;
+  return node;
 }
 
 void LogUnused(const std::string& argument) { ShowOperatorLine("Argument not used: " + argument); }

@@ -1,4 +1,3 @@
-#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,6 +6,7 @@
 #include "control/read_config.h"
 #include "core/ascii.h"
 #include "core/diversions.h"
+#include "core/read_number.h"
 #include "core/trim.h"
 #include "platform/count_matching_files.h"
 #include "platform/dos_names.h"
@@ -50,10 +50,8 @@ void ApplyCharsetLine(std::string_view upper) {
 // IDLE= a whole number of seconds.
 void ApplyIdleLine(std::string_view upper) {
   std::optional<std::string_view> value = KeyedValue(upper, "IDLE=");
-  if (!value || value->empty() || value->front() == '-') return;
-  int32_t seconds = 0;
-  auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), seconds);
-  if (error == std::errc{} && end == value->data() + value->size()) Config.IdleSeconds = seconds;
+  if (!value) return;
+  if (std::optional<int32_t> seconds = ReadDecimalDigits(*value)) Config.IdleSeconds = *seconds;
 }
 
 // Applies the key rules to one line; returns whether the line held a malformed data path.
