@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "calendar/calendar.h"
+#include "core/ascii.h"
 #include "core/read_number.h"
 #include "core/trim.h"
 #include "entries/entry_line.h"
@@ -23,12 +24,6 @@ constexpr const char* kMoonDates[] = {"newmoon", "fullmoon"};
 constexpr size_t kShortestName = 3;
 constexpr int kLastOrdinal = 5;
 constexpr int kFirstFromTheEnd = -4;
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  return lower;
-}
 
 std::string_view Trimmed(std::string_view text) { return WithoutBlanksAround(text, " \t\r"); }
 
@@ -164,10 +159,10 @@ std::vector<std::string_view> DateTokens(std::string_view field) {
 bool ApplySetting(std::string_view line, std::vector<std::string>& easter_names) {
   size_t equals = line.find('=');
   if (equals == 0 || equals == std::string_view::npos) return false;
-  std::string name = Lower(line.substr(0, equals));
+  std::string name = LowerCasedAscii(line.substr(0, equals));
   if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyz_") != std::string::npos) return false;
   if ((name == "easter" || name == "paskha") && equals + 1 < line.size()) {
-    easter_names.push_back(Lower(line.substr(equals + 1)));
+    easter_names.push_back(LowerCasedAscii(line.substr(equals + 1)));
   }
   return true;
 }
@@ -195,7 +190,7 @@ void AddToText(CalendarItem& item, std::string_view more, bool cut) {
 }  // namespace
 
 CalendarDate ParseCalendarDate(std::string_view raw_field, const std::vector<std::string>& easter_names) {
-  std::string field = Lower(Trimmed(raw_field));
+  std::string field = LowerCasedAscii(Trimmed(raw_field));
   if (field.ends_with('*')) {
     CalendarDate fixed = ParseCalendarDate(std::string_view(field).substr(0, field.size() - 1), easter_names);
     return std::holds_alternative<Unkept>(fixed) ? fixed : CalendarDate(Unkept::Variable);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calendar/calendar.h"
+#include "core/ascii.h"
 #include "calendar_source.h"
 #include "core/charset.h"
 #include "core/records.h"
@@ -50,12 +51,6 @@ constexpr const char* kBirthWords[] = {"born", "birthday"};
 constexpr size_t kShortestText = kShortestShownEntry - (kEntryTextColumn - 1);
 constexpr unsigned kModeWithoutSiblings = 0644;
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  return lower;
-}
-
 bool ContainsAny(std::string_view text, const auto& names) {
   return std::any_of(std::begin(names), std::end(names),
                      [&](std::string_view name) { return text.find(name) != std::string_view::npos; });
@@ -78,7 +73,7 @@ bool HasWord(const std::string& lower_text, const auto& words) {
 enum class SourceKind { Holidays, Religious, Mixed };
 
 SourceKind KindOfSource(const std::string& path) {
-  std::string name = Lower(path.substr(path.rfind('/') + 1));
+  std::string name = LowerCasedAscii(path.substr(path.rfind('/') + 1));
   if (ContainsAny(name, kHolidayCalendars)) return SourceKind::Holidays;
   if (ContainsAny(name, kReligiousCalendars)) return SourceKind::Religious;
   return SourceKind::Mixed;
@@ -91,7 +86,7 @@ const ImportCategory& CategoryOf(SourceKind kind, const std::string& text) {
   };
   if (kind == SourceKind::Holidays) return of(Category::Celebrations);
   if (kind == SourceKind::Religious) return of(Category::Religious);
-  std::string lower = Lower(text);
+  std::string lower = LowerCasedAscii(text);
   if (HasWord(lower, kDeathWords)) return of(Category::Deaths);
   if (HasWord(lower, kBirthWords)) return of(Category::Births);
   return of(Category::Events);
