@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "caller/caller_profile.h"
+#include "core/path.h"
 #include "core/read_number.h"
 #include "core/records.h"
 #include "platform/count_matching_files.h"
@@ -25,11 +26,6 @@ std::optional<int32_t> NodeNumber(const std::string& argument) {
 
 void LogUnused(const std::string& argument) { ShowOperatorLine("Argument not used: " + argument); }
 
-std::string InDirectory(const std::string& directory, const std::string& name) {
-  if (directory.empty()) return name;
-  return directory.back() == '/' ? directory + name : directory + "/" + name;
-}
-
 // The first drop file in a directory: the three of the board kits, then the node's
 // DORINFOn.DEF, then DORINFO1.DEF.
 std::optional<std::string> FirstDropFileIn(const std::string& directory, int32_t node) {
@@ -37,7 +33,7 @@ std::optional<std::string> FirstDropFileIn(const std::string& directory, int32_t
   if (node > 1) names.push_back("DORINFO" + std::to_string(node) + ".DEF");
   names.push_back("DORINFO1.DEF");
   for (const std::string& name : names) {
-    std::string path = InDirectory(directory, name);
+    std::string path = JoinPath(directory, name);
     if (CountMatchingFiles(path) > 0) return path;
   }
   return std::nullopt;
