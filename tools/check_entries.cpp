@@ -148,7 +148,7 @@ std::vector<LineFinding> FollowEntryFile(const std::vector<std::string>& lines, 
 
 // A reminder range whose end lies before its start: the door shows it on its start date alone.
 std::optional<std::string> ReversedRange(std::string_view line) {
-  if (line[0] != 'R' || ColumnsOf(line, 4, 5) == "00") return std::nullopt;
+  if (line[0] != kReminderLetter || ColumnsOf(line, 4, 5) == "00") return std::nullopt;
   int32_t end = RoundedToNearest(ReadNumber(ColumnsOf(line, 6, 9)));
   int32_t start = RoundedToNearest(ReadNumber(ColumnsOf(line, 2, 5)));
   if (end < 1 || end >= start) return std::nullopt;
@@ -186,7 +186,7 @@ std::optional<std::string> FirstControl(std::string_view line) {
 }
 
 std::optional<std::string> BirthdayLineFault(const std::string& line, const EntryFile& file) {
-  if (line.empty() || line[0] != 'B') return "birthday line without \"B\" in column 1";
+  if (line.empty() || line[0] != kBirthLetter) return "birthday line without \"B\" in column 1";
   if (line.size() < kShortestBirthdayLine) {
     return "shorter than " + std::to_string(kShortestBirthdayLine) + " characters";
   }

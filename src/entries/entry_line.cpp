@@ -20,19 +20,15 @@ bool DateKeyMatches(std::string_view line) {
   return line.size() >= 5 && ColumnsOf(line, 2, 5) == Date.DateKey;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Four digits, as nearly every line writes its fields, read at once: the value ReadNumber
+// Digits alone, as nearly every line writes its fields, read at once: the value ReadNumber
 // gives them.
 int32_t FieldValue(std::string_view field) {
-  if (field.size() == 4 && IsDigit(field[0]) && IsDigit(field[1]) && IsDigit(field[2]) && IsDigit(field[3])) {
-    return (field[0] - '0') * 1000 + (field[1] - '0') * 100 + (field[2] - '0') * 10 + (field[3] - '0');
-  }
+  if (std::optional<int32_t> digits = ReadDecimalDigits(field)) return *digits;
   return RoundedToNearest(ReadNumber(field));
 }
 
 bool DateMatches(std::string_view line) {
-  if (line[0] != 'R') return DateKeyMatches(line);
+  if (line[0] != kReminderLetter) return DateKeyMatches(line);
   if (ColumnsOf(line, 4, 5) == "00") return true;  // every day of the month
   int32_t range_end = FieldValue(ColumnsOf(line, 6, 9));
   if (range_end < 1 || range_end > kLastRangeEnd) return DateKeyMatches(line);
@@ -64,7 +60,7 @@ bool EntryColumnsApply(std::string_view head) {
 }
 
 LineMarks EntryLineMarks() {
-  return {LineMark{4, std::string_view(Date.DateKey).substr(2, 2)}, LineMark{1, "R"}};
+  return {LineMark{4, std::string_view(Date.DateKey).substr(2, 2)}, LineMark{1, std::string_view(&kReminderLetter, 1)}};
 }
 
 LineMarks BirthdayLineMarks() {
@@ -73,19 +69,14 @@ LineMarks BirthdayLineMarks() {
 }
 
 bool BirthdayLineApplies(std::string_view line) {
-  return !line.empty() && line[0] == 'B' && DateKeyMatches(line);
+  return !line.empty() && line[0] == kBirthLetter && DateKeyMatches(line);
 }
 
 std::optional<Category> CategoryOfLetter(char letter) {
-  switch (letter) {
-    case 'B': return Category::Births;
-    case 'D': return Category::Deaths;
-    case 'H': return Category::Celebrations;
-    case 'I': return Category::Religious;
-    case 'R': return Category::Reminders;
-    case 'S': return Category::Events;
-    default: return std::nullopt;
+  for (const CategoryLetter& entry : kCategoryLetters) {
+    if (entry.letter == letter) return entry.category;
   }
+  return std::nullopt;
 }
 
 }  // namespace vellorim
