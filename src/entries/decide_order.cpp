@@ -12,7 +12,7 @@ namespace {
 
 // The year in columns 6 to 9 of an Events slot, when it is above zero.
 std::optional<int32_t> PositiveYear(const std::string& entry) {
-  int32_t year = RoundedToNearest(ReadNumber(ColumnsOf(entry, 6, 9)));
+  int32_t year = RoundedToNearest(ReadNumber(FieldOf(entry, kYearField)));
   if (year > 0) return year;
   return std::nullopt;
 }

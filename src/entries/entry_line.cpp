@@ -4,20 +4,26 @@
 
 #include "calendar/calendar.h"
 #include "core/read_number.h"
-#include "entries/entry_columns.h"
 
 namespace vellorim {
 namespace {
 
-constexpr size_t kShortestEntryLine = kEntryTextColumn - 1;
+constexpr size_t kShortestEntryLine = kDayFlagColumn;
 constexpr int kLastRangeEnd = 1231;
 
+// The part of Date's key that a field within the date key holds.
+std::string_view DateKeyPart(EntryField field) {
+  return std::string_view(Date.DateKey).substr(field.first - kDateKeyField.first, field.last - field.first + 1);
+}
+
+LineMark DayMark() { return {kDayField.first, DateKeyPart(kDayField)}; }
+
 bool MonthMatches(std::string_view line) {
-  return line.size() >= 3 && ColumnsOf(line, 2, 3) == std::string_view(Date.DateKey).substr(0, 2);
+  return line.size() >= kMonthField.last && FieldOf(line, kMonthField) == DateKeyPart(kMonthField);
 }
 
 bool DateKeyMatches(std::string_view line) {
-  return line.size() >= 5 && ColumnsOf(line, 2, 5) == Date.DateKey;
+  return line.size() >= kDateKeyField.last && FieldOf(line, kDateKeyField) == Date.DateKey;
 }
 
 // Digits alone, as nearly every line writes its fields, read at once: the value ReadNumber
@@ -29,10 +35,10 @@ int32_t FieldValue(std::string_view field) {
 
 bool DateMatches(std::string_view line) {
   if (line[0] != kReminderLetter) return DateKeyMatches(line);
-  if (ColumnsOf(line, 4, 5) == "00") return true;  // every day of the month
-  int32_t range_end = FieldValue(ColumnsOf(line, 6, 9));
+  if (FieldOf(line, kDayField) == "00") return true;  // every day of the month
+  int32_t range_end = FieldValue(FieldOf(line, kYearField));
   if (range_end < 1 || range_end > kLastRangeEnd) return DateKeyMatches(line);
-  if (FieldValue(ColumnsOf(line, 2, 5)) > Date.DateNumber) return false;
+  if (FieldValue(FieldOf(line, kDateKeyField)) > Date.DateNumber) return false;
   // A range that ends before its date applies on its start date alone.
   return range_end >= Date.DateNumber || DateKeyMatches(line);
 }
@@ -44,7 +50,7 @@ bool DayFlagMatches(std::string_view line) {
 
 }  // namespace
 
-char DayFlagOf(std::string_view line) { return line[kEntryTextColumn - 2]; }
+char DayFlagOf(std::string_view line) { return line[kDayFlagColumn - 1]; }
 
 bool EntryLineApplies(std::string_view line) {
   // The month comes first: most lines of a file fail there, before anything else is read.
@@ -59,12 +65,10 @@ bool EntryColumnsApply(std::string_view head) {
          std::none_of(columns.begin(), columns.end(), [](char c) { return c == '\r' || c == '\n'; });
 }
 
-LineMarks EntryLineMarks() {
-  return {LineMark{4, std::string_view(Date.DateKey).substr(2, 2)}, LineMark{1, std::string_view(&kReminderLetter, 1)}};
-}
+LineMarks EntryLineMarks() { return {DayMark(), LineMark{kTypeColumn, std::string_view(&kReminderLetter, 1)}}; }
 
 LineMarks BirthdayLineMarks() {
-  LineMark day{4, std::string_view(Date.DateKey).substr(2, 2)};
+  LineMark day = DayMark();
   return {day, day};
 }
 

@@ -7,12 +7,12 @@
 #include <optional>
 #include <string_view>
 
+#include "entries/entry_columns.h"
 #include "entries/entry_tables.h"
 #include "platform/byte_scan.h"
 
 namespace vellorim {
 
-inline constexpr size_t kEntryTextColumn = 11;
 inline constexpr char kContinuationFlag = 'C';
 
 // The type letter of each category, and the category's name in the tool's reports; in the

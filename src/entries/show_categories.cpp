@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::string_view kUserIndent = "            ";
 constexpr std::string_view kReminderIndent = "    ";
+constexpr std::string_view kYearIndent = "    ";
+constexpr std::string_view kYearWord = "In ";
 constexpr std::string_view kWithoutYearAligned = "       ";  // the text then stands under the users' names
 constexpr std::string_view kYearly = "Yearly,";
 
@@ -43,16 +45,20 @@ void SendSeparator(Separator separator) {
 
 // "    In " and the entry from its year on; an entry whose year reads as zero shows
 // `without_year` over "In" and the year, keeping the line's length. A continuation stored
-// as an entry of its own has no blank in column 10 and is taken as it stands.
+// as an entry of its own has no blank for its day flag and is taken as it stands.
 std::string YearForm(const std::string& entry, std::string_view without_year) {
-  std::string line = entry[9] == ' ' ? "    In " + entry.substr(5) : entry;
-  if (ReadNumber(ColumnsOf(line, 8, 11)) == 0) line.replace(4, without_year.size(), without_year);
+  constexpr EntryField kShownYear{kYearIndent.size() + kYearWord.size() + 1,
+                                  kYearIndent.size() + kYearWord.size() + kYearField.last - kYearField.first + 1};
+  std::string line = entry[kDayFlagColumn - 1] == ' '
+                         ? std::string(kYearIndent).append(kYearWord).append(FromColumn(entry, kYearField.first))
+                         : entry;
+  if (ReadNumber(FieldOf(line, kShownYear)) == 0) line.replace(kYearIndent.size(), without_year.size(), without_year);
   return line;
 }
 
 std::string EntryLineOf(const EntryFileCategory& category, const std::string& entry) {
   if (category.without_year) return YearForm(entry, *category.without_year);
-  return std::string(kReminderIndent).append(FromColumn(entry, 11));
+  return std::string(kReminderIndent).append(FromColumn(entry, kEntryTextColumn));
 }
 
 // Every user's line, the empty slot behind the last user included, always in stored order.
@@ -62,7 +68,7 @@ bool ShowUserBirthdays() {
   SendHeading(" " + Config.BbsName + " users born on that date ...");
   SendNewLine();
   for (int slot = 0; slot <= users.Count; ++slot) {
-    SendEntryLine(std::string(kUserIndent).append(FromColumn(users.Slots.at(slot), 11)));
+    SendEntryLine(std::string(kUserIndent).append(FromColumn(users.Slots.at(slot), kEntryTextColumn)));
     if (Terminal.StopListing) return false;
   }
   SendSeparator(Separator::EmptyLine);
