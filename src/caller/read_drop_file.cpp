@@ -18,13 +18,13 @@ namespace {
 constexpr int kLinesRead = 36;
 
 // The line (counted from 1) that holds each field in one layout; 0: the layout has none.
-struct DropFileLayout {
+struct FieldLines {
   int full_name, connect_speed, security_level, minutes_remaining, graphics_mode, page_length,
       data_bits, port_mode, port_name, port_speed, authorized_until;
 };
 
-constexpr DropFileLayout kCallinfoLayout{1, 2, 4, 5, 6, 23, 27, 28, 29, 31, 34};
-constexpr DropFileLayout kDoorSysLayout{10, 2, 15, 19, 20, 21, 3, 1, 1, 5, 0};
+constexpr FieldLines kCallinfoLines{1, 2, 4, 5, 6, 23, 27, 28, 29, 31, 34};
+constexpr FieldLines kDoorSysLines{10, 2, 15, 19, 20, 21, 3, 1, 1, 5, 0};
 constexpr int kDoorSysNodeLine = 4;
 
 // The board's speed codes and the speed each stands for.
@@ -85,7 +85,7 @@ bool CopyDoor32Fields(const DropFileLines& lines, int line_count) {
   return true;
 }
 
-void CopyFields(const DropFileLines& lines, const DropFileLayout& layout) {
+void CopyFields(const DropFileLines& lines, const FieldLines& layout) {
   Caller.FullName = lines[layout.full_name];
   Caller.ConnectSpeed = lines[layout.connect_speed];
   Caller.SecurityLevel = NumberOf(lines[layout.security_level]);
@@ -134,17 +134,17 @@ bool IsComPort(std::string_view text, bool with_colon) {
 // The layout a file's lines show, for a drop file under a name of its own (node3.sys):
 // DOOR32.SYS starts with its comm type and handle, DOOR.SYS with its port ("COM1:"),
 // DORINFO1.DEF has its port in line 4 and its speed line in line 5, CALLINFO.BBS its port
-// in line 28. Empty when the lines show none of these.
-std::string LayoutOfLines(const DropFileLines& lines) {
+// in line 28. None when the lines show none of these.
+std::optional<DropFileLayout> LayoutOfLines(const DropFileLines& lines) {
   std::optional<int> comm_type = PlainNumber(lines[kCommType]);
-  if (comm_type && *comm_type <= 2 && PlainNumber(lines[kCommHandle])) return "DOOR32.SYS";
-  if (IsComPort(lines[1], true)) return "DOOR.SYS";
+  if (comm_type && *comm_type <= 2 && PlainNumber(lines[kCommHandle])) return DropFileLayout::Door32Sys;
+  if (IsComPort(lines[1], true)) return DropFileLayout::DoorSys;
   if (IsComPort(WithoutBlanksAround(lines[kComPort]), false) &&
       UpperCasedAscii(lines[kSpeedLine]).find("BAUD") != std::string::npos) {
-    return "DORINFO1.DEF";
+    return DropFileLayout::Dorinfo;
   }
-  if (IsComPort(lines[28], true)) return "CALLINFO.BBS";
-  return "";
+  if (IsComPort(lines[28], true)) return DropFileLayout::CallinfoBbs;
+  return std::nullopt;
 }
 
 void NormaliseSpeed() {
@@ -169,34 +169,39 @@ void Normalise() {
 
 }  // namespace
 
-std::string DropFileLayoutName(std::string_view path) {
+std::optional<DropFileLayout> LayoutOfFileName(std::string_view path) {
   std::string_view name = path.substr(path.rfind('/') + 1);
-  for (const char* known : kDropFileNames) {
-    if (SameDosName(name, known)) return known;
+  for (const DropFile& known : kDropFiles) {
+    if (SameDosName(name, known.name)) return known.layout;
   }
-  if (MatchesDosPattern(name, "DORINFO*.DEF")) return kDorinfoName;
+  if (MatchesDosPattern(name, "DORINFO*.DEF")) return DropFileLayout::Dorinfo;
+  return std::nullopt;
+}
+
+std::string LayoutName(std::optional<DropFileLayout> layout) {
+  for (const DropFile& file : kDropFiles) {
+    if (file.layout == layout) return file.name;
+  }
   return "";
 }
 
 StartupFailureKind ReadDropFile(const std::string& file_name) {
   auto [lines, line_count] = ReadFirstLines(file_name);
-  std::string layout = DropFileLayoutName(file_name);
-  if (layout.empty()) layout = LayoutOfLines(lines);
-  Call.DropFileName = layout;
-  if (layout.empty()) return StartupFailureKind::DropFileWrongFormat;
-  if (layout == kDorinfoName) {
-    CopyDorinfoFields(lines);
-    return StartupFailureKind::None;
-  }
-  if (layout == "CALLINFO.BBS") CopyFields(lines, kCallinfoLayout);
-  if (layout == "DOOR.SYS") {
-    CopyFields(lines, kDoorSysLayout);
-    Caller.NodeNumber = NumberOf(lines[kDoorSysNodeLine]);
-  }
-  if (layout == "DOOR32.SYS") {
-    if (!CopyDoor32Fields(lines, line_count)) return StartupFailureKind::DropFileWrongFormat;
-    NormaliseSpeed();
-    return StartupFailureKind::None;
+  std::optional<DropFileLayout> layout = LayoutOfFileName(file_name);
+  if (!layout) layout = LayoutOfLines(lines);
+  Call.DropFileName = LayoutName(layout);
+  if (!layout) return StartupFailureKind::DropFileWrongFormat;
+  switch (*layout) {
+    case DropFileLayout::Dorinfo: CopyDorinfoFields(lines); return StartupFailureKind::None;
+    case DropFileLayout::Door32Sys:
+      if (!CopyDoor32Fields(lines, line_count)) return StartupFailureKind::DropFileWrongFormat;
+      NormaliseSpeed();
+      return StartupFailureKind::None;
+    case DropFileLayout::CallinfoBbs: CopyFields(lines, kCallinfoLines); break;
+    case DropFileLayout::DoorSys:
+      CopyFields(lines, kDoorSysLines);
+      Caller.NodeNumber = NumberOf(lines[kDoorSysNodeLine]);
+      break;
   }
   Normalise();
   return StartupFailureKind::None;

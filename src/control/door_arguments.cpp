@@ -29,9 +29,11 @@ void LogUnused(const std::string& argument) { ShowOperatorLine("Argument not use
 // The first drop file in a directory: the three of the board kits, then the node's
 // DORINFOn.DEF, then DORINFO1.DEF.
 std::optional<std::string> FirstDropFileIn(const std::string& directory, int32_t node) {
-  std::vector<std::string> names(kDropFileNames.begin(), kDropFileNames.end());
-  if (node > 1) names.push_back("DORINFO" + std::to_string(node) + ".DEF");
-  names.push_back("DORINFO1.DEF");
+  std::vector<std::string> names;
+  for (const DropFile& file : kDropFiles) {
+    if (file.layout == DropFileLayout::Dorinfo && node > 1) names.push_back("DORINFO" + std::to_string(node) + ".DEF");
+    names.push_back(file.name);
+  }
   for (const std::string& name : names) {
     std::string path = JoinPath(directory, name);
     if (CountMatchingFiles(path) > 0) return path;
@@ -79,7 +81,7 @@ StartupFailureKind ChooseDropFile(const DoorArguments& arguments) {
       directory = path;
     } else if (!TheHost().IsDirectory(path) && CountMatchingFiles(path) > 0 && file.empty()) {
       file = path;
-    } else if (!DropFileLayoutName(path).empty() && missing.empty() && file.empty()) {
+    } else if (LayoutOfFileName(path) && missing.empty() && file.empty()) {
       missing = path;  // a drop file's name, with nothing there
     } else {
       LogUnused(path);
@@ -100,7 +102,7 @@ StartupFailureKind ChooseDropFile(const DoorArguments& arguments) {
     LogUnused(directory);
   }
   Call.DropFilePath = file;
-  Call.DropFileName = DropFileLayoutName(file);
+  Call.DropFileName = LayoutName(LayoutOfFileName(file));
   return StartupFailureKind::None;
 }
 

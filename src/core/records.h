@@ -34,7 +34,7 @@ enum class StartupFailureKind {
 struct CallState {
   int16_t PortNumber = 0;  // 0: no port open, the door serves the local screen only
   StartupFailureKind StartupFailure = StartupFailureKind::None;
-  std::string DropFileName;  // the layout: "DOOR.SYS", "CALLINFO.BBS" or "DOOR32.SYS"
+  std::string DropFileName;  // the layout's name: "DOOR.SYS", "CALLINFO.BBS", "DOOR32.SYS" or "DORINFO1.DEF"
   std::string DropFilePath;  // where it is read from: DropFileName, or the path the board gave
   bool QuitRequested = false;
   bool TimeExpired = false;
