@@ -117,12 +117,12 @@ std::optional<int> TakeOrdinal(std::string_view& text) {
 
 // "ThuFourth", "MonLast", "Thu+4", "Mon-1"; with a further offset ("SatSecond-2") the day
 // is a weekday of the month moved by some days, which the entry format cannot hold.
-CalendarDate WeekdayDate(int month, std::string_view spec) {
-  std::optional<int> weekday = TakeWeekday(spec);
+CalendarDate WeekdayDate(int month, std::string_view weekday_field) {
+  std::optional<int> weekday = TakeWeekday(weekday_field);
   if (!weekday) return Unkept::Unreadable;
-  std::optional<int> ordinal = TakeOrdinal(spec);
+  std::optional<int> ordinal = TakeOrdinal(weekday_field);
   if (!ordinal || *ordinal == 0 || *ordinal < kFirstFromTheEnd || *ordinal > kLastOrdinal) return Unkept::Unreadable;
-  if (!spec.empty()) return SignedNumber(spec) ? Unkept::Variable : Unkept::Unreadable;
+  if (!weekday_field.empty()) return SignedNumber(weekday_field) ? Unkept::Variable : Unkept::Unreadable;
   // The last weeks of February move with the leap day.
   if (*ordinal < 0 && month == 2) return Unkept::Variable;
   return WeekdayOfMonth{month, *weekday, *ordinal};
