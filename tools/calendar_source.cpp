@@ -22,7 +22,7 @@ constexpr const char* kOrdinalNames[] = {"first", "second", "third", "fourth", "
 constexpr const char* kMovingDates[] = {"marequinox", "junsolstice", "sepequinox", "decsolstice", "chinesenewyear"};
 constexpr const char* kMoonDates[] = {"newmoon", "fullmoon"};
 constexpr size_t kShortestName = 3;
-constexpr int kLastOrdinal = 5;
+constexpr int kOrdinalBound = 5;
 constexpr int kFirstFromTheEnd = -4;
 
 std::string_view Trimmed(std::string_view text) { return WithoutBlanksAround(text, " \t\r"); }
@@ -104,7 +104,7 @@ std::optional<int> TakeOrdinal(std::string_view& text) {
     text.remove_prefix(4);
     return -1;
   }
-  for (int ordinal = 1; ordinal <= kLastOrdinal; ++ordinal) {
+  for (int ordinal = 1; ordinal <= kOrdinalBound; ++ordinal) {
     if (!text.starts_with(kOrdinalNames[ordinal - 1])) continue;
     text.remove_prefix(std::string_view(kOrdinalNames[ordinal - 1]).size());
     return ordinal;
@@ -121,7 +121,7 @@ CalendarDate WeekdayDate(int month, std::string_view weekday_field) {
   std::optional<int> weekday = TakeWeekday(weekday_field);
   if (!weekday) return Unkept::Unreadable;
   std::optional<int> ordinal = TakeOrdinal(weekday_field);
-  if (!ordinal || *ordinal == 0 || *ordinal < kFirstFromTheEnd || *ordinal > kLastOrdinal) return Unkept::Unreadable;
+  if (!ordinal || *ordinal == 0 || *ordinal < kFirstFromTheEnd || *ordinal > kOrdinalBound) return Unkept::Unreadable;
   if (!weekday_field.empty()) return SignedNumber(weekday_field) ? Unkept::Variable : Unkept::Unreadable;
   // The last weeks of February move with the leap day.
   if (*ordinal < 0 && month == 2) return Unkept::Variable;
@@ -168,18 +168,18 @@ bool ApplySetting(std::string_view line, std::vector<std::string>& easter_names)
 }
 
 // The longest text an entry line can hold whole, as the door reads a line.
-constexpr size_t kLongestText = kLineBound - (kEntryTextColumn - 1);
+constexpr size_t kTextLengthLimit = kLineLimit - (kEntryTextColumn - 1);
 
 // An item whose text was cut where the door's bound cut its line, or grew past what an entry
 // line holds, can never be shown whole.
 void MarkIfTooLong(CalendarItem& item, bool cut) {
-  if (cut || item.text.size() > kLongestText) item.date = Unkept::TooLong;
+  if (cut || item.text.size() > kTextLengthLimit) item.date = Unkept::TooLong;
 }
 
 // Joins a continuation to an item's text, never past what an entry line holds.
 void AddToText(CalendarItem& item, std::string_view more, bool cut) {
   if (std::holds_alternative<Unkept>(item.date) && std::get<Unkept>(item.date) == Unkept::TooLong) return;
-  if (item.text.size() + 1 + more.size() > kLongestText) {
+  if (item.text.size() + 1 + more.size() > kTextLengthLimit) {
     item.date = Unkept::TooLong;
     return;
   }
@@ -222,7 +222,7 @@ CalendarFile ReadCalendarFile(const std::string& path) {
     if (Trimmed(line).empty()) continue;
     if (line[0] == '\t') {
       if (continues) {
-        AddToText(file.items.back(), Trimmed(line), read.size() >= kLineBound);
+        AddToText(file.items.back(), Trimmed(line), read.size() >= kLineLimit);
       } else {
         file.items.push_back({Unkept::Unreadable, std::string(Trimmed(line)), number});
       }
@@ -235,7 +235,7 @@ CalendarFile ReadCalendarFile(const std::string& path) {
     } else if (continues) {
       file.items.push_back(
           {ParseCalendarDate(line.substr(0, tab), easter_names), std::string(Trimmed(line.substr(tab + 1))), number});
-      MarkIfTooLong(file.items.back(), read.size() >= kLineBound);
+      MarkIfTooLong(file.items.back(), read.size() >= kLineLimit);
     } else if (!ApplySetting(Trimmed(line), easter_names)) {
       file.items.push_back({Unkept::Unreadable, std::string(Trimmed(line)), number});
     }

@@ -14,10 +14,10 @@
 namespace vellorim::tool {
 namespace {
 
-constexpr size_t kMostYearDigits = 4;
+constexpr size_t kYearDigitsLimit = 4;
 
 int YearOf(const std::string& text) {
-  std::optional<int32_t> year = text.size() <= kMostYearDigits ? ReadDecimalDigits(text) : std::nullopt;
+  std::optional<int32_t> year = text.size() <= kYearDigitsLimit ? ReadDecimalDigits(text) : std::nullopt;
   if (!year || *year == 0) throw UsageError("--year takes a year from 1 to 9999");
   return *year;
 }

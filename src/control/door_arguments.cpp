@@ -13,13 +13,13 @@
 namespace vellorim {
 namespace {
 
-constexpr int32_t kMostNode = 65535;
-constexpr size_t kMostNodeDigits = 5;
+constexpr int32_t kNodeBound = 65535;
+constexpr size_t kNodeDigitsLimit = 5;
 
-// A node number: decimal digits only, at most kMostNodeDigits of them, 1 to kMostNode.
+// A node number: decimal digits only, at most kNodeDigitsLimit of them, 1 to kNodeBound.
 std::optional<int32_t> NodeNumber(const std::string& argument) {
-  if (argument.size() > kMostNodeDigits) return std::nullopt;
-  std::optional<int32_t> node = ReadDecimalDigits(argument, kMostNode);
+  if (argument.size() > kNodeDigitsLimit) return std::nullopt;
+  std::optional<int32_t> node = ReadDecimalDigits(argument, kNodeBound);
   if (node == 0) return std::nullopt;
   return node;
 }

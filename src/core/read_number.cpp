@@ -77,13 +77,13 @@ double ReadNumber(std::string_view text) {
   return ReadDecimal(rest);
 }
 
-std::optional<int32_t> ReadDecimalDigits(std::string_view digits, int32_t most) {
+std::optional<int32_t> ReadDecimalDigits(std::string_view digits, int32_t bound) {
   if (digits.empty()) return std::nullopt;
   int64_t value = 0;
   for (char c : digits) {
     if (c < '0' || c > '9') return std::nullopt;
     value = value * 10 + (c - '0');
-    if (value > most) return std::nullopt;
+    if (value > bound) return std::nullopt;
   }
   return static_cast<int32_t>(value);
 }

@@ -15,9 +15,9 @@ namespace vellorim {
 double ReadNumber(std::string_view text);
 
 // A whole number written in decimal digits alone ("0042"), no sign and no blank: none for
-// empty text, for any other character and for a value above `most`.
+// empty text, for any other character and for a value above `bound`.
 std::optional<int32_t> ReadDecimalDigits(std::string_view digits,
-                                         int32_t most = std::numeric_limits<int32_t>::max());
+                                         int32_t bound = std::numeric_limits<int32_t>::max());
 
 // The ways callers take the value to a whole number.
 int32_t RoundedToNearest(double value);  // halves to even, as the door's arithmetic does

@@ -123,6 +123,8 @@ struct ChosenDate {
   int DateNumber = 0;    // 704
 };
 
+// A name that ends in Bound is the last index or the greatest value allowed, both included;
+// one that ends in Limit is a length, a count or a time not to pass, so an index stays below it.
 inline constexpr int kTableBound = 75;  // the last slot of an entry-file table
 // The users' table has room for the 100 users a search may find and the empty slot behind them.
 inline constexpr size_t kUserBirthdaySlots = 101;

@@ -9,7 +9,7 @@ namespace vellorim {
 namespace {
 
 constexpr size_t kShortestEntryLine = kDayFlagColumn;
-constexpr int kLastRangeEnd = 1231;
+constexpr int kRangeEndBound = 1231;
 
 // The part of Date's key that a field within the date key holds.
 std::string_view DateKeyPart(EntryField field) {
@@ -37,7 +37,7 @@ bool DateMatches(std::string_view line) {
   if (line[0] != kReminderLetter) return DateKeyMatches(line);
   if (FieldOf(line, kDayField) == "00") return true;  // every day of the month
   int32_t range_end = FieldValue(FieldOf(line, kYearField));
-  if (range_end < 1 || range_end > kLastRangeEnd) return DateKeyMatches(line);
+  if (range_end < 1 || range_end > kRangeEndBound) return DateKeyMatches(line);
   if (FieldValue(FieldOf(line, kDateKeyField)) > Date.DateNumber) return false;
   // A range that ends before its date applies on its start date alone.
   return range_end >= Date.DateNumber || DateKeyMatches(line);

@@ -9,13 +9,13 @@ namespace vellorim {
 namespace {
 
 // An entry holds at most what one line may: the continuation text that would take it past
-// kLineBound is cut there and later continuations add nothing, so that the tables stay the
+// kLineLimit is cut there and later continuations add nothing, so that the tables stay the
 // same size whatever a file holds.
 void JoinToLastEntry(CategoryTable& table, std::string_view line) {
   if (table.Count == 0) table.Count = 1;
   std::string& entry = table.Slots.at(table.Count - 1);
-  if (entry.size() >= kLineBound) return;
-  std::string_view text = FromColumn(line, kEntryTextColumn).substr(0, kLineBound - entry.size() - 1);
+  if (entry.size() >= kLineLimit) return;
+  std::string_view text = FromColumn(line, kEntryTextColumn).substr(0, kLineLimit - entry.size() - 1);
   entry += ' ';
   entry += text;
 }

@@ -4,7 +4,7 @@
 
 namespace vellorim {
 namespace {
-constexpr int kMostUsers = 100;
+constexpr int kUserLimit = 100;
 }  // namespace
 
 void ReadUserBirthdays(std::string_view dos_name) {
@@ -13,7 +13,7 @@ void ReadUserBirthdays(std::string_view dos_name) {
   CategoryTable& users = Entries.UserBirthdays;
   const LineMarks marks = BirthdayLineMarks();
   std::string_view line;
-  while (users.Count < kMostUsers && file->NextLine(line, marks, BirthdayLineApplies)) {
+  while (users.Count < kUserLimit && file->NextLine(line, marks, BirthdayLineApplies)) {
     if (!BirthdayLineApplies(line)) continue;
     users.Slots.at(users.Count).assign(line);
     ++users.Count;

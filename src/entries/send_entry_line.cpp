@@ -12,7 +12,7 @@ namespace {
 // Columns are the cells a terminal shows the text in: one per character, two for a wide one,
 // so a UTF-8 line breaks where its ASCII twin breaks.
 constexpr size_t kBrokenLength = 79;  // a text this long or longer is broken before column 80
-constexpr size_t kLastBreakColumn = 79;
+constexpr size_t kBreakColumnBound = 79;
 constexpr size_t kFirstBreakColumn = 13;
 // A continuation stands after 12 blanks, under the text of the entry.
 constexpr std::string_view kIndentBlanks = "            ";
@@ -44,7 +44,7 @@ struct Scan {
 Scan ScanForBreak(size_t indent, std::string_view rest, Charset charset) {
   Scan scan;
   size_t column = indent + 1;  // where the next character starts
-  for (size_t offset = 0; offset < rest.size() && column <= kLastBreakColumn;) {
+  for (size_t offset = 0; offset < rest.size() && column <= kBreakColumnBound;) {
     Front front = FrontOf(rest.substr(offset), charset);
     if (column >= kFirstBreakColumn && IsBreak(rest[offset])) scan.break_offset = offset;
     column += front.cells;

@@ -24,7 +24,7 @@ constexpr int kUtf8Column = 2;
 // A terminal that has not answered by then never will: it is taken as code page 437.
 constexpr int64_t kAnswerLimitMs = 800;
 // More bytes than a few typed keys and an answer: the caller is pasting, the probe gives up.
-constexpr size_t kMostBytesRead = 256;
+constexpr size_t kBytesReadLimit = 256;
 
 
 // The column of a cursor-position report (ESC [ row ; column R) that the bytes end with.
@@ -51,7 +51,7 @@ Charset ProbeCallerCharset() {
   int64_t deadline = TheHost().SteadyMilliseconds() + kAnswerLimitMs;
   std::string received;
   std::optional<int> column;
-  while (!column && received.size() < kMostBytesRead) {
+  while (!column && received.size() < kBytesReadLimit) {
     if (SerialDataReady()) {
       received += static_cast<char>(SerialReadByte());
       column = ReportedColumnAtEnd(received);
