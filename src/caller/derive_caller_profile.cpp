@@ -88,7 +88,7 @@ std::optional<LocalDateTime> TimeRunsOutAt(const LocalDateTime& now, std::string
   return std::nullopt;
 }
 
-void SetUpColour() {
+void SetUpColor() {
   Caller.AnsiColor = Caller.GraphicsMode == "COLOR";
   for (int color = 0; color < static_cast<int>(Terminal.ColorSequences.size()); ++color) {
     Terminal.ColorSequences[color] = Caller.AnsiColor ? AnsiSequence(static_cast<TextColor>(color)) : "";
@@ -110,7 +110,7 @@ void DeriveCallerProfile() {
   std::string board_instant = Caller.AuthorizedUntil;
   if (Caller.AuthorizedUntil.empty()) Caller.AuthorizedUntil = AuthorizedTimeOfDay(now);
   Caller.TimeRunsOut = TimeRunsOutAt(now, board_instant);
-  SetUpColour();
+  SetUpColor();
   Caller.FirstName = FirstNameOf(Caller.FullName);
 }
 

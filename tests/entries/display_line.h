@@ -24,7 +24,7 @@ inline const std::string kClosing = Shown(" ") + kCrLf;
 
 struct DisplayLine : CallerLine {
   DisplayLine() {
-    WithColour();
+    WithColor();
     Config.BbsName = "Test Board";
   }
 };
