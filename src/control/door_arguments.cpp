@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "caller/caller_profile.h"
+#include "caller/read_drop_file.h"
 #include "core/path.h"
 #include "core/read_number.h"
 #include "core/records.h"

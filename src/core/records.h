@@ -93,6 +93,9 @@ struct TerminalState {
   int16_t LineCount = 0;
   bool Nonstop = false;
   bool StopListing = false;
+  // What SendNewLine runs when a page is full: the paging prompt, handed over by RunDoor and
+  // taken back when an exit starts, for then nobody may be left to answer it.
+  void (*PagePrompt)() = nullptr;
   // The sequence of each TextColor, built with the caller profile; all empty without colour.
   std::array<std::string, 7> ColorSequences;
   // What the caller's terminal takes; the door's text is converted to it on the way out.

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/records.h"
 #include "entries/entry_columns.h"
-#include "entries/entry_tables.h"
 #include "platform/byte_scan.h"
 
 namespace vellorim {

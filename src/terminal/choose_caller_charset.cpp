@@ -1,3 +1,5 @@
+#include "terminal/choose_caller_charset.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,7 +10,6 @@
 #include "core/read_number.h"
 #include "core/records.h"
 #include "platform/host.h"
-#include "terminal/caller_charset.h"
 #include "terminal/serial/serial_ops.h"
 
 namespace vellorim {

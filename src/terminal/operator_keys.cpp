@@ -7,7 +7,7 @@
 #include "core/records.h"
 #include "core/scan_codes.h"
 #include "platform/host.h"
-#include "terminal/port.h"
+#include "terminal/draw_status_bar.h"
 
 namespace vellorim {
 namespace {
