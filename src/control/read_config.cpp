@@ -68,14 +68,14 @@ bool ApplyConfigLine(std::string_view line) {
     Config.FlowControl = 2;
   }
   if (StartsWith(line, "LOGFILE=") && line.size() > 8) {
-    Config.LogFile = std::string(WithoutTrailingBlanks(WithoutLeadingBlanks(line.substr(8))));
+    Config.LogFile = std::string(WithoutBlanksAround(line.substr(8)));
   }
   ApplyTelnetLine(upper);
   ApplyCharsetLine(upper);
   ApplyIdleLine(upper);
   bool malformed = false;
   if (StartsWith(line, "MIRAL=") && line.size() > 9) {
-    std::string path(WithoutTrailingBlanks(WithoutLeadingBlanks(line.substr(6))));
+    std::string path(WithoutBlanksAround(line.substr(6)));
     // A Linux directory is taken as it stands; a DOS one needs its drive.
     char separator = !path.empty() && path.front() == '/' ? '/' : '\\';
     malformed = separator == '\\' && (path.size() < 3 || path[1] != ':' || path[2] != '\\');

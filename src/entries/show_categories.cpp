@@ -78,6 +78,9 @@ constexpr std::string_view kUserIndent = "            ";
 constexpr std::string_view kReminderIndent = "    ";
 constexpr std::string_view kYearIndent = "    ";
 constexpr std::string_view kYearWord = "In ";
+// Where the year stands in a line of the year form, behind the indent and "In ".
+constexpr size_t kShownYearColumn = kYearIndent.size() + kYearWord.size() + 1;
+constexpr EntryField kShownYear{kShownYearColumn, kShownYearColumn + kYearField.last - kYearField.first};
 constexpr std::string_view kWithoutYearAligned = "       ";  // the text then stands under the users' names
 constexpr std::string_view kYearly = "Yearly,";
 
@@ -109,8 +112,6 @@ void SendSeparator(Separator separator) {
 // `without_year` over "In" and the year, keeping the line's length. A continuation stored
 // as an entry of its own has no blank for its day flag and is taken as it stands.
 std::string YearForm(const std::string& entry, std::string_view without_year) {
-  constexpr EntryField kShownYear{kYearIndent.size() + kYearWord.size() + 1,
-                                  kYearIndent.size() + kYearWord.size() + kYearField.last - kYearField.first + 1};
   std::string line = entry[kDayFlagColumn - 1] == ' '
                          ? std::string(kYearIndent).append(kYearWord).append(FromColumn(entry, kYearField.first))
                          : entry;
