@@ -29,7 +29,7 @@ namespace {
 using Rule = bool (*)(std::string_view);
 
 constexpr size_t kShortestEntryLine = kDayFlagColumn;
-constexpr size_t kShortestBirthdayLine = 5;
+constexpr size_t kShortestBirthdayLine = kDateKeyField.last;
 const std::vector<int> kAllMonths = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
 // Bytes outside printable ASCII as \xNN, so that no file content acts on the terminal.
@@ -139,7 +139,7 @@ std::vector<LineFinding> FollowEntryFile(const std::vector<std::string>& lines, 
       if (!continuation) {
         finish();
         entry = i;
-        stored = applies && CategoryOfLetter(line[0]);
+        stored = applies && CategoryOfLetter(line[kTypeColumn - 1]);
         length = line.size();
       }
       if (!applies) continue;
@@ -159,7 +159,7 @@ std::vector<LineFinding> FollowEntryFile(const std::vector<std::string>& lines, 
 
 // A reminder range whose end lies before its start: the door shows it on its start date alone.
 std::optional<std::string> ReversedRange(std::string_view line) {
-  if (line[0] != kReminderLetter || FieldOf(line, kDayField) == "00") return std::nullopt;
+  if (line[kTypeColumn - 1] != kReminderLetter || FieldOf(line, kDayField) == "00") return std::nullopt;
   int32_t end = RoundedToNearest(ReadNumber(FieldOf(line, kYearField)));
   int32_t start = RoundedToNearest(ReadNumber(FieldOf(line, kDateKeyField)));
   if (end < 1 || end >= start) return std::nullopt;
@@ -171,7 +171,7 @@ std::optional<std::string> ReversedRange(std::string_view line) {
 std::optional<std::string> EntryLineFault(const std::string& line, const LineFinding& finding, const EntryFile& file) {
   if (line.size() < kShortestEntryLine) return "shorter than " + std::to_string(kShortestEntryLine) + " characters";
   bool continuation = IsContinuationLine(line);
-  if (!continuation && !CategoryOfLetter(line[0])) {
+  if (!continuation && !CategoryOfLetter(line[kTypeColumn - 1])) {
     return "letter " + Quoted(line.substr(0, 1)) + " in column 1 is none of " + LetterList();
   }
   if (!finding.applies) return WhyNeverApplies(line, file, EntryLineApplies);
@@ -197,7 +197,7 @@ std::optional<std::string> FirstControl(std::string_view line) {
 }
 
 std::optional<std::string> BirthdayLineFault(const std::string& line, const EntryFile& file) {
-  if (line.empty() || line[0] != kBirthLetter) return "birthday line without \"B\" in column 1";
+  if (line.empty() || line[kTypeColumn - 1] != kBirthLetter) return "birthday line without \"B\" in column 1";
   if (line.size() < kShortestBirthdayLine) {
     return "shorter than " + std::to_string(kShortestBirthdayLine) + " characters";
   }

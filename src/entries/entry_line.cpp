@@ -34,7 +34,7 @@ int32_t FieldValue(std::string_view field) {
 }
 
 bool DateMatches(std::string_view line) {
-  if (line[0] != kReminderLetter) return DateKeyMatches(line);
+  if (line[kTypeColumn - 1] != kReminderLetter) return DateKeyMatches(line);
   if (FieldOf(line, kDayField) == "00") return true;  // every day of the month
   int32_t range_end = FieldValue(FieldOf(line, kYearField));
   if (range_end < 1 || range_end > kRangeEndBound) return DateKeyMatches(line);
@@ -73,7 +73,7 @@ LineMarks BirthdayLineMarks() {
 }
 
 bool BirthdayLineApplies(std::string_view line) {
-  return !line.empty() && line[0] == kBirthLetter && DateKeyMatches(line);
+  return !line.empty() && line[kTypeColumn - 1] == kBirthLetter && DateKeyMatches(line);
 }
 
 std::optional<Category> CategoryOfLetter(char letter) {

@@ -44,7 +44,7 @@ void TakeLine(std::string_view line) {
     return;
   }
   // Before any entry of the run, a continuation line is an entry of its own letter.
-  if (std::optional<Category> category = CategoryOfLetter(line[0])) StoreEntry(*category, line);
+  if (std::optional<Category> category = CategoryOfLetter(line[kTypeColumn - 1])) StoreEntry(*category, line);
 }
 
 }  // namespace
