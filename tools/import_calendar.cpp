@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "calendar/calendar.h"
-#include "core/ascii.h"
 #include "calendar_source.h"
+#include "core/ascii.h"
 #include "core/charset.h"
 #include "core/records.h"
 #include "counted.h"
