@@ -57,7 +57,7 @@ std::string FullPath(const std::string& file) {
 // The drop file's own name: a DORINFO3.DEF read in the layout of DORINFO1.DEF is logged as
 // what it is.
 std::string DropFileNameForLog() {
-  if (Call.DropFileName != kDorinfoName) return Call.DropFileName;
+  if (Call.DropFileName != LayoutName(DropFileLayout::Dorinfo)) return Call.DropFileName;
   return UpperCasedAscii(Call.DropFilePath.substr(Call.DropFilePath.rfind('/') + 1));
 }
 

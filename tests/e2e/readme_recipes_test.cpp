@@ -47,7 +47,7 @@ std::string ReadmeLine(const std::string& start) {
 void WriteSampleBoard(const DoorDirectory& board, const std::string& config_directory, bool telnet_yes) {
   std::string config = FileText(VELLORIM_SOURCE_DIR "/examples/board/MIRALCON.CFG");
   ReplaceAll(config, "/var/log/vellorim/door.log", board.path + "/door.log");
-  ReplaceAll(config, "/srv/bbs/vellorim/data/", board.path + "/data/");
+  ReplaceAll(config, "/var/lib/vellorim/data/", board.path + "/data/");
   if (telnet_yes) ReplaceAll(config, "\nTELNET=AUTO", "\nTELNET=YES");
   board.Write(config_directory + "MIRALCON.CFG", config);
   board.Write(config_directory + "guest/DOOR.SYS", FileText(VELLORIM_SOURCE_DIR "/examples/board/guest/DOOR.SYS"));
@@ -82,8 +82,8 @@ TEST_P(ReadmeRecipe, ServesATelnetCallerAsWritten) {
   std::string port_as = recipe.port_as;
   ReplaceAll(port_as, "PORT", std::to_string(port));
   ReplaceAll(command, recipe.port_field, port_as);
-  ReplaceAll(command, "/srv/bbs/vellorim", board.path);
-  ReplaceAll(command, "/usr/local/bin/vellorim", DoorBinary());
+  ReplaceAll(command, "/var/lib/vellorim", board.path);
+  ReplaceAll(command, "/usr/bin/vellorim", DoorBinary());
   ReplaceAll(command, "su=bbs", "su=" + RunningUser());
   ReplaceAll(command, " nowait bbs ", " nowait " + RunningUser() + " ");
 
@@ -126,9 +126,9 @@ TEST_P(ReadmeRecipe, ServesATelnetCallerAsWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Listeners, ReadmeRecipe,
     ::testing::Values(Recipe{"inetd", "2323 stream tcp nowait", "2323 ", "127.0.0.1:PORT ", false},
-                      Recipe{"socat", "socat TCP-LISTEN:2323,reuseaddr,fork EXEC:'env -C /srv/bbs/vellorim WCPORTID=1 WCIRQID=0 /usr",
+                      Recipe{"socat", "socat TCP-LISTEN:2323,reuseaddr,fork EXEC:'env -C /var/lib/vellorim WCPORTID=1 WCIRQID=0 /usr",
                              "TCP-LISTEN:2323", "TCP-LISTEN:PORT,bind=127.0.0.1", false},
-                      Recipe{"socat_pty", "socat TCP-LISTEN:2323,reuseaddr,fork EXEC:'env -C /srv/bbs/vellorim WCPORTID=1 WCIRQID=0 VELLORIM_COM1",
+                      Recipe{"socat_pty", "socat TCP-LISTEN:2323,reuseaddr,fork EXEC:'env -C /var/lib/vellorim WCPORTID=1 WCIRQID=0 VELLORIM_COM1",
                              "TCP-LISTEN:2323", "TCP-LISTEN:PORT,bind=127.0.0.1", true},
                       Recipe{"systemd_socket_activate", "systemd-socket-activate -l 2323", "-l 2323", "-l 127.0.0.1:PORT", false}),
     [](const ::testing::TestParamInfo<Recipe>& info) { return std::string(info.param.what); });
@@ -158,9 +158,10 @@ TEST(Readme, ShowsTheSampleConfigurationAsItStands) {
   EXPECT_NE(Readme().find("\n\n" + block + "\n"), std::string::npos) << block;
 }
 
-// Steps 2 to 4 of "Installing on a board" as written, the board's directory, the log's, the
-// user and the installed programs put in place: the set-up check finds nothing, and the first
-// local call with the local drop file is logged by the board's user.
+// The installing steps after `make install` as written, the board's directories, the user and
+// the installed programs put in place (systemd-sysusers and systemd-tmpfiles make the user and
+// directories the test makes itself): the set-up check finds nothing, and the first local call
+// with the local drop file is logged by the board's user.
 TEST(Readme, TheInstallingStepsGiveABoardThatPassesItsCheckAndTakesALocalCall) {
   if (!std::filesystem::exists("/usr/share/calendar/calendar.history")) GTEST_SKIP() << "calendar is not installed";
   DoorDirectory root;
@@ -169,36 +170,35 @@ TEST(Readme, TheInstallingStepsGiveABoardThatPassesItsCheckAndTakesALocalCall) {
   const passwd* entry = getpwnam(user.c_str());
   const group* primary = entry ? getgrgid(entry->pw_gid) : nullptr;
   ASSERT_NE(primary, nullptr);
+  for (const char* made : {"/var/lib/vellorim/data", "/var/log/vellorim"}) {
+    std::filesystem::create_directories(root.path + made);
+  }
   std::string script = "set -e\nexport PATH='" + build + "':\"$PATH\"\n";
-  for (std::string command : StepCommands("2. Make the door's directory", "5. Have the board")) {
-    if (command.starts_with("apt-get ")) continue;  // make's deps install it
+  for (std::string command : StepCommands("1. Install the programs", "5. Have the board")) {
+    if (command.starts_with("apt-get ") || command.starts_with("systemd-")) continue;
     if (geteuid() != 0) ReplaceAll(command, "runuser -u bbs -- ", "");
     ReplaceAll(command, "-o bbs -g bbs", "-o " + user + " -g " + primary->gr_name);
     ReplaceAll(command, "-u bbs", "-u " + user);
     ReplaceAll(command, "/usr/local/share/vellorim/", VELLORIM_SOURCE_DIR "/examples/board/");
-    ReplaceAll(command, "/srv/bbs/vellorim", root.path + "/srv/bbs/vellorim");
-    ReplaceAll(command, "/var/log/vellorim", root.path + "/var/log/vellorim");
+    ReplaceAll(command, "/var/lib/vellorim", root.path + "/var/lib/vellorim");
     if (command.find(" vellorim local/DOOR.SYS") != std::string::npos) {
       command += " <<'KEYS'\n7/4\r\r\nKEYS";  // the operator's keys
     }
     script += command + "\n";
+    // The sample's paths are the board's own, here below the test's root.
+    if (command.find("/MIRALCON.CFG ") != std::string::npos) {
+      script += "sed -i 's|/var/lib/vellorim|" + root.path + "/var/lib/vellorim|; s|/var/log/vellorim|" + root.path +
+                "/var/log/vellorim|' '" + root.path + "/var/lib/vellorim/MIRALCON.CFG'\n";
+    }
   }
   ASSERT_NE(script.find("vellorim-data check --door"), std::string::npos) << script;
-  // The sample's paths, as step 2 leaves them to the operator, are the board's own.
-  root.Write("srv/.keep", "");
-  std::filesystem::create_directories(root.path + "/srv/bbs");
-  std::string config_fix = "sed -i 's|/srv/bbs/vellorim|" + root.path + "/srv/bbs/vellorim|; s|/var/log/vellorim|" +
-                           root.path + "/var/log/vellorim|' '" + root.path + "/srv/bbs/vellorim/MIRALCON.CFG'\n";
-  size_t import = script.find("runuser -u");
-  if (import == std::string::npos) import = script.find("vellorim-data import");
-  ASSERT_NE(import, std::string::npos) << script;
-  script.insert(script.rfind('\n', import) + 1, config_fix);
+  ASSERT_NE(script.find("sed -i"), std::string::npos) << script;
   root.Write("steps.sh", script);
   int status = std::system(("sh '" + root.path + "/steps.sh' >'" + root.path + "/steps.out' 2>&1").c_str());
   std::string out = FileText(root.path + "/steps.out");
   EXPECT_EQ(status, 0) << script << out;
   EXPECT_EQ(out.find("fix:"), std::string::npos) << out;
-  EXPECT_NE(out.find("/srv/bbs/vellorim/data/MIRAL.JUL: "), std::string::npos) << out;  // imported, then checked
+  EXPECT_NE(out.find("/var/lib/vellorim/data/MIRAL.JUL: "), std::string::npos) << out;  // imported, then checked
   std::string log = FileText(root.path + "/var/log/vellorim/door.log");
   EXPECT_NE(log.find(" Vellorim node 1: Call of Local Sysop started (DOOR.SYS, CP437).\n"), std::string::npos) << log;
   EXPECT_NE(log.find(" Vellorim node 1: Call of Local Sysop ended: caller left.\n"), std::string::npos) << log;
@@ -210,7 +210,7 @@ TEST(Readme, TheInstallingStepsGiveABoardThatPassesItsCheckAndTakesALocalCall) {
 // The command a DOOR32.SYS board runs for node 3, from its own directory: the caller's
 // socket, passed down, is served with the configuration named by its path.
 TEST(Readme, TheDoor32BoardsCommandServesTheSocketPassedDown) {
-  std::string command = ReadmeLine("/usr/local/bin/vellorim --config /srv/bbs/vellorim/MIRALCON.CFG /bbs/node3 3");
+  std::string command = ReadmeLine("/usr/bin/vellorim --config /var/lib/vellorim/MIRALCON.CFG /bbs/node3 3");
   ASSERT_FALSE(command.empty());
   DoorDirectory board;
   WriteSampleBoard(board, "door/", false);
@@ -218,9 +218,9 @@ TEST(Readme, TheDoor32BoardsCommandServesTheSocketPassedDown) {
   board.Write("bbs/node3/DOOR32.SYS", "2\r\n" + std::to_string(line.door) +
                                           "\r\n38400\r\nMystic 1.12\r\n12\r\nAnna Smith\r\nanna\r\n50\r\n60\r\n1\r\n3\r\n");
   board.Write("bbs/node3/DOOR.SYS", FileText(VELLORIM_SOURCE_DIR "/examples/board/guest/DOOR.SYS"));
-  ReplaceAll(command, "/srv/bbs/vellorim", board.path + "/door");
+  ReplaceAll(command, "/var/lib/vellorim", board.path + "/door");
   ReplaceAll(command, "/bbs/node3", board.path + "/bbs/node3");
-  ReplaceAll(command, "/usr/local/bin/vellorim", DoorBinary());
+  ReplaceAll(command, "/usr/bin/vellorim", DoorBinary());
   Launch launch{board.path + "/bbs", {}, -1, -1, {}};
   launch.program = "/bin/sh";
   launch.arguments = {"-c", "exec " + command};
@@ -243,20 +243,18 @@ TEST(Readme, TheDoor32BoardsCommandServesTheSocketPassedDown) {
 
 // The bulletin's cron line, run as cron would: its command with cron's own PATH.
 TEST(Readme, TheBulletinsCronLineWritesTheBulletin) {
-  std::string line = ReadmeLine("5 0 * * * bbs cd /srv/bbs/vellorim && ");
+  std::string line = ReadmeLine("5 0 * * * bbs cd /var/lib/vellorim && ");
   ASSERT_FALSE(line.empty());
   std::string command = line.substr(line.find("cd "));
   DoorDirectory board;
   board.Write("door/MIRALCON.CFG", "BBSNAME=My Board\r\nMIRAL=" + board.path + "/door/data/\r\n");
   board.Write("door/data/MIRAL.JAN", "S01011863 Emancipation Proclamation\r\n");
-  std::filesystem::create_directories(board.path + "/text");
-  ReplaceAll(command, "/srv/bbs/vellorim", board.path + "/door");
-  ReplaceAll(command, "/srv/bbs/text", board.path + "/text");
-  ReplaceAll(command, "/usr/local/bin/", std::filesystem::path(DoorBinary()).parent_path().string() + "/");
+  ReplaceAll(command, "/var/lib/vellorim", board.path + "/door");
+  ReplaceAll(command, "/usr/bin/", std::filesystem::path(DoorBinary()).parent_path().string() + "/");
   ReplaceAll(command, "bulletin ", "bulletin --date 01/01 ");
   int status = std::system(("env -i PATH=/usr/bin:/bin sh -c '" + command + "'").c_str());
   EXPECT_EQ(status, 0) << command;
-  EXPECT_NE(FileText(board.path + "/text/today.ans").find("Emancipation Proclamation"), std::string::npos);
+  EXPECT_NE(FileText(board.path + "/door/today.ans").find("Emancipation Proclamation"), std::string::npos);
 }
 
 // The SSH recipe: sshd on a loopback port of the test's own, with the README's Match block
@@ -270,8 +268,8 @@ TEST(Readme, TheSshRecipeServesACallerOnItsPseudoTerminal) {
   ASSERT_FALSE(force.empty());
   DoorDirectory board;
   WriteSampleBoard(board, "", false);
-  ReplaceAll(force, "/srv/bbs/vellorim", board.path);
-  ReplaceAll(force, "/usr/local/bin/vellorim", DoorBinary());
+  ReplaceAll(force, "/var/lib/vellorim", board.path);
+  ReplaceAll(force, "/usr/bin/vellorim", DoorBinary());
   std::string keys = board.path + "/keys";
   std::filesystem::create_directories(keys);
   ASSERT_EQ(std::system(("ssh-keygen -q -t ed25519 -N '' -f '" + keys + "/host' && ssh-keygen -q -t ed25519 -N '' -f '" +

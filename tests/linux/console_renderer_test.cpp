@@ -40,7 +40,7 @@ class RendererOnFile {
 };
 
 // Every byte value, in every foreground and background colour, somewhere on the screen.
-PcScreen EveryGlyphAndColour() {
+PcScreen EveryGlyphAndColor() {
   PcScreen screen;
   for (int row = 1; row <= PcScreen::kRows; ++row) {
     for (int column = 1; column <= PcScreen::kColumns; ++column) {
@@ -59,10 +59,10 @@ struct TerminalCase {
 
 class RendererOnTerminal : public ::testing::TestWithParam<TerminalCase> {};
 
-TEST_P(RendererOnTerminal, DrawsEveryCellAsItsGlyphInItsColours) {
+TEST_P(RendererOnTerminal, DrawsEveryCellAsItsGlyphInItsColors) {
   RendererOnFile console(GetParam().name);
   ASSERT_TRUE(console.Available());
-  PcScreen screen = EveryGlyphAndColour();
+  PcScreen screen = EveryGlyphAndColor();
   TerminalGrid grid;
   ASSERT_TRUE(grid.Replay(console.Draw(screen)));
   for (int row = 1; row <= PcScreen::kRows; ++row) {
@@ -259,7 +259,7 @@ class RendererOfSize : public ::testing::TestWithParam<SizeCase> {};
 TEST_P(RendererOfSize, ShowsTheBottomRowsAndTheColumnsAroundTheCursor) {
   const SizeCase& c = GetParam();
   RendererOnPty console(c.rows, c.columns);
-  PcScreen screen = EveryGlyphAndColour();
+  PcScreen screen = EveryGlyphAndColor();
   screen.MoveCursor(23, c.cursor_column);
   TerminalGrid grid;
   ASSERT_TRUE(grid.Replay(console.Drawn(screen, c.before_wait)));
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RendererOfSize,
 // A resize or a moved view draws every cell again; a resize clears the terminal first.
 TEST(ConsoleRenderer, AResizeOrAMovedViewDrawsEverythingAgain) {
   RendererOnPty console(20, 60);
-  PcScreen screen = EveryGlyphAndColour();
+  PcScreen screen = EveryGlyphAndColor();
   screen.MoveCursor(23, 58);
   console.Drawn(screen, true);
 

@@ -21,7 +21,7 @@ namespace {
 // Line settings from the numbers the door passes.
 LineSettings Settings(int16_t data_bits, int16_t parity, int16_t stop_bits, int32_t speed, int16_t flow_control,
                       int16_t fossil) {
-  return {data_bits, static_cast<Parity>(parity), stop_bits, speed, static_cast<FlowControl>(flow_control),
+  return {data_bits, static_cast<LineParity>(parity), stop_bits, speed, static_cast<LineFlowControl>(flow_control),
           fossil != 0};
 }
 

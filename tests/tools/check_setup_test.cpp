@@ -117,7 +117,7 @@ TEST(CheckSetup, ALogTheDoorsUserCannotWriteIsNamedWithItsOwner) {
 TEST(CheckSetup, TheSampleSetUpPasses) {
   TemporaryDirectory dir;
   std::string config = ReadFile(VELLORIM_SOURCE_DIR "/examples/board/MIRALCON.CFG");
-  e2e::ReplaceAll(config, "/srv/bbs/vellorim/data/", dir.path + "/data/");
+  e2e::ReplaceAll(config, "/var/lib/vellorim/data/", dir.path + "/data/");
   e2e::ReplaceAll(config, "/var/log/vellorim/door.log", dir.path + "/log/door.log");
   dir.Write("MIRALCON.CFG", config);
   dir.Write("local/DOOR.SYS", ReadFile(VELLORIM_SOURCE_DIR "/examples/board/local/DOOR.SYS"));
