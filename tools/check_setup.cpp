@@ -13,7 +13,9 @@
 #include "caller/read_drop_file.h"
 #include "control/read_config.h"
 #include "core/ascii.h"
+#include "core/path.h"
 #include "core/records.h"
+#include "core/trim.h"
 #include "data_directory.h"
 #include "linux/operator_log_file.h"
 #include "platform/count_matching_files.h"
@@ -36,12 +38,6 @@ bool OneOf(std::string_view word, const std::array<std::string_view, N>& words) 
     if (word == known) return true;
   }
   return false;
-}
-
-std::string_view Trimmed(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 bool IsKeyWord(std::string_view word) {
@@ -89,14 +85,14 @@ std::string BadValue(std::string_view key, std::string_view line, std::string_vi
 
 // One line of MIRALCON.CFG that looks like a setting the door would not take.
 void CheckConfigLine(const std::string& where, std::string_view line, Findings& findings) {
-  std::string_view text = Trimmed(line);
+  std::string_view text = WithoutBlanksAround(line);
   if (text.empty() || text.front() == ';' || text.front() == '#') return;  // a remark
   size_t equals = line.find('=');
   if (equals == std::string_view::npos) return;
   std::string_view written = line.substr(0, equals);
-  std::string key = UpperCasedAscii(Trimmed(written));
-  if (!IsKeyWord(Trimmed(written))) return;  // text with an = in it, a remark
-  std::string shown = std::string(Trimmed(line.substr(0, std::min(line.size(), equals + 1 + 20))));
+  std::string key = UpperCasedAscii(WithoutBlanksAround(written));
+  if (!IsKeyWord(WithoutBlanksAround(written))) return;  // text with an = in it, a remark
+  std::string shown = std::string(WithoutBlanksAround(line.substr(0, std::min(line.size(), equals + 1 + 20))));
   if (!OneOf(key, kKeys)) {
     findings.Add(where, "unknown key " + shown + " is ignored",
                  "the keys are BBSNAME=, MIRAL=, LOGFILE=, FOSSIL=, CTSCHECK=, TELNET=, CHARSET=, IDLE=");
@@ -111,7 +107,7 @@ void CheckConfigLine(const std::string& where, std::string_view line, Findings& 
                  "write " + key + "=");
     return;
   }
-  std::string_view value = Trimmed(line.substr(equals + 1));
+  std::string_view value = WithoutBlanksAround(line.substr(equals + 1));
   if (std::string why = BadValue(key, line, value); !why.empty()) {
     findings.Add(where, key + "=" + std::string(value) + " is ignored", why);
     return;
@@ -223,7 +219,7 @@ void CheckDropFiles(const std::string& door_directory, Findings& findings) {
     if (CountMatchingFiles(name) == 0) continue;
     any = true;
     std::optional<std::string> found = FindDosFile(name);
-    std::string path = door_directory + "/" + found.value_or(name);
+    std::string path = JoinPath(door_directory, found.value_or(name));
     if (ReadDropFile(found.value_or(name)) == StartupFailureKind::DropFileWrongFormat) {
       findings.Add(path, "the door cannot read it as " + std::string(name), "write it in that layout, or remove it");
       continue;
@@ -246,7 +242,7 @@ void CheckDropFiles(const std::string& door_directory, Findings& findings) {
 int CheckSetup(const std::string& door_directory, const std::optional<std::string>& user_name, bool& stop) {
   Findings findings;
   User user = UserNamed(user_name);
-  std::string config_path = door_directory + "/" + kConfigFileName;
+  std::string config_path = JoinPath(door_directory, kConfigFileName);
   if (CountMatchingFiles(kConfigFileName) == 0) {
     findings.Add(config_path, "missing, so every call ends with \" Unable to locate configuration file.\"",
                  "cp /usr/local/share/vellorim/MIRALCON.CFG " + door_directory + "/");
