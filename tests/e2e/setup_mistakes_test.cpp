@@ -167,5 +167,18 @@ TEST(SetupMistakes, LogLinesReachStandardErrorSharedWithStandardOutput) {
   EXPECT_NE(text.find("Vellorim: Call of Anna Smith ended: caller left.\n"), std::string::npos) << text;
 }
 
+// A start-up that ends before the status bar is drawn leaves its messages where they were
+// written, and the cursor on the row below them: the terminal does not scroll them away.
+TEST(SetupMistakes, AStartUpFailureBeforeTheStatusBarLeavesTheScreenUnscrolled) {
+  DoorDirectory dir;  // no MIRALCON.CFG
+  TmuxConsole console(dir.path, {}, DoorBinary());
+  ASSERT_EQ(console.ExitCode(milliseconds(3000)), 0);
+  std::vector<std::string> rows = console.Rows();
+  ASSERT_GE(rows.size(), 7u);
+  EXPECT_EQ(rows[2], " Unable to locate configuration file.") << ::testing::PrintToString(rows);
+  EXPECT_EQ(rows[5], " Returning to main menu.") << ::testing::PrintToString(rows);
+  EXPECT_EQ(console.Format("#{cursor_y}"), "6");
+}
+
 }  // namespace
 }  // namespace vellorim::e2e
