@@ -42,14 +42,9 @@ bool ReadSome(int fd, std::string& into, int limit_ms) {
 
 }  // namespace
 
-// The door is built beside the test binary; an absolute path, so the door can be started
-// from any directory, however the tests were started.
-std::string DoorBinary() {
-  const char* build = std::getenv("VELLORIM_BUILD_DIR");
-  std::filesystem::path directory = build ? std::filesystem::path(build)
-                                          : std::filesystem::read_symlink("/proc/self/exe").parent_path();
-  return (std::filesystem::absolute(directory) / "vellorim").string();
-}
+// The door is built beside the test binary (and the benchmarks); an absolute path, so the
+// door can be started from any directory, however the tests were started.
+std::string DoorBinary() { return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vellorim").string(); }
 
 DoorDirectory::DoorDirectory() {
   std::string pattern = (std::filesystem::temp_directory_path() / "vellorim-e2e-XXXXXX").string();
