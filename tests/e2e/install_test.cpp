@@ -38,7 +38,8 @@ std::string ServiceShellCommand(const std::string& unit) {
 TEST(Install, StagesTheDoorTheToolAndTheSamplesAndTheInstalledDoorServesACaller) {
   DoorDirectory stage;
   std::string build = std::filesystem::path(DoorBinary()).parent_path().string();
-  std::string make = "make --no-print-directory -C '" VELLORIM_SOURCE_DIR "' install PREFIX=/usr DESTDIR='" +
+  // The build taken as done (-o build): the suite never rebuilds the directory it runs from.
+  std::string make = "make --no-print-directory -o build -C '" VELLORIM_SOURCE_DIR "' install PREFIX=/usr DESTDIR='" +
                      stage.path + "' BUILD_DIR='" + build + "' >/dev/null";
   ASSERT_EQ(std::system(make.c_str()), 0);
   const std::string prefix = stage.path + "/usr";
