@@ -127,7 +127,8 @@ std::string CallAfterProbe(const CharsetCase& c) {
 TEST_P(CharsetCall, TheCallerGetsTheEntriesInTheCharacterSetTheProbeFound) {
   const CharsetCase& c = GetParam();
   dir_.Write("MIRAL.JUL", MonthFile(c.file));
-  Door door(Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, tcp_.door, tcp_.door, {}});
+  Door door(Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, .stdin_fd = tcp_.door,
+                   .stdout_fd = tcp_.door});
   TelnetClient client(tcp_.caller);
   ASSERT_TRUE(client.ReadUntil(kProbe));
   steady_clock::time_point asked = steady_clock::now();

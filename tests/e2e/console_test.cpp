@@ -216,8 +216,9 @@ class StalledConsole : public ConsoleOnATerminal {
     close(filler);
   }
   Launch OnStalledConsole() const {
-    return Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line_.name}, {"TERM", "xterm"}},
-                  -1, console_.near, {}};
+    return Launch{.directory = dir_.path,
+                  .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line_.name}, {"TERM", "xterm"}},
+                  .stdout_fd = console_.near};
   }
   Pty console_;
   Pty line_;

@@ -82,12 +82,13 @@ struct SocketLine {
   std::string received;
 };
 
+// Built with designated initialisers that name only what differs from these defaults.
 struct Launch {
-  std::string directory;
-  std::vector<std::pair<std::string, std::string>> env;
+  std::string directory{};
+  std::vector<std::pair<std::string, std::string>> env{};
   int stdin_fd = -1;   // -1: /dev/null
   int stdout_fd = -1;  // -1: /dev/null
-  std::vector<std::string> prefix;  // a program that runs the door, such as faketime
+  std::vector<std::string> prefix{};  // a program that runs the door, such as faketime
   std::vector<std::string> arguments{};  // after the door's name
   std::vector<int> inherited{};  // descriptors the door keeps under their own numbers
   int stderr_fd = -1;  // -1: the test's own

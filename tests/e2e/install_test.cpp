@@ -67,7 +67,8 @@ TEST(Install, StagesTheDoorTheToolAndTheSamplesAndTheInstalledDoorServesACaller)
   std::string command = ServiceShellCommand(FileText(share + "/systemd/vellorim@.service"));
   Replace(command, "/usr/local/bin/vellorim", prefix + "/bin/vellorim");
   SocketLine line(SocketLine::Family::Tcp);
-  Launch launch{board.path, {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, line.door, line.door, {}};
+  Launch launch{.directory = board.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, .stdin_fd = line.door,
+                .stdout_fd = line.door};
   launch.program = "/bin/sh";
   launch.arguments = {"-c", command, "vellorim", "4-127.0.0.1:2323-127.0.0.1:40000"};
   Door door(launch);

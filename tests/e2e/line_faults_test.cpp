@@ -101,11 +101,12 @@ class LineFaults : public ::testing::Test {
   }
   Launch OnPty(const Pty& line) const {
     dir_.Write("MIRALCON.CFG", "BBSNAME=Test Board\r\nCTSCHECK=NO\r\n");
-    return Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}, -1, -1, {}};
+    return Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}};
   }
   Launch OnSocket(const SocketLine& line) const {
     dir_.Write("MIRALCON.CFG", "BBSNAME=Test Board\r\nFOSSIL=YES\r\n");
-    return Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, line.door, line.door, {}};
+    return Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, .stdin_fd = line.door,
+                  .stdout_fd = line.door};
   }
   // A display of about 120 KB, far more than a line holds.
   void WriteLongMonth() const {

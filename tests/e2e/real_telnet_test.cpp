@@ -32,11 +32,8 @@ bool Installed(const char* program) {
 Launch BehindSocat(const DoorDirectory& dir, int port, const std::string& exec_options) {
   std::string listen = "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr";
   // sh hands the door's path to socat as $0.
-  return Launch{dir.path,
-                {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", "stdio"}},
-                -1,
-                -1,
-                {"sh", "-c", "exec socat " + listen + " EXEC:\"$0\"" + exec_options}};
+  return Launch{.directory = dir.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", "stdio"}},
+                .prefix = {"sh", "-c", "exec socat " + listen + " EXEC:\"$0\"" + exec_options}};
 }
 
 // The script that a tmux window runs: the telnet program calling the port.

@@ -35,7 +35,7 @@ class TwoDoorsOnOneTerminal : public ::testing::TestWithParam<bool> {
     console_.KeepReading();
   }
   Launch NodeOn(const Pty& line, int node) const {
-    Launch launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}, -1, -1, {}};
+    Launch launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}};
     launch.arguments = {"node" + std::to_string(node)};
     return WithConsole(launch, console_);
   }

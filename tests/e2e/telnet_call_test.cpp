@@ -80,7 +80,8 @@ class TelnetLineCall : public ::testing::Test {
   std::unique_ptr<Door> StartOnTcp(const std::string& config) {
     dir_.Write("MIRALCON.CFG", "FOSSIL=YES\r\n" + config);
     return std::make_unique<Door>(
-        Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, tcp_.door, tcp_.door, {}});
+        Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, .stdin_fd = tcp_.door,
+               .stdout_fd = tcp_.door});
   }
   DoorDirectory dir_;
   SocketLine tcp_{SocketLine::Family::Tcp};
@@ -114,12 +115,13 @@ TEST_P(TelnetNegotiation, AWholeCallInCharacterMode) {
     bool yes = c.kind == LineKind::UnixSocketWithTelnetYes;
     dir_.Write("MIRALCON.CFG", yes ? "FOSSIL=YES\r\ntelnet= yes \r\n" : "FOSSIL=YES\r\n");
     door = std::make_unique<Door>(
-        Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, unix_line.door, unix_line.door, {}});
+        Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, .stdin_fd = unix_line.door,
+               .stdout_fd = unix_line.door});
     caller = unix_line.caller;
   } else {
     dir_.Write("MIRALCON.CFG", "TELNET=YES\r\n");
     door = std::make_unique<Door>(
-        Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", pty.name}}, -1, -1, {}});
+        Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", pty.name}}});
     caller = pty.far;
     line_name = pty.name;
   }
