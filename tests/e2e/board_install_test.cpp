@@ -108,8 +108,8 @@ TEST_F(BoardInstall, ADoor32SysTelnetCallPagesByTheCallersWindow) {
 TEST_F(BoardInstall, ADoor32SysCallOnASerialDescriptorPassedDownGetsItsModesBack) {
   Pty line;
   termios found = line.NearModes();
-  dir_.Write("DOOR32.SYS", Door32Sys(1, line.near));
-  Door door(PassedDown(line.near));
+  dir_.Write("DOOR32.SYS", Door32Sys(1, line.near.Get()));
+  Door door(PassedDown(line.near.Get()));
   ASSERT_TRUE(line.ReadUntil(kPrompt));
   EXPECT_EQ(line.NearModes().c_lflag & (ECHO | ICANON), 0u);  // served raw meanwhile
   line.Send("\r");
@@ -136,7 +136,7 @@ TEST_F(BoardInstall, ClosingALineOpenedByNameNeverDropsDtr) {
   Pty line;
   termios found = line.NearModes();
   found.c_cflag |= HUPCL;
-  tcsetattr(line.near, TCSANOW, &found);
+  tcsetattr(line.near.Get(), TCSANOW, &found);
   Door door(Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}});
   ASSERT_TRUE(line.ReadUntil(kPrompt));
   line.Send("\r");

@@ -218,7 +218,7 @@ class StalledConsole : public ConsoleOnATerminal {
   Launch OnStalledConsole() const {
     return Launch{.directory = dir_.path,
                   .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line_.name}, {"TERM", "xterm"}},
-                  .stdout_fd = console_.near};
+                  .stdout_fd = console_.near.Get()};
   }
   Pty console_;
   Pty line_;
@@ -250,7 +250,7 @@ TEST_P(StalledConsoleEnding, NeitherHoldsUpTheCallerNorTheEnd) {
     door.Signal(GetParam());
   }
   EXPECT_EQ(door.ExitWithin(milliseconds(1000)), 0);
-  EXPECT_EQ(fcntl(console_.near, F_GETFL) & O_NONBLOCK, 0);  // the shell's terminal keeps its flags
+  EXPECT_EQ(fcntl(console_.near.Get(), F_GETFL) & O_NONBLOCK, 0);  // the shell's terminal keeps its flags
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, StalledConsoleEnding, ::testing::Values(SIGHUP, SIGTERM),

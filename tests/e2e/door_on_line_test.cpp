@@ -130,11 +130,11 @@ TEST_F(DoorOnALine, ACallerHangingUpWhileTheDoorIsSendingEndsTheCallAtOnce) {
   Pty line;
   Door door(OnPty(line));
   ASSERT_TRUE(line.ReadUntil(kPrompt));
-  fcntl(line.far, F_SETFL, O_NONBLOCK);
+  fcntl(line.far.Get(), F_SETFL, O_NONBLOCK);
   const std::string typing(4096, 'x');
   auto until = std::chrono::steady_clock::now() + milliseconds(300);
   while (std::chrono::steady_clock::now() < until) {
-    if (write(line.far, typing.data(), typing.size()) < 0) usleep(10000);
+    if (write(line.far.Get(), typing.data(), typing.size()) < 0) usleep(10000);
   }
   line.HangUp();
   EXPECT_EQ(door.ExitWithin(kQuick), 0);

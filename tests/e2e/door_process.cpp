@@ -68,28 +68,18 @@ std::string DoorSys(const std::map<int, std::string>& lines) {
   return file;
 }
 
-Pty::Pty() {
-  far = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  grantpt(far);
-  unlockpt(far);
-  name = ptsname(far);
-  near = open(name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-}
-
 Pty::~Pty() {
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
   if (reader_.joinable()) reader_.join();
-  if (far >= 0) close(far);
-  close(near);
 }
 
 void Pty::Send(std::string_view bytes) const {
   size_t sent = 0;
   while (sent < bytes.size()) {
-    ssize_t n = write(far, bytes.data() + sent, bytes.size() - sent);
+    ssize_t n = write(far.Get(), bytes.data() + sent, bytes.size() - sent);
     if (n <= 0) return;
     sent += static_cast<size_t>(n);
   }
@@ -97,7 +87,7 @@ void Pty::Send(std::string_view bytes) const {
 
 void Pty::ReadFor(milliseconds limit) {
   std::string chunk;
-  ReadSome(far, chunk, static_cast<int>(limit.count()));
+  ReadSome(far.Get(), chunk, static_cast<int>(limit.count()));
   std::lock_guard lock(mutex_);
   received_ += chunk;
 }
@@ -132,14 +122,11 @@ std::string Pty::Received() {
   return received_;
 }
 
-void Pty::HangUp() {
-  close(far);
-  far = -1;
-}
+void Pty::HangUp() { far.Reset(); }
 
 termios Pty::NearModes() const {
   termios modes{};
-  tcgetattr(near, &modes);
+  tcgetattr(near.Get(), &modes);
   return modes;
 }
 
@@ -197,7 +184,7 @@ bool SocketLine::ReadUntil(std::string_view text, milliseconds limit, size_t fro
 }
 
 Launch WithConsole(Launch launch, const Pty& console) {
-  launch.stdin_fd = launch.stdout_fd = console.near;
+  launch.stdin_fd = launch.stdout_fd = console.near.Get();
   launch.env.emplace_back("TERM", "xterm");
   return launch;
 }

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/pseudo_terminal.h"
+
 namespace vellorim::e2e {
 
 using std::chrono::milliseconds;
@@ -36,9 +38,9 @@ std::string DoorSys(const std::map<int, std::string>& lines);
 
 // A pseudo-terminal: the test holds the far side (the caller's modem, or the operator's
 // terminal emulator) and keeps the near side open, as a board holds its line.
-class Pty {
+class Pty : public vellorim::testing::PseudoTerminal {
  public:
-  Pty();
+  Pty() = default;
   ~Pty();
   Pty(const Pty&) = delete;
   Pty& operator=(const Pty&) = delete;
@@ -51,10 +53,6 @@ class Pty {
   std::string Received();
   void HangUp();
   termios NearModes() const;
-
-  int far = -1;
-  int near = -1;
-  std::string name;
 
  private:
   void ReadFor(milliseconds limit);

@@ -31,7 +31,7 @@ class TwoDoorsOnOneTerminal : public ::testing::TestWithParam<bool> {
     // The shell's terminal as a listener finds it: canonical, echoing, with signals.
     termios modes = console_.NearModes();
     modes.c_lflag |= ICANON | ECHO | ISIG;
-    tcsetattr(console_.near, TCSANOW, &modes);
+    tcsetattr(console_.near.Get(), TCSANOW, &modes);
     console_.KeepReading();
   }
   Launch NodeOn(const Pty& line, int node) const {

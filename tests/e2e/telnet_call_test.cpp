@@ -122,7 +122,7 @@ TEST_P(TelnetNegotiation, AWholeCallInCharacterMode) {
     dir_.Write("MIRALCON.CFG", "TELNET=YES\r\n");
     door = std::make_unique<Door>(
         Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", pty.name}}});
-    caller = pty.far;
+    caller = pty.far.Get();
     line_name = pty.name;
   }
   TelnetClient client(caller);
