@@ -11,6 +11,7 @@
 
 #include "e2e/door_process.h"
 #include "e2e/tmux_console.h"
+#include "support/wait_until.h"
 
 namespace vellorim::e2e {
 namespace {
@@ -155,7 +156,7 @@ TEST_F(ConsoleOnATerminal, AResizeRedrawsTheWholeScreen) {
 
   console.Resize(70, 12);
   ASSERT_TRUE(console.WaitFor("Security:  50"));
-  for (int tries = 0; tries < 100 && !console.Rows()[10].starts_with("    Vellorim"); ++tries) usleep(20000);
+  testing::WaitUntil([&] { return console.Rows()[10].starts_with("    Vellorim"); }, kGetsThere);
   rows = console.Rows();
   EXPECT_TRUE(rows[10].starts_with("    Vellorim")) << ::testing::PrintToString(rows);
   EXPECT_TRUE(rows[11].starts_with("    Anna Smith authorized until")) << rows[11];

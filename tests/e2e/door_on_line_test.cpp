@@ -2,14 +2,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "e2e/door_process.h"
 #include "e2e/terminal_modes.h"
+#include "support/wait_until.h"
 
 namespace vellorim::e2e {
 namespace {
@@ -132,10 +135,17 @@ TEST_F(DoorOnALine, ACallerHangingUpWhileTheDoorIsSendingEndsTheCallAtOnce) {
   ASSERT_TRUE(line.ReadUntil(kPrompt));
   fcntl(line.far.Get(), F_SETFL, O_NONBLOCK);
   const std::string typing(4096, 'x');
-  auto until = std::chrono::steady_clock::now() + milliseconds(300);
-  while (std::chrono::steady_clock::now() < until) {
-    if (write(line.far.Get(), typing.data(), typing.size()) < 0) usleep(10000);
-  }
+  // Held in the middle of sending: waiting, and the caller's keys not all read.
+  auto held = [&] {
+    int unread = 0;
+    return ioctl(line.near.Get(), FIONREAD, &unread) == 0 && unread > 0 && door.WaitingWithin(milliseconds(30));
+  };
+  ASSERT_TRUE(testing::WaitUntil(
+      [&] {
+        if (write(line.far.Get(), typing.data(), typing.size()) < 0 && errno != EAGAIN) return false;
+        return held();
+      },
+      kGetsThere));
   line.HangUp();
   EXPECT_EQ(door.ExitWithin(kQuick), 0);
 }

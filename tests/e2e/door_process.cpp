@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -18,6 +19,9 @@
 #include <fstream>
 #include <sstream>
 #include <tuple>
+
+#include "support/process_state.h"
+#include "support/wait_until.h"
 
 namespace vellorim::e2e {
 namespace {
@@ -232,10 +236,7 @@ bool Listening(int port) {
 
 }  // namespace
 
-bool WaitForListener(int port) {
-  for (int tries = 0; tries < 150 && !Listening(port); ++tries) std::this_thread::sleep_for(milliseconds(20));
-  return Listening(port);
-}
+bool WaitForListener(int port) { return testing::WaitUntil([port] { return Listening(port); }, kGetsThere); }
 
 int ConnectTo(int port) {
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -246,6 +247,20 @@ int ConnectTo(int port) {
   if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
   close(fd);
   return -1;
+}
+
+// Seen twice in a row: a pseudo-terminal passes bytes on to the other side's queue a moment
+// after the write.
+bool TakenWithin(int sender, int receiver, milliseconds limit) {
+  bool seen_before = false;
+  return testing::WaitUntil(
+      [&] {
+        int unsent = 0, unread = 0;
+        bool seen = ioctl(sender, TIOCOUTQ, &unsent) == 0 && ioctl(receiver, FIONREAD, &unread) == 0 &&
+                    unsent == 0 && unread == 0;
+        return std::exchange(seen_before, seen) && seen;
+      },
+      limit);
 }
 
 std::string ReadToEnd(int fd) {
@@ -334,6 +349,10 @@ std::optional<int> Door::ExitWithin(milliseconds limit) {
     return std::nullopt;
   }
   return ending.si_code == CLD_EXITED ? ending.si_status : -1;
+}
+
+bool Door::WaitingWithin(milliseconds limit) const {
+  return testing::WaitUntilWaitingInPoll("/proc/" + std::to_string(pid_), limit);
 }
 
 void Door::Signal(int signal_number) const { kill(pid_, signal_number); }

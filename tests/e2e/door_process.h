@@ -21,6 +21,9 @@ namespace vellorim::e2e {
 
 using std::chrono::milliseconds;
 
+// Generous: how long a loaded machine may take a door to get to a state a test waits for.
+inline constexpr milliseconds kGetsThere(5000);
+
 std::string DoorBinary();
 
 // A temporary door directory: MIRALCON.CFG, the drop file, the entry files (names may hold
@@ -112,6 +115,11 @@ std::string FileText(const std::string& path);
 // An operator log without the date and time that start each line.
 std::string Undated(const std::string& log);
 
+// Whether the receiving end of a line takes every byte written to the sending end within the
+// limit: none left in the sender's output queue (TIOCOUTQ) nor the receiver's input queue
+// (FIONREAD).
+bool TakenWithin(int sender, int receiver, milliseconds limit);
+
 // Everything a descriptor delivers until its end.
 std::string ReadToEnd(int fd);
 
@@ -127,6 +135,9 @@ class Door {
   // The exit code once the door has ended within the limit; -1 when it ended by a signal;
   // nothing while it still runs.
   std::optional<int> ExitWithin(milliseconds limit);
+  // Whether the door (started without a prefix) gets to wait in its poll loop within the
+  // limit, as far as the line lets it come.
+  bool WaitingWithin(milliseconds limit) const;
   void Signal(int signal_number) const;
 
  private:

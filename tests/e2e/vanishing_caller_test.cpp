@@ -203,7 +203,7 @@ TEST_F(VanishingCaller, APipeLineWithStalledOutputEndsWhenTheKeyPipeCloses) {
                    .stdout_fd = screen[1]});
   close(keys[0]);
   close(screen[1]);
-  usleep(300000);  // the door is stuck at its first output
+  ASSERT_TRUE(door.WaitingWithin(kGetsThere)) << "the door never got stuck at its first output";
   EXPECT_EQ(door.ExitWithin(milliseconds(0)), std::nullopt);
   close(keys[1]);
   EXPECT_EQ(door.ExitWithin(kWithin), 0);

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "support/process_state.h"
 #include "support/pseudo_terminal.h"
 
 namespace vellorim {
@@ -161,8 +162,9 @@ TEST_F(KitOnPseudoTerminal, SendingSeesAHangUpWithoutAnyRead) {
 // line, sees the hang-up and stops waiting.
 TEST_F(KitOnPseudoTerminal, AFlushHeldByAFullLineEndsWhenTheCallerHangsUp) {
   ASSERT_EQ(Open(), 0);
-  std::thread hang_up([this] {
-    usleep(50000);
+  const std::string flushing = "/proc/self/task/" + std::to_string(gettid());
+  std::thread hang_up([this, &flushing] {
+    EXPECT_TRUE(testing::WaitUntilWaitingInPoll(flushing, std::chrono::seconds(10))) << "the flush never waited";
     pty_.far.Reset();
   });
   kit_.SendText(std::string(1 << 20, 'x'));  // far more than the line holds

@@ -15,6 +15,7 @@
 #include <random>
 #include <thread>
 
+#include "support/wait_until.h"
 #include "tools/tool_process.h"
 
 namespace vellorim::tools_test {
@@ -30,15 +31,15 @@ const std::string kLast = "S01310000 A new line of the last day";
 // the kernel's table of locks shows it ("-> FLOCK ... device:inode ...").
 bool SomeoneWaitsForTheLock(ino_t inode) {
   const std::string file = ":" + std::to_string(inode) + " ";
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::ifstream locks("/proc/locks");
-    for (std::string line; std::getline(locks, line);) {
-      if (line.find(" -> FLOCK ") != std::string::npos && line.find(file) != std::string::npos) return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
+  return testing::WaitUntil(
+      [&] {
+        std::ifstream locks("/proc/locks");
+        for (std::string line; std::getline(locks, line);) {
+          if (line.find(" -> FLOCK ") != std::string::npos && line.find(file) != std::string::npos) return true;
+        }
+        return false;
+      },
+      e2e::kGetsThere);
 }
 
 class ImportFiles : public ::testing::Test {
