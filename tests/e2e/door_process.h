@@ -139,6 +139,7 @@ class Door {
   // limit, as far as the line lets it come.
   bool WaitingWithin(milliseconds limit) const;
   void Signal(int signal_number) const;
+  pid_t Pid() const { return pid_; }  // of the prefix, when the launch has one
 
  private:
   pid_t pid_ = -1;

@@ -12,10 +12,11 @@
 #include <iterator>
 #include <ostream>
 #include <string>
-#include <thread>
 
 #include "e2e/door_process.h"
 #include "e2e/tmux_console.h"
+#include "support/process_state.h"
+#include "support/wait_until.h"
 
 namespace vellorim::e2e {
 namespace {
@@ -77,8 +78,15 @@ TEST_P(RealTelnetClient, TypesADateAnswersThePauseAndQuits) {
   ASSERT_TRUE(client.WaitFor(kPrompt, kQuick));
   client.Type("Up 7 Left / F2 4 Enter");
   ASSERT_TRUE(client.WaitFor(kPause, kQuick));
+  // The cursor keys reach the door (at least ESC [ B and ESC [ 6 ~) and it waits again;
+  // whatever they made it send would show within moments.
+  // socat runs the door in a child, or with nofork in its own process.
+  const pid_t called = testing::OnlyChild(door.Pid()).value_or(door.Pid());
+  uint64_t read_before = testing::BytesRead(called);
   client.Type("Down PageDown");
-  std::this_thread::sleep_for(milliseconds(300));
+  ASSERT_TRUE(testing::WaitUntil([&] { return testing::BytesRead(called) >= read_before + 7; }, kGetsThere));
+  ASSERT_TRUE(testing::WaitUntilWaitingInPoll("/proc/" + std::to_string(called), kGetsThere));
+  EXPECT_FALSE(client.WaitFor("In 1908 Someone", milliseconds(300)));
   std::vector<std::string> rows = client.Rows();
   // Echoed once, by the door, without the cursor and function keys; neither the Enter's
   // second byte nor a cursor key answered the paging prompt.

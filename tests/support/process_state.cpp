@@ -35,4 +35,22 @@ bool WaitUntilWaitingInPoll(const std::string& task, std::chrono::milliseconds l
       limit);
 }
 
+std::optional<pid_t> OnlyChild(pid_t parent) {
+  std::string task = std::to_string(parent);
+  std::ifstream file("/proc/" + task + "/task/" + task + "/children");
+  pid_t child = 0, another = 0;
+  if (!(file >> child) || file >> another) return std::nullopt;
+  return child;
+}
+
+uint64_t BytesRead(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/io");
+  std::string field;
+  uint64_t value = 0;
+  while (file >> field >> value) {
+    if (field == "rchar:") return value;
+  }
+  return 0;
+}
+
 }  // namespace vellorim::testing
