@@ -143,7 +143,8 @@ void ExpectTheServiceServesATelnetCaller(const std::string& stage, const std::st
   board.Write("data/MIRAL.JUL", "S07041776 Declaration of Independence\r\n");
   std::string command = ServiceShellCommand(UnitValue(staged_service, "ExecStart"));
   SocketLine line(SocketLine::Family::Tcp);
-  Launch launch{board.path, {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, line.door, line.door, {}};
+  Launch launch{.directory = board.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, .stdin_fd = line.door,
+                .stdout_fd = line.door};
   launch.program = "/bin/sh";
   launch.arguments = {"-c", command, "vellorim", "4-127.0.0.1:2323-127.0.0.1:40000"};
   Door started(launch);

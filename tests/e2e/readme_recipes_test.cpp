@@ -87,7 +87,7 @@ TEST_P(ReadmeRecipe, ServesATelnetCallerAsWritten) {
   ReplaceAll(command, "su=bbs", "su=" + RunningUser());
   ReplaceAll(command, " nowait bbs ", " nowait " + RunningUser() + " ");
 
-  Launch launch{board.path, {}, -1, -1, {}};
+  Launch launch{.directory = board.path};
   if (inetd) {
     board.Write("inetd.conf", command + "\n");
     launch.program = "/usr/sbin/inetd";
@@ -221,7 +221,7 @@ TEST(Readme, TheDoor32BoardsCommandServesTheSocketPassedDown) {
   ReplaceAll(command, "/var/lib/vellorim", board.path + "/door");
   ReplaceAll(command, "/bbs/node3", board.path + "/bbs/node3");
   ReplaceAll(command, "/usr/bin/vellorim", DoorBinary());
-  Launch launch{board.path + "/bbs", {}, -1, -1, {}};
+  Launch launch{.directory = board.path + "/bbs"};
   launch.program = "/bin/sh";
   launch.arguments = {"-c", "exec " + command};
   launch.inherited = {line.door};
@@ -283,7 +283,7 @@ TEST(Readme, TheSshRecipeServesACallerOnItsPseudoTerminal) {
                                  "PidFile none\nPermitRootLogin prohibit-password\nMatch User " + RunningUser() +
                                  "\n    " + force + "\n");
   std::filesystem::create_directories("/run/sshd");  // sshd's own directory, which its service makes
-  Launch server_launch{board.path, {}, -1, -1, {}};
+  Launch server_launch{.directory = board.path};
   server_launch.program = "/usr/sbin/sshd";
   server_launch.arguments = {"-D", "-e", "-f", board.path + "/sshd_config"};
   server_launch.stderr_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -291,7 +291,8 @@ TEST(Readme, TheSshRecipeServesACallerOnItsPseudoTerminal) {
   close(server_launch.stderr_fd);
   ASSERT_TRUE(WaitForListener(port));
   Pty terminal;
-  Launch client_launch{board.path, {{"TERM", "vt100"}}, terminal.near, terminal.near, {}};
+  Launch client_launch{.directory = board.path, .env = {{"TERM", "vt100"}}, .stdin_fd = terminal.near.Get(),
+                       .stdout_fd = terminal.near.Get()};
   client_launch.program = "/usr/bin/ssh";
   client_launch.arguments = {"-tt", "-q", "-i", keys + "/caller", "-o", "StrictHostKeyChecking=no", "-o",
                              "UserKnownHostsFile=/dev/null", "-o", "BatchMode=yes", "-p", std::to_string(port),

@@ -84,7 +84,7 @@ TEST(SetupMistakes, EachIsNamedInTheLog) {
     ASSERT_EQ(pipe(keys), 0);
     ASSERT_EQ(write(keys[1], c.keys.data(), c.keys.size()), static_cast<ssize_t>(c.keys.size()));
     close(keys[1]);
-    Door door(Launch{dir.path, {}, keys[0], -1, {}});
+    Door door(Launch{.directory = dir.path, .stdin_fd = keys[0]});
     close(keys[0]);
     EXPECT_EQ(door.ExitWithin(kWithPauses), 0);
     std::string log = c.log;
@@ -99,7 +99,7 @@ TEST(SetupMistakes, ALogFileThatCannotBeOpenedIsSaidOnceOnStandardError) {
   DoorDirectory dir;
   dir.Write("MIRALCON.CFG", "LOGFILE=/nonexistent/dir/door.log\r\n");
   dir.Write("DOOR.SYS", kLocalDoorSys);
-  std::string text = StandardErrorOfCall(Launch{dir.path, {}, -1, -1, {}}, "\r");
+  std::string text = StandardErrorOfCall(Launch{.directory = dir.path}, "\r");
   const std::string note = "vellorim: cannot open the operator log /nonexistent/dir/door.log: No such file or "
                            "directory (its directory /nonexistent/dir is missing; the door runs as " +
                            RunningUser() + ")\n";
@@ -145,7 +145,9 @@ TEST(SetupMistakes, ALogFileOfAnotherUserIsNamedWithItsOwnerModeAndTheDoorsUser)
   chmod(dir.path.c_str(), 0755);
   for (const char* name : {"MIRALCON.CFG", "DOOR.SYS"}) chmod((dir.path + "/" + name).c_str(), 0644);
   chmod((dir.path + "/door.log").c_str(), 0640);
-  Launch launch{dir.path, {}, -1, -1, {}};
+  // A copy of the door that nobody can reach, whatever directory the build is in.
+  std::filesystem::copy_file(DoorBinary(), dir.path + "/vellorim");
+  Launch launch{.directory = dir.path, .program = dir.path + "/vellorim"};
   launch.prefix = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid), "--regid=" + std::to_string(nobody->pw_gid),
                    "--clear-groups"};
   std::string text = StandardErrorOfCall(launch, "\r");
@@ -161,7 +163,7 @@ TEST(SetupMistakes, LogLinesReachStandardErrorSharedWithStandardOutput) {
   DoorDirectory dir;
   dir.Write("MIRALCON.CFG", "LOGFILE=door.log\r\n");
   dir.Write("DOOR.SYS", kLocalDoorSys);
-  std::string text = StandardErrorOfCall(Launch{dir.path, {}, -1, -1, {}}, "\r", true);
+  std::string text = StandardErrorOfCall(Launch{.directory = dir.path}, "\r", true);
   EXPECT_EQ(text, FileText(dir.path + "/door.log"));  // the same lines, dates and process id
   EXPECT_NE(text.find("Vellorim: Call of Anna Smith started (DOOR.SYS, CP437).\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Vellorim: Call of Anna Smith ended: caller left.\n"), std::string::npos) << text;

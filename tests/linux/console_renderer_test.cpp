@@ -15,6 +15,7 @@
 #include "linux/drawing_file.h"
 #include "linux/terminal_grid.h"
 #include "linux/terminfo.h"
+#include "support/pseudo_terminal.h"
 
 namespace vellorim {
 namespace {
@@ -140,38 +141,30 @@ TEST(ConsoleRenderer, WithoutAStatusBarTheCursorGoesBelowTheText) {
 class RendererOnPty {
  public:
   RendererOnPty(int rows, int columns) {
-    far_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    grantpt(far_);
-    unlockpt(far_);
-    near_ = open(ptsname(far_), O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios modes{};
-    tcgetattr(near_, &modes);
+    tcgetattr(pty_.near.Get(), &modes);
     cfmakeraw(&modes);
-    tcsetattr(near_, TCSANOW, &modes);
+    tcsetattr(pty_.near.Get(), TCSANOW, &modes);
     Resize(rows, columns);
     setenv("TERM", "xterm", 1);
-    EXPECT_TRUE(terminfo::Load(near_));
-    renderer = ConsoleRenderer::ForTerminal(near_);
+    EXPECT_TRUE(terminfo::Load(pty_.near.Get()));
+    renderer = ConsoleRenderer::ForTerminal(pty_.near.Get());
   }
-  ~RendererOnPty() {
-    renderer.reset();
-    close(near_);
-    close(far_);
-  }
+  ~RendererOnPty() { renderer.reset(); }  // before its terminal closes
   void Resize(int rows, int columns) const {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
-    ioctl(near_, TIOCSWINSZ, &size);
+    ioctl(pty_.near.Get(), TIOCSWINSZ, &size);
   }
   // Everything the terminal has been sent and not yet read (the pseudo-terminal passes it on
   // in pieces: it has all arrived when nothing more comes for a while).
   std::string Read() const {
     std::string bytes;
     char buffer[4096];
-    pollfd input{far_, POLLIN, 0};
+    pollfd input{pty_.far.Get(), POLLIN, 0};
     while (poll(&input, 1, 50) > 0 && (input.revents & POLLIN) != 0) {
-      ssize_t n = read(far_, buffer, sizeof buffer);
+      ssize_t n = read(pty_.far.Get(), buffer, sizeof buffer);
       if (n <= 0) break;
       bytes.append(buffer, static_cast<size_t>(n));
     }
@@ -190,8 +183,7 @@ class RendererOnPty {
   std::unique_ptr<ConsoleRenderer> renderer;
 
  private:
-  int far_ = -1;
-  int near_ = -1;
+  testing::PseudoTerminal pty_;
 };
 
 // A screen whose every cell differs from the cell of the screen of another number.
