@@ -7,21 +7,22 @@
 namespace vellorim {
 namespace {
 
-using std::chrono::nanoseconds;
+using std::chrono::microseconds;
 
-// The moment on a count of nanoseconds that runs straight through midnights and month ends,
-// so that two moments of the local clock can be subtracted.
-nanoseconds Since1970(const LocalDateTime& t) {
+// The moment on a count of microseconds that runs straight through midnights and month ends,
+// so that two moments of the local clock can be subtracted; it holds every year a date can
+// have with room to spare.
+microseconds Since1970(const LocalDateTime& t) {
   std::chrono::sys_days day{std::chrono::year{t.year} / t.month / t.day};
   return day.time_since_epoch() + std::chrono::hours{t.hour} + std::chrono::minutes{t.minute} +
-         std::chrono::seconds{t.second} + nanoseconds{t.nanosecond};
+         std::chrono::seconds{t.second} + microseconds{t.nanosecond / 1000};
 }
 
 }  // namespace
 
 std::optional<int64_t> TimeLimitMillisecondsLeft() {
   if (!Caller.TimeRunsOut) return std::nullopt;
-  nanoseconds left = Since1970(*Caller.TimeRunsOut) - Since1970(TheHost().Now());
+  microseconds left = Since1970(*Caller.TimeRunsOut) - Since1970(TheHost().Now());
   return std::chrono::ceil<std::chrono::milliseconds>(left).count();
 }
 

@@ -18,6 +18,10 @@ using std::chrono::days;
 using std::chrono::minutes;
 using std::chrono::sys_days;
 
+// The longest limit an allowance sets: a century, far beyond any call, while the dates it
+// leads to stay well within what the clock's arithmetic holds.
+constexpr int32_t kLongestAllowanceMinutes = 100 * 366 * 24 * 60;
+
 // HH:MM of the current time plus the caller's minutes. An allowance of more than a day
 // still gives a time of day; a negative one counts as none.
 std::string HourAndMinute(int hour, int minute) {
@@ -85,7 +89,7 @@ std::optional<LocalDateTime> ParseBoardInstant(std::string_view text, int curren
 // else the allowance from now; none without either.
 std::optional<LocalDateTime> TimeRunsOutAt(const LocalDateTime& now, std::string_view board_instant) {
   if (std::optional<LocalDateTime> instant = ParseBoardInstant(board_instant, now.year)) return instant;
-  if (Caller.MinutesRemaining > 0) return MinutesLater(now, Caller.MinutesRemaining);
+  if (Caller.MinutesRemaining > 0) return MinutesLater(now, std::min(Caller.MinutesRemaining, kLongestAllowanceMinutes));
   return std::nullopt;
 }
 
