@@ -156,6 +156,21 @@ TEST_F(BoardMachine, InABackgroundProcessGroupOfItsTerminalTheDoorServesTheCalle
     waitpid(door, &status, 0);
     _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128);
   }
+  // The session and the door's group go however the test ends (a stopped door stays).
+  struct Reaper {
+    pid_t session;
+    pid_t door = 0;
+    ~Reaper() {
+      if (door > 0) kill(-door, SIGKILL);
+      kill(session, SIGKILL);
+      waitpid(session, nullptr, 0);
+    }
+  } reaper{session};
+  // The door's group is its process id: the session leader's one child.
+  for (Clock::time_point start = Clock::now(); reaper.door <= 0 && SecondsSince(start) < 3; usleep(1000)) {
+    std::ifstream children("/proc/" + std::to_string(session) + "/task/" + std::to_string(session) + "/children");
+    children >> reaper.door;
+  }
   ASSERT_TRUE(line.ReadUntil(kPrompt, milliseconds(5000)));
   line.Send("\r");
   ASSERT_TRUE(line.ReadUntil(kGoodbye));
@@ -164,14 +179,11 @@ TEST_F(BoardMachine, InABackgroundProcessGroupOfItsTerminalTheDoorServesTheCalle
   pollfd exit_event{ended, POLLIN, 0};
   poll(&exit_event, 1, static_cast<int>(kWithPauses.count()));
   close(ended);
-  int status = -1;
-  if (waitpid(session, &status, WNOHANG) != session) {
-    kill(-session, SIGKILL);
-    kill(session, SIGKILL);
-    waitpid(session, &status, 0);
-    FAIL() << "the door did not end: " << Log();
-  }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  siginfo_t ending{};
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(session), &ending, WEXITED | WNOHANG | WNOWAIT), 0);
+  ASSERT_EQ(ending.si_pid, session) << "the door did not end: " << Log();
+  EXPECT_EQ(ending.si_code, CLD_EXITED);
+  EXPECT_EQ(ending.si_status, 0);
   ExpectSameModes(terminal.NearModes(), terminal_found);
   EXPECT_TRUE(Contains(Log(), "The door runs in the background of its terminal: no console for this call.\n")) << Log();
   EXPECT_TRUE(Contains(Log(), "Call of Anna Smith ended: caller left.\n")) << Log();
