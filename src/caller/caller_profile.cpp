@@ -1,3 +1,5 @@
+#include "caller/caller_profile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -7,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "caller/caller_profile.h"
+#include "core/records.h"
 #include "core/text_color.h"
 #include "platform/host.h"
 
@@ -16,6 +18,7 @@ namespace {
 
 using std::chrono::days;
 using std::chrono::minutes;
+using std::chrono::microseconds;
 using std::chrono::sys_days;
 
 // The longest limit an allowance sets: a century, far beyond any call, while the dates it
@@ -108,6 +111,15 @@ std::string FirstNameOf(const std::string& full_name) {
   return full_name.substr(0, blank);
 }
 
+// The moment on a count of microseconds that runs straight through midnights and month ends,
+// so that two moments of the local clock can be subtracted; it holds every year a date can
+// have with room to spare.
+microseconds Since1970(const LocalDateTime& t) {
+  std::chrono::sys_days day{std::chrono::year{t.year} / t.month / t.day};
+  return day.time_since_epoch() + std::chrono::hours{t.hour} + std::chrono::minutes{t.minute} +
+         std::chrono::seconds{t.second} + microseconds{t.nanosecond / 1000};
+}
+
 }  // namespace
 
 void DeriveCallerProfile() {
@@ -125,6 +137,16 @@ void ChangeAuthorizedTime(int32_t minutes) {
   Caller.TimeRunsOut = until;
   // The board's own date and time stays as it gave it.
   if (IsTimeOfDay(Caller.AuthorizedUntil)) Caller.AuthorizedUntil = HourAndMinute(until.hour, until.minute);
+}
+std::optional<int64_t> TimeLimitMillisecondsLeft() {
+  if (!Caller.TimeRunsOut) return std::nullopt;
+  microseconds left = Since1970(*Caller.TimeRunsOut) - Since1970(TheHost().Now());
+  return std::chrono::ceil<std::chrono::milliseconds>(left).count();
+}
+
+void CheckTimeLimit() {
+  std::optional<int64_t> left = TimeLimitMillisecondsLeft();
+  if (left && *left <= 0) Call.TimeExpired = true;
 }
 
 }  // namespace vellorim
