@@ -105,8 +105,9 @@ TEST_F(BoardMachine, AnEntryFileThatIsASilentFifoIsRefusedAtOnce) {
   }
 }
 
-// A drop file that is no regular file (the terminal, a silent FIFO) is refused at start-up as
-// error 75, named in the log, instead of holding the door before any line is open.
+// A drop file that is no regular file (the terminal, a silent FIFO), or such a MIRALCON.CFG,
+// is refused at start-up as error 75, named in the log, instead of holding the door before
+// any line is open.
 TEST_F(BoardMachine, ADropFileThatIsNoRegularFileIsRefusedAtStartUp) {
   int writer = SilentFifo("fifo.sys");
   for (const std::string path : {std::string("/dev/tty"), dir_.path + "/fifo.sys"}) {
@@ -121,6 +122,22 @@ TEST_F(BoardMachine, ADropFileThatIsNoRegularFileIsRefusedAtStartUp) {
     EXPECT_TRUE(Contains(Log(), "Error 75 on the file " + path + "\n")) << Log();
   }
   close(writer);
+  // MIRALCON.CFG the same, told on standard error before any log file is known.
+  std::remove((dir_.path + "/MIRALCON.CFG").c_str());
+  writer = SilentFifo("MIRALCON.CFG");
+  int log[2];
+  ASSERT_EQ(pipe2(log, O_CLOEXEC), 0);
+  Pty console;
+  console.KeepReading();
+  Launch launch = WithConsole(Launch{dir_.path, {}, -1, -1, {}}, console);
+  launch.stderr_fd = log[1];
+  Door door(launch);
+  close(log[1]);
+  EXPECT_EQ(door.ExitWithin(kWithPauses), 0);
+  std::string logged = ReadToEnd(log[0]);
+  close(log[0]);
+  close(writer);
+  EXPECT_TRUE(Contains(logged, "Error 75 on the file MIRALCON.CFG\n")) << logged;
 }
 
 // Started with & from a job-control shell, the door is in a background process group of its
