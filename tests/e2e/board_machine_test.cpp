@@ -280,12 +280,7 @@ TEST_F(BoardMachine, AClockSetForwardPastTheLimitEndsTheCallWithinASecond) {
 // pause drops the keys as they come, so the close behind them is seen at once.
 TEST_F(BoardMachine, AHangUpBehindAMegabyteOfKeysEndsTheGoodbyePauseAtOnce) {
   SocketLine line(SocketLine::Family::Tcp);
-  dir_.Write("DOOR32.SYS", "2\r\n" + std::to_string(line.door) +
-                               "\r\n38400\r\nMystic 1.12\r\n12\r\nAnna Smith\r\nanna\r\n50\r\n60\r\n1\r\n3\r\n");
-  Launch launch{dir_.path, {}, -1, -1, {}};
-  launch.inherited = {line.door};
-  launch.arguments = {"DOOR32.SYS"};
-  Door door(launch);
+  Door door(OnDoor32Handle(dir_, line.door));
   ASSERT_TRUE(line.ReadUntil(" Enter date in the form MM/DD or press [enter] to quit: "));
   line.Send("\r");
   ASSERT_TRUE(line.ReadUntil(" Returning to main menu.\r\n\r\n"));
