@@ -347,9 +347,9 @@ TEST_F(ImportFiles, AsRootFollowsNoLinkOfAnotherUser) {
 // An import that fails part way names the month files it has already written, whole, and a
 // second run completes the rest.
 TEST_F(ImportFiles, AFailurePartWayNamesTheFilesWrittenAndARerunCompletesIt) {
-  dir.Write("calendars/calendar.more", "02/01\t" + std::string(2000, 'f') + "\n");
-  // Files may grow to 1 KiB: January's fits, February's does not; the write fails instead of
-  // ending the tool.
+  dir.Write("calendars/calendar.more", "02/01\t" + std::string(5000, 'f') + "\n");
+  // Files may grow to two blocks of the shell's ulimit (1 or 2 KiB): January's fits,
+  // February's does not; the write fails instead of ending the tool.
   std::string command = "cd '" + dir.path + "' && trap '' XFSZ && ulimit -f 2 && exec '" + ToolBinary() +
                         "' import --out data calendars/calendar.history calendars/calendar.more >/dev/null 2>err";
   int status = std::system(("sh -c \"" + command + "\"").c_str());
@@ -362,7 +362,7 @@ TEST_F(ImportFiles, AFailurePartWayNamesTheFilesWrittenAndARerunCompletesIt) {
   ToolResult rerun = Import({"calendars/calendar.history", "calendars/calendar.more"});
   EXPECT_EQ(rerun.status, 0) << rerun.err;
   EXPECT_EQ(ReadFile(Data("MIRAL.JAN")), CrLf({kTenth, kLast}));
-  EXPECT_EQ(ReadFile(Data("MIRAL.FEB")), CrLf({"S02010000 " + std::string(2000, 'f')}));
+  EXPECT_EQ(ReadFile(Data("MIRAL.FEB")), CrLf({"S02010000 " + std::string(5000, 'f')}));
 }
 
 }  // namespace
