@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/path.h"
 #include "linux/files.h"
 #include "tool_error.h"
 #include "tool_host.h"
@@ -96,9 +97,9 @@ bool SameDirectory(const std::string& a, const std::string& b) {
 // Every link on the way from the path to its file is a trusted owner's; ToolError naming the
 // first that is not, and its owner.
 void RequireTrustedLinks(const std::string& path) {
-  constexpr int kMostLinks = 40;  // as the kernel follows at most
+  constexpr int kLinksLimit = 40;  // as the kernel follows at most
   std::string at = path;
-  for (int followed = 0; followed < kMostLinks; ++followed) {
+  for (int followed = 0; followed < kLinksLimit; ++followed) {
     struct stat info {};
     if (lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return;
     if (!TrustedOwner(info.st_uid)) {

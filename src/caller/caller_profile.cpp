@@ -9,8 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/read_number.h"
 #include "core/records.h"
 #include "core/text_color.h"
+#include "core/trim.h"
 #include "platform/host.h"
 
 namespace vellorim {
@@ -23,7 +25,7 @@ using std::chrono::sys_days;
 
 // The longest limit an allowance sets: a century, far beyond any call, while the dates it
 // leads to stay well within what the clock's arithmetic holds.
-constexpr int32_t kLongestAllowanceMinutes = 100 * 366 * 24 * 60;
+constexpr int32_t kAllowanceLimitMinutes = 100 * 366 * 24 * 60;
 
 // HH:MM of the current time plus the caller's minutes. An allowance of more than a day
 // still gives a time of day; a negative one counts as none.
@@ -59,9 +61,7 @@ LocalDateTime MinutesLater(const LocalDateTime& now, int32_t count) {
 
 std::optional<int> TwoDigits(std::string_view text, size_t at) {
   if (text.size() < at + 2) return std::nullopt;
-  char tens = text[at], ones = text[at + 1];
-  if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return std::nullopt;
-  return (tens - '0') * 10 + (ones - '0');
+  return ReadDecimalDigits(text.substr(at, 2));
 }
 
 // The two-digit year's century is the one that puts it nearest to the current year.
@@ -75,8 +75,7 @@ int FullYear(int two_digits, int current_year) {
 // A board's "MM-DD-YY HH:MM": the date in the first eight characters, the time from the
 // tenth on, blanks after it.
 std::optional<LocalDateTime> ParseBoardInstant(std::string_view text, int current_year) {
-  size_t end = text.find_last_not_of(' ');
-  if (end == std::string_view::npos || end + 1 != 14) return std::nullopt;
+  if (WithoutTrailingBlanks(text).size() != 14) return std::nullopt;
   if (text[2] != '-' || text[5] != '-' || text[11] != ':') return std::nullopt;
   std::optional<int> month = TwoDigits(text, 0), day = TwoDigits(text, 3), year = TwoDigits(text, 6),
                      hour = TwoDigits(text, 9), minute = TwoDigits(text, 12);
@@ -92,11 +91,11 @@ std::optional<LocalDateTime> ParseBoardInstant(std::string_view text, int curren
 // else the allowance from now; none without either.
 std::optional<LocalDateTime> TimeRunsOutAt(const LocalDateTime& now, std::string_view board_instant) {
   if (std::optional<LocalDateTime> instant = ParseBoardInstant(board_instant, now.year)) return instant;
-  if (Caller.MinutesRemaining > 0) return MinutesLater(now, std::min(Caller.MinutesRemaining, kLongestAllowanceMinutes));
+  if (Caller.MinutesRemaining > 0) return MinutesLater(now, std::min(Caller.MinutesRemaining, kAllowanceLimitMinutes));
   return std::nullopt;
 }
 
-void SetUpColour() {
+void SetUpColor() {
   Caller.AnsiColor = Caller.GraphicsMode == "COLOR";
   for (int color = 0; color < static_cast<int>(Terminal.ColorSequences.size()); ++color) {
     Terminal.ColorSequences[color] = Caller.AnsiColor ? AnsiSequence(static_cast<TextColor>(color)) : "";
@@ -127,7 +126,7 @@ void DeriveCallerProfile() {
   std::string board_instant = Caller.AuthorizedUntil;
   if (Caller.AuthorizedUntil.empty()) Caller.AuthorizedUntil = AuthorizedTimeOfDay(now);
   Caller.TimeRunsOut = TimeRunsOutAt(now, board_instant);
-  SetUpColour();
+  SetUpColor();
   Caller.FirstName = FirstNameOf(Caller.FullName);
 }
 

@@ -13,16 +13,16 @@
 namespace vellorim {
 namespace {
 
-constexpr int kMostUsers = 100;
+constexpr int kUserLimit = 100;
 
 // An entry holds at most what one line may: the continuation text that would take it past
-// kLineBound is cut there and later continuations add nothing, so that the tables stay the
+// kLineLimit is cut there and later continuations add nothing, so that the tables stay the
 // same size whatever a file holds.
 void JoinToLastEntry(CategoryTable& table, std::string_view line) {
   if (table.Count == 0) table.Count = 1;
   std::string& entry = table.Slots.at(table.Count - 1);
-  if (entry.size() >= kLineBound) return;
-  std::string_view text = FromColumn(line, kEntryTextColumn).substr(0, kLineBound - entry.size() - 1);
+  if (entry.size() >= kLineLimit) return;
+  std::string_view text = FromColumn(line, kEntryTextColumn).substr(0, kLineLimit - entry.size() - 1);
   entry += ' ';
   entry += text;
 }
@@ -31,7 +31,7 @@ void StoreEntry(Category category, std::string_view line) {
   CategoryTable& table = Entries.Table(category);
   std::string& slot = table.Slots.at(table.Count);
   slot.assign(line);
-  if (DayFlagOf(slot) == Date.WeekdayDigit) slot[kEntryTextColumn - 2] = ' ';
+  if (DayFlagOf(slot) == Date.WeekdayDigit) slot[kDayFlagColumn - 1] = ' ';
   // A full table keeps its 76th slot for the last entry found beyond the 75th: Count is set
   // back before the next line is looked at.
   if (++table.Count > kTableBound) table.Count = kTableBound;
@@ -44,7 +44,7 @@ void TakeLine(std::string_view line) {
     return;
   }
   // Before any entry of the run, a continuation line is an entry of its own letter.
-  if (std::optional<Category> category = CategoryOfLetter(line[0])) StoreEntry(*category, line);
+  if (std::optional<Category> category = CategoryOfLetter(line[kTypeColumn - 1])) StoreEntry(*category, line);
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ void ReadUserBirthdays(std::string_view dos_name) {
   CategoryTable& users = Entries.UserBirthdays;
   const LineMarks marks = BirthdayLineMarks();
   std::string_view line;
-  while (users.Count < kMostUsers && file->NextLine(line, marks, BirthdayLineApplies)) {
+  while (users.Count < kUserLimit && file->NextLine(line, marks, BirthdayLineApplies)) {
     if (!BirthdayLineApplies(line)) continue;
     users.Slots.at(users.Count).assign(line);
     ++users.Count;

@@ -19,8 +19,8 @@ namespace {
 
 // However far off the next limit is, a wait wakes this often to read the clock again, so a
 // time of day set forward past the caller's time ends the call within a second.
-constexpr int64_t kLongestWaitMs = 60000;
-constexpr int64_t kClockLookMs = 1000;
+constexpr int64_t kWaitLimitMs = 60000;
+constexpr int64_t kClockLookIntervalMs = 1000;
 
 // When the idle warning comes: with a minute left, or halfway for a limit under two minutes;
 // none for a limit too short to halve.
@@ -47,7 +47,7 @@ class WaitLimits {
     CheckTimeLimit();
     if (Call.TimeExpired) throw TimeLimitReached{};
     int64_t wait = -1;
-    if (std::optional<int64_t> left = TimeLimitMillisecondsLeft()) wait = std::min(*left, kClockLookMs);
+    if (std::optional<int64_t> left = TimeLimitMillisecondsLeft()) wait = std::min(*left, kClockLookIntervalMs);
     if (idle_ms_ > 0) {
       int64_t waited = host_.SteadyMilliseconds() - started_ms_;
       if (waited >= idle_ms_) throw IdleLimitReached{};
@@ -62,7 +62,7 @@ class WaitLimits {
       wait = wait < 0 ? next : std::min(wait, next);
     }
     if (wait < 0) return -1;
-    return static_cast<int>(std::clamp<int64_t>(wait, 1, kLongestWaitMs));
+    return static_cast<int>(std::clamp<int64_t>(wait, 1, kWaitLimitMs));
   }
 
  private:

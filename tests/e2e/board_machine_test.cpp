@@ -55,7 +55,7 @@ class BoardMachine : public ::testing::Test {
                                      {19, minutes}, {20, "GR"}, {21, "23"}}));
   }
   Launch OnPty(const Pty& line) const {
-    return Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}, -1, -1, {}};
+    return Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}};
   }
   std::string Log() const { return Undated(FileText(dir_.path + "/door.log")); }
   // A FIFO whose writer stays silent: a read of it would wait for ever. Gives the writer.
@@ -115,7 +115,7 @@ TEST_F(BoardMachine, ADropFileThatIsNoRegularFileIsRefusedAtStartUp) {
     std::remove((dir_.path + "/door.log").c_str());
     Pty console;
     console.KeepReading();
-    Launch launch = WithConsole(Launch{dir_.path, {}, -1, -1, {}}, console);
+    Launch launch = WithConsole(Launch{.directory = dir_.path}, console);
     launch.arguments = {path};
     Door door(launch);
     EXPECT_EQ(door.ExitWithin(kWithPauses), 0);
@@ -129,7 +129,7 @@ TEST_F(BoardMachine, ADropFileThatIsNoRegularFileIsRefusedAtStartUp) {
   ASSERT_EQ(pipe2(log, O_CLOEXEC), 0);
   Pty console;
   console.KeepReading();
-  Launch launch = WithConsole(Launch{dir_.path, {}, -1, -1, {}}, console);
+  Launch launch = WithConsole(Launch{.directory = dir_.path}, console);
   launch.stderr_fd = log[1];
   Door door(launch);
   close(log[1]);
@@ -221,9 +221,8 @@ TEST_F(BoardMachine, AClosedStandardInputIsNoKeyboardAndNoLine) {
     Config(c.config);
     DropFile(c.port, "60");
     std::remove((dir_.path + "/door.log").c_str());
-    Launch launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "4"}}, -1, -1, {}};
-    launch.prefix = {"sh", "-c", "exec \"$0\" \"$@\" 0<&-"};
-    Door door(launch);
+    Door door(Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}},
+                     .prefix = {"sh", "-c", "exec \"$0\" \"$@\" 0<&-"}});
     EXPECT_EQ(door.ExitWithin(kQuick), 0);
     EXPECT_TRUE(Contains(Log(), c.logged)) << Log();
   }
