@@ -29,9 +29,10 @@ DoorArguments ParseDoorArguments(const std::vector<std::string>& arguments);
 std::string DoorUsage();
 std::string DoorVersion();
 
-// Start-up's choice of the drop file from the paths given, else from the current directory:
-// sets DropFilePath and DropFileName (its layout when its name tells it), or gives
-// DropFileMissing. Paths and arguments it cannot use are named in the log.
+// Start-up's choice of the drop file from the paths given, else from the current directory
+// (in a directory given, a DOOR32.SYS that names a handle first; the log names the files
+// passed over): sets DropFilePath and DropFileName (its layout when its name tells it), or
+// gives DropFileMissing. Paths and arguments it cannot use are named in the log.
 [[nodiscard]] StartupFailureKind ChooseDropFile(const DoorArguments& arguments);
 
 // The configuration file to read: --config, else VELLORIM_CONFIG, else MIRALCON.CFG in the
