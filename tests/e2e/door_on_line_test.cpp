@@ -12,6 +12,7 @@
 
 #include "e2e/door_process.h"
 #include "e2e/terminal_modes.h"
+#include "support/process_state.h"
 #include "support/wait_until.h"
 
 namespace vellorim::e2e {
@@ -127,18 +128,24 @@ TEST_F(DoorOnALine, ACallerHangingUpAtThePromptEndsTheCallAtOnce) {
   }
 }
 
-// The caller types far more than it reads, so the door's echo fills the line and the door
-// is held in the middle of sending when the caller hangs up.
+// The caller types far more than it reads, so the door's answers fill the line and the door
+// is held in the middle of sending when the caller hangs up. A line is echoed only up to its
+// length limit, so it is Enter that makes the door send: each line comes back as typed, with
+// the rejection and the prompt again.
 TEST_F(DoorOnALine, ACallerHangingUpWhileTheDoorIsSendingEndsTheCallAtOnce) {
   Pty line;
   Door door(OnPty(line));
   ASSERT_TRUE(line.ReadUntil(kPrompt));
   fcntl(line.far.Get(), F_SETFL, O_NONBLOCK);
-  const std::string typing(4096, 'x');
-  // Held in the middle of sending: waiting, and the caller's keys not all read.
+  std::string typing;
+  for (int lines = 0; lines < 4; ++lines) typing += std::string(1000, 'x') + "\r";
+  // Held in the middle of sending: keys wait on the line, yet the door sits in its poll
+  // without reading them.
   auto held = [&] {
+    uint64_t read_before = testing::BytesRead(door.Pid());
     int unread = 0;
-    return ioctl(line.near.Get(), FIONREAD, &unread) == 0 && unread > 0 && door.WaitingWithin(milliseconds(30));
+    return ioctl(line.near.Get(), FIONREAD, &unread) == 0 && unread > 0 && door.WaitingWithin(kQuick) &&
+           testing::BytesRead(door.Pid()) == read_before;
   };
   ASSERT_TRUE(testing::WaitUntil(
       [&] {
