@@ -21,6 +21,7 @@
 #include "e2e/door_process.h"
 #include "entries/entry_tables.h"
 #include "linux/host.h"
+#include "linux/processor.h"
 #include "linux/serial_kit.h"
 #include "platform/byte_scan.h"
 
@@ -74,7 +75,9 @@ int main(int argc, char** argv) {
   vellorim::Date.Year = 2024;
   const std::pair<vellorim::ScanPath, const char*> paths[] = {{vellorim::ScanPath::Plain, "plain loop"},
                                                               {vellorim::ScanPath::Vector16, "16 bytes"},
-                                                              {vellorim::ScanPath::Vector32, "32 bytes"}};
+                                                              {vellorim::ScanPath::Vector32, "32 bytes"},
+                                                              {vellorim::ScanPath::Vector64, "64 bytes"}};
+  vellorim::UseWidestScanPath();
   const vellorim::ScanPath widest = vellorim::ChosenScanPath();
   for (bool reminders : {false, true}) {
     double megabytes = (reminders ? vellorim::bench::WriteReminderFile("MIRAL.JUL", lines)

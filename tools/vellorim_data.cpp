@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/diversions.h"
+#include "linux/processor.h"
 #include "tool_error.h"
 #include "verbs.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  vellorim::UseWidestScanPath();
   try {
     return RunVerb(argv[1], vellorim::tool::Arguments(argv + 2, argv + argc));
   } catch (const vellorim::tool::UsageError& error) {

@@ -1,7 +1,8 @@
 // Scans of a block of bytes for line ends and for marked line starts, a vector of positions
-// at a time: 32 with AVX2 where the processor has it, else 16 (SSE2 on x86-64, NEON on ARM,
-// through the compiler's vector extension). The widest path the processor runs is taken;
-// the plain loop, one byte at a time, is the reference the others are held to. Each scan may
+// at a time: 64 with AVX-512BW where the processor has it, 32 with AVX2, else 16 (SSE2 on
+// x86-64, NEON on ARM, through the compiler's vector extension). The widest path the
+// processor runs is taken; the plain loop, one byte at a time, is the reference the others
+// are held to. Each scan may
 // read up to kScanOverread bytes past the end it is given, so the block must have that much
 // room behind it; nothing found there is reported.
 #pragma once
@@ -12,7 +13,7 @@
 
 namespace vellorim {
 
-inline constexpr size_t kScanOverread = 64;
+inline constexpr size_t kScanOverread = 128;
 // The byte that ends a DOS text file. Both scans stop at it too, so that a reader learns
 // where the file ends in the same pass over the bytes as everything else.
 inline constexpr char kCtrlZ = 26;
@@ -34,11 +35,15 @@ using LineMarks = std::array<LineMark, 2>;  // give one mark twice when one is e
 const char* FindMarked(const char* from, const char* stop, const LineMarks& marks);
 
 // The ways of scanning, narrowest first.
-enum class ScanPath { Plain, Vector16, Vector32 };
+enum class ScanPath { Plain, Vector16, Vector32, Vector64 };
+// What the processor runs, as a program's start-up has found it (linux/processor.h); until
+// then the 16-byte path, which every processor the door is built for runs. The scans take
+// that path from then on.
+void SetWidestScanPath(ScanPath path);
 // Whether this processor runs the path.
 bool ScanPathRuns(ScanPath path);
-// The path the scans take: from the start the widest this processor runs. Choosing another
-// one that it runs lets the paths be compared on the same input.
+// The path the scans take: the widest this processor runs. Choosing another one that it runs
+// lets the paths be compared on the same input.
 ScanPath ChosenScanPath();
 void ChooseScanPath(ScanPath path);
 

@@ -10,7 +10,7 @@
 namespace vellorim::testing {
 namespace {
 
-constexpr ScanPath kVectorPaths[] = {ScanPath::Vector16, ScanPath::Vector32};
+constexpr ScanPath kVectorPaths[] = {ScanPath::Vector16, ScanPath::Vector32, ScanPath::Vector64};
 
 // Puts the chosen path back when a test is done with another one.
 class ScanPathKept {
@@ -78,11 +78,14 @@ TEST(ByteScan, TheWidestPathThatRunsIsTaken) {
   ASSERT_TRUE(ScanPathRuns(ScanPath::Plain));
   ASSERT_TRUE(ScanPathRuns(ScanPath::Vector16));
   const char* chosen = std::getenv("VELLORIM_TEST_SCAN_PATH");
-  ScanPath widest = ScanPathRuns(ScanPath::Vector32) ? ScanPath::Vector32 : ScanPath::Vector16;
-  ScanPath expected = chosen == nullptr             ? widest
+  ScanPath widest = ScanPathRuns(ScanPath::Vector64)   ? ScanPath::Vector64
+                     : ScanPathRuns(ScanPath::Vector32) ? ScanPath::Vector32
+                                                        : ScanPath::Vector16;
+  ScanPath expected = chosen == nullptr               ? widest
                       : std::string(chosen) == "plain" ? ScanPath::Plain
                       : std::string(chosen) == "16"    ? ScanPath::Vector16
-                                                       : ScanPath::Vector32;
+                      : std::string(chosen) == "32"    ? ScanPath::Vector32
+                                                       : ScanPath::Vector64;
   EXPECT_EQ(ChosenScanPath(), expected);
 }
 
