@@ -14,6 +14,7 @@
 #include "core/records.h"
 #include "entries/display.h"
 #include "entries/entry_tables.h"
+#include "platform/dos_names.h"
 #include "platform/host.h"
 #include "terminal/caller_charset.h"
 #include "terminal/operator_messages.h"
@@ -40,11 +41,17 @@ void Require(StartupFailureKind outcome) {
   ReportStartupFailure();
 }
 
-void StartUp(const DoorArguments& arguments) {
-  Caller.NodeNumber = arguments.node;
+// The configuration and the drop file, found in one listing of each directory.
+void ReadCallFiles(const DoorArguments& arguments) {
+  SharedListings one_listing_per_directory;
   Require(ConfigFailure(ReadConfig()));
   Require(ChooseDropFile(arguments));
   Require(ReadDropFile(Call.DropFilePath));
+}
+
+void StartUp(const DoorArguments& arguments) {
+  Caller.NodeNumber = arguments.node;
+  ReadCallFiles(arguments);
   if (arguments.node > 0) Caller.NodeNumber = arguments.node;  // the board's command line knows best
   DeriveCallerProfile();
   StartupFailureKind port = OpenPort();

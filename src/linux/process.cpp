@@ -2,13 +2,26 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
 
 namespace vellorim {
 
+namespace {
+constexpr unsigned kMemoryDevices = 1;  // the major number of /dev/null, /dev/zero and the like
+}  // namespace
+
 bool IsOpenDescriptor(int fd) { return fcntl(fd, F_GETFD) != -1; }
+
+bool MayBeTerminal(int fd) {
+  struct stat status {};
+  return fstat(fd, &status) == 0 && S_ISCHR(status.st_mode) && major(status.st_rdev) != kMemoryDevices;
+}
+
+bool IsTerminal(int fd) { return MayBeTerminal(fd) && isatty(fd) == 1; }
 
 bool SameOpenFile(int a, int b) {
   struct stat first {}, second {};

@@ -10,6 +10,12 @@
 namespace vellorim {
 
 bool IsOpenDescriptor(int fd);
+// Whether fd may be a terminal, told from what it is without asking the device (a request a
+// device does not know fails): a file, pipe or socket never is, nor a memory device such as
+// /dev/null.
+bool MayBeTerminal(int fd);
+// Whether fd is a terminal; the device is asked only when it may be one.
+bool IsTerminal(int fd);
 // Both descriptors stand for the same open file (the same inode of the same device).
 bool SameOpenFile(int a, int b);
 std::optional<std::string> EnvironmentValue(const std::string& name);
