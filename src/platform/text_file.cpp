@@ -9,7 +9,9 @@
 namespace vellorim {
 namespace {
 
-constexpr size_t kBlock = 128 * 1024;  // one read
+// One read: the size that read the bench's files fastest, a copy that stays in the
+// processor's second-level cache for the scan behind it.
+constexpr size_t kBlock = 256 * 1024;
 // Reads into a destination aligned to a cache line copy several times faster on some machines.
 constexpr size_t kAlignment = 64;
 // In front of each block: the unfinished line of the block before and the byte before it.

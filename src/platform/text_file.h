@@ -1,7 +1,10 @@
 // Reading a DOS text file line by line: a line ends at CR LF, a lone CR or a lone LF; a
 // Ctrl-Z ends the file; a UTF-8 byte-order mark at its start is skipped; every other byte,
 // NUL included, is kept as it stands. The file is read once, in large blocks, and each line
-// is handed out where it lies in the block, never copied.
+// is handed out where it lies in the block, never copied. The blocks lie in storage of the
+// reader's own, large enough that the C library maps it apart from its heap: it goes back to
+// the system when the reader ends, so that reading a file leaves the process's memory as it
+// was (the door keeps the library from moving its threshold for that, main.cpp).
 //
 // Memory stays the same whatever a file holds: a line longer than kLineBound is read as its
 // first kLineBound characters and the rest up to its line end is passed over, and a file that
