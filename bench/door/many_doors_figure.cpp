@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@ constexpr char kPrompt[] = "or press [enter] to quit: ";
 constexpr double kIdleSeconds = 5;
 constexpr int kTypingRounds = 4;
 constexpr double kEchoLimit = 10;  // seconds
+constexpr long kPtysLeftFree = 64;
+constexpr long kKernelStackKib = 16;  // a thread's on x86-64
 
 // Enough descriptors for a far and a near side of every line.
 void AllowDescriptors(int doors) {
@@ -120,14 +123,33 @@ double Percentile(const std::vector<double>& sorted, double fraction) {
   return sorted[std::min(sorted.size() - 1, static_cast<size_t>(fraction * static_cast<double>(sorted.size())))];
 }
 
-}  // namespace
+// The pseudo-terminals the machine has free, less some for everyone else's work.
+int FreePseudoTerminals() {
+  long most = 0, used = 0;
+  std::ifstream("/proc/sys/kernel/pty/max") >> most;
+  std::ifstream("/proc/sys/kernel/pty/nr") >> used;
+  return static_cast<int>(std::max(0L, most - used - kPtysLeftFree));
+}
 
-Figures ManyDoorsFigures(const Setup& setup, int doors) {
+// What each door holds at the prompt: its share of resident memory, its page tables and the
+// kernel stack of its one thread.
+long MemoryKib(const std::vector<pid_t>& pids) {
+  long kib = 0;
+  for (pid_t pid : pids) kib += PssKib(pid) + PageTablesKib(pid) + kKernelStackKib;
+  return kib;
+}
+
+std::string KibADoor(long kib, int doors) { return Format("%.0f KiB", static_cast<double>(kib) / doors); }
+
+Figures DoorsAtOnce(const Setup& setup, int asked) {
+  int doors = std::min(asked, FreePseudoTerminals());
+  std::string n = std::to_string(doors) + (doors < asked ? " (the pseudo-terminals free of " + std::to_string(asked) + ")" : "");
   AllowDescriptors(doors);
   std::string directory = setup.scratch + "/nodes";
-  std::filesystem::create_directory(directory);
+  std::filesystem::create_directories(directory);
   WriteDoorFiles(directory, Line::Uart);
-  std::filesystem::copy_file(setup.small + "/MIRAL.JUL", directory + "/MIRAL.JUL");
+  std::filesystem::copy_file(setup.small + "/MIRAL.JUL", directory + "/MIRAL.JUL",
+                             std::filesystem::copy_options::overwrite_existing);
   std::vector<std::unique_ptr<CallerLine>> lines;
   std::vector<CallerLine*> ptys;
   std::vector<pid_t> pids;
@@ -140,12 +162,9 @@ Figures ManyDoorsFigures(const Setup& setup, int doors) {
   }
   size_t at_prompt = ReadUntilAll(ptys, kPrompt, std::vector<size_t>(ptys.size(), 0), 120);
   std::this_thread::sleep_for(std::chrono::seconds(1));
-  long pss = 0;
+  long memory_before = MemoryKib(pids);
   double cpu_before = 0;
-  for (pid_t pid : pids) {
-    pss += PssKib(pid);
-    cpu_before += CpuSeconds(pid);
-  }
+  for (pid_t pid : pids) cpu_before += CpuSeconds(pid);
   std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
   double idle_cpu = -cpu_before;
   for (pid_t pid : pids) idle_cpu += CpuSeconds(pid);
@@ -159,27 +178,44 @@ Figures ManyDoorsFigures(const Setup& setup, int doors) {
   size_t shown = ReadUntilAll(ptys, "Displaying entries for July 4th.", before_date, 120);
   size_t served = ReadUntilAll(ptys, kPrompt, before_date, 120);
   double serve_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  long memory_after = MemoryKib(pids);
   for (CallerLine* line : ptys) line->Send("\r");
   ReadUntilAll(ptys, "Returning to main menu.", before_date, 60);
   int ended = ReapAll(pids, 60);
 
-  std::string n = std::to_string(doors);
   bool all = at_prompt == ptys.size() && shown == ptys.size() && served == ptys.size();
+  long grown = memory_after - memory_before;
   return {
       {n + " doors on pseudo-terminals, each showing a date",
        std::to_string(std::min(shown, served)) + " served in " + Format("%.1f s", serve_seconds) + ", " +
            std::to_string(ended) + " ended with 0",
-       "all " + n, all && ended == doors},
-      {n + " doors at the prompt, proportional memory",
-       Format("%.1f MiB", pss / 1024.0) + " (" + Format("%.0f KiB", static_cast<double>(pss) / doors) + " a door)",
-       "under 400 KiB a door", at_prompt == ptys.size() && pss < 400L * doors},
+       "all", all && ended == doors},
+      {n + " doors at the prompt, memory (shared part, page tables, kernel stack)",
+       Format("%.1f MiB", memory_before / 1024.0) + " (" + KibADoor(memory_before, doors) + " a door)",
+       "under 400 KiB a door", at_prompt == ptys.size() && memory_before < 400L * doors},
+      {n + " doors at the prompt after a display, memory",
+       Format("%.1f MiB", memory_after / 1024.0) + " (" + KibADoor(memory_after, doors) + " a door, " +
+           KibADoor(grown, doors) + " more than before)",
+       "within 16 KiB a door of before", all && grown <= 16L * doors},
       {n + " doors typing at once, key echo p50 / p99",
        Format("%.2f", Percentile(echoes, 0.5) * 1e3) + " / " + Format("%.2f ms", Percentile(echoes, 0.99) * 1e3) +
            " over " + std::to_string(echoes.size()) + " keys" + (every_echo ? "" : ", SOME NEVER ECHOED"),
-       "p99 under 50 ms", at_prompt == ptys.size() && every_echo && Percentile(echoes, 0.99) < 0.05},
+       "p99 under 25 ms", at_prompt == ptys.size() && every_echo && Percentile(echoes, 0.99) < 0.025},
       {n + " doors at the prompt, CPU", Format("%.2f s", idle_cpu) + " over " + Format("%.0f s", kIdleSeconds),
        "0.00 s", at_prompt == ptys.size() && idle_cpu < 0.005},
   };
+}
+
+}  // namespace
+
+Figures ManyDoorsFigures(const Setup& setup, const std::vector<int>& counts) {
+  Figures figures;
+  for (int count : counts) {
+    Figures taken = DoorsAtOnce(setup, count);
+    figures.insert(figures.end(), taken.begin(), taken.end());
+  }
+  return figures;
 }
 
 }  // namespace vellorim::bench

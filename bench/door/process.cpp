@@ -96,6 +96,15 @@ long PssKib(pid_t pid) {
   return 0;
 }
 
+long PageTablesKib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("VmPTE:")) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
 CallerLine::CallerLine() { fcntl(pty.far, F_SETFL, O_NONBLOCK); }
 
 void CallerLine::Drain() {

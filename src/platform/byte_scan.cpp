@@ -27,11 +27,23 @@ bool Holds(const char* p, const LineMark& mark) {
   return std::memcmp(p + mark.column - 1, mark.text.data(), mark.text.size()) == 0;
 }
 
+bool Marked(const char* p, const LineMarks& marks) {
+  bool after_line_end = p[-1] == '\r' || p[-1] == '\n';
+  return after_line_end && (Holds(p, marks[0]) || Holds(p, marks[1]));
+}
+
 const char* FindMarked(const char* from, const char* stop, const LineMarks& marks) {
   for (const char* p = from; p < stop; ++p) {
+    if (*p == kCtrlZ || Marked(p, marks)) return p;
+  }
+  return nullptr;
+}
+
+const char* VisitMarked(const char* from, const char* stop, const char* limit, const LineMarks& marks,
+                        MarkedLineVisitor& visitor) {
+  for (const char* p = from; p < stop; ++p) {
     if (*p == kCtrlZ) return p;
-    bool after_line_end = p[-1] == '\r' || p[-1] == '\n';
-    if (after_line_end && (Holds(p, marks[0]) || Holds(p, marks[1]))) return p;
+    if (Marked(p, marks) && !visitor.Visit(p, FindLineEnd(p, limit))) return p;
   }
   return nullptr;
 }
@@ -148,6 +160,22 @@ const char* FindMarked(const char* from, const char* stop, const LineMarks& mark
 #endif
   }
   return vector16::FindMarked(from, stop, marks);
+}
+
+const char* VisitMarked(const char* from, const char* stop, const char* limit, const LineMarks& marks,
+                        MarkedLineVisitor& visitor) {
+  switch (chosen_path) {
+    case ScanPath::Plain: return plain::VisitMarked(from, stop, limit, marks, visitor);
+    case ScanPath::Vector16: return vector16::VisitMarked(from, stop, limit, marks, visitor);
+#if VELLORIM_SCAN_X86
+    case ScanPath::Vector32: return vector32::VisitMarked(from, stop, limit, marks, visitor);
+    case ScanPath::Vector64: return vector64::VisitMarked(from, stop, limit, marks, visitor);
+#else
+    case ScanPath::Vector32:
+    case ScanPath::Vector64: break;
+#endif
+  }
+  return vector16::VisitMarked(from, stop, limit, marks, visitor);
 }
 
 }  // namespace vellorim

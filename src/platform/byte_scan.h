@@ -34,6 +34,24 @@ using LineMarks = std::array<LineMark, 2>;  // give one mark twice when one is e
 // stop too: the caller keeps them there, or padding that holds none of them.
 const char* FindMarked(const char* from, const char* stop, const LineMarks& marks);
 
+// Takes the marked line starts of VisitMarked one by one.
+class MarkedLineVisitor {
+ public:
+  virtual ~MarkedLineVisitor() = default;
+  // start: a position that follows a CR or LF and holds either mark (the marks' characters
+  // as they lie, perhaps past the line's end); end: the line's end, its first CR, LF or
+  // Ctrl-Z, or nullptr when none lies before the scan's limit. False stops the scan there.
+  virtual bool Visit(const char* start, const char* end) = 0;
+};
+
+// Hands each position of [from, stop) that FindMarked would find, in order, to the visitor
+// together with its line end, found in the same pass over the bytes (looked for up to limit,
+// which is stop or beyond it and has kScanOverread bytes of room behind it too). Gives the
+// position where the scan stopped: a Ctrl-Z that no visited line ends at, or the start that
+// the visitor refused; nullptr once it has passed stop.
+const char* VisitMarked(const char* from, const char* stop, const char* limit, const LineMarks& marks,
+                        MarkedLineVisitor& visitor);
+
 // The ways of scanning, narrowest first.
 enum class ScanPath { Plain, Vector16, Vector32, Vector64 };
 // What the processor runs, as a program's start-up has found it (linux/processor.h); until

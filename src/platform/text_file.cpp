@@ -25,6 +25,11 @@ bool HoldsMark(std::string_view line, const LineMark& mark) {
   return line.substr(std::min(line.size(), mark.column - 1)).starts_with(mark.text);
 }
 
+// The marked characters may lie beyond a line end that comes before them.
+bool HoldsEither(std::string_view line, const LineMarks& marks) {
+  return HoldsMark(line, marks[0]) || HoldsMark(line, marks[1]);
+}
+
 }  // namespace
 
 TextFileReader::TextFileReader(std::unique_ptr<InputFile> file, std::string path)
@@ -157,9 +162,78 @@ bool TextFileReader::NextLine(std::string_view& line, const LineMarks& marks, He
       ++begin_;
       continue;
     }
-    // The marked characters may lie beyond a line end that comes before them.
     if (!TakeLine(line)) return false;
-    if (HoldsMark(line, marks[0]) || HoldsMark(line, marks[1])) return true;
+    if (HoldsEither(line, marks)) return true;
+  }
+}
+
+// Takes the lines of a one-pass scan of what has been read: each that starts at a marked
+// position goes to the sink, cut at kLineBound, unless its end has not been read yet.
+class TextFileReader::Visitor : public MarkedLineVisitor {
+ public:
+  Visitor(TextFileReader& reader, const LineMarks& marks, MarkedLineSink& sink)
+      : reader_(reader), marks_(marks), sink_(sink) {}
+
+  bool Visit(const char* start, const char* end) override {
+    TextFileReader& reader = reader_;
+    size_t position = static_cast<size_t>(start - reader.buffer_);
+    if (!reader.LineStartsAt(position)) return true;
+    size_t available = reader.end_ - position;
+    if (end == nullptr && available < kLineBound && !reader.at_end_) {
+      outcome_ = Outcome::NeedsMore;  // read on and look at this line again
+      return false;
+    }
+    std::string_view line(start, std::min(end != nullptr ? static_cast<size_t>(end - start) : available, kLineBound));
+    if (HoldsEither(line, marks_) && !sink_.Take(line)) {
+      outcome_ = Outcome::SinkDone;
+      return false;
+    }
+    if (end != nullptr && *end == kCtrlZ) {
+      outcome_ = Outcome::FileEnds;
+      reader.EndAt(static_cast<size_t>(end - reader.buffer_));
+      return false;
+    }
+    return true;
+  }
+
+  enum class Outcome { Passed, NeedsMore, SinkDone, FileEnds };
+  Outcome outcome_ = Outcome::Passed;
+
+ private:
+  TextFileReader& reader_;
+  const LineMarks& marks_;
+  MarkedLineSink& sink_;
+};
+
+void TextFileReader::ReadMarkedLines(const LineMarks& marks, MarkedLineSink& sink) {
+  for (;;) {
+    // Positions are looked at while their marks' characters have been read.
+    size_t stop = at_end_ ? end_ : std::max(begin_, end_ - kMarkReach);
+    Visitor visitor(*this, marks, sink);
+    const char* stopped = VisitMarked(buffer_ + begin_, buffer_ + stop, buffer_ + end_, marks, visitor);
+    sink.Keep();  // the block may move from here on
+    switch (visitor.outcome_) {
+      case Visitor::Outcome::SinkDone:
+      case Visitor::Outcome::FileEnds: return;
+      case Visitor::Outcome::NeedsMore: {
+        // A marked line whose end has not been read: read on to it, then scan on behind it.
+        begin_ = static_cast<size_t>(stopped - buffer_);
+        std::string_view line;
+        if (!TakeLine(line)) return;
+        bool more = !HoldsEither(line, marks) || sink.Take(line);
+        sink.Keep();
+        if (!more) return;
+        break;
+      }
+      case Visitor::Outcome::Passed:
+        if (stopped != nullptr) {  // a Ctrl-Z between the lines
+          EndAt(static_cast<size_t>(stopped - buffer_));
+          return;
+        }
+        begin_ = stop;
+        if (!Refill() && begin_ == end_) return;
+        break;
+    }
   }
 }
 

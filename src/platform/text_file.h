@@ -25,6 +25,18 @@ inline constexpr size_t kLineBound = 64 * 1024;
 inline constexpr uint64_t kMostTextFileBytes = uint64_t{1} << 30;
 inline constexpr size_t kLineHeadLength = 16;
 
+// What a one-pass reading hands its lines to.
+class MarkedLineSink {
+ public:
+  virtual ~MarkedLineSink() = default;
+  // A line, without its line end, where it lies in the reader's block; false ends the
+  // reading. It stays where it is until Keep is called.
+  virtual bool Take(std::string_view line) = 0;
+  // The block is about to be reused: what is to be kept of the lines taken so far is copied
+  // now. Called as well when the reading ends.
+  virtual void Keep() = 0;
+};
+
 class TextFileReader {
  public:
   // path: where the file was opened, named by a failure of its reads; empty: none is named.
@@ -37,6 +49,10 @@ class TextFileReader {
   // are passed over without being looked at one by one, or cut out.
   using HeadTest = bool (*)(std::string_view head);
   bool NextLine(std::string_view& line, const LineMarks& marks, HeadTest wanted);
+  // Reads the rest of the file in one pass, handing the sink every line that holds either
+  // mark; the lines between are passed over without being looked at one by one, and each
+  // line is found with its line end in the scan for the marks.
+  void ReadMarkedLines(const LineMarks& marks, MarkedLineSink& sink);
 
  private:
   bool Refill();
@@ -45,6 +61,7 @@ class TextFileReader {
   bool LineStartsAt(size_t position) const;
   void PassLineEnd();
   bool TakeLine(std::string_view& line);
+  class Visitor;
 
   std::unique_ptr<InputFile> file_;
   std::string path_;
