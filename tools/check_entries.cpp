@@ -1,6 +1,8 @@
 // vellorim-data check: every line of the entry files that the door can never show, and why.
 // Whether a line applies is decided by the door's own rule, tried on every date the file
 // can hold and every weekday that date can fall on; the reasons only explain the decision.
+#include "check_entries.h"
+
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -10,17 +12,16 @@
 
 #include "calendar/calendar.h"
 #include "core/charset.h"
-#include "core/utf8.h"
 #include "core/read_number.h"
 #include "core/records.h"
+#include "core/utf8.h"
 #include "counted.h"
 #include "data_directory.h"
-#include "entries/display.h"
 #include "entries/entry_columns.h"
 #include "entries/entry_line.h"
+#include "entries/show_categories.h"
 #include "month_files.h"
 #include "tool_error.h"
-#include "verbs.h"
 
 namespace vellorim::tool {
 namespace {

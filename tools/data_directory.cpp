@@ -6,7 +6,7 @@
 #include "control/read_config.h"
 #include "core/diversions.h"
 #include "core/records.h"
-#include "entries/entry_files.h"
+#include "entries/search_entries.h"
 #include "linux/owned_fd.h"
 #include "platform/count_matching_files.h"
 #include "platform/dos_names.h"

@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "calendar/calendar.h"
-#include "calendar/date_entry.h"
+#include "calendar/prompt_for_date.h"
 #include "caller/caller_profile.h"
 #include "core/cp437.h"
 #include "core/diversions.h"
 #include "core/records.h"
 #include "data_directory.h"
-#include "entries/display.h"
+#include "entries/run_display.h"
 #include "terminal/output.h"
 #include "tool_error.h"
 

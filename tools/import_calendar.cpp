@@ -2,6 +2,8 @@
 // becomes an entry line of its category; a weekday of the month becomes the lines of its
 // possible days, each with the weekday digit in column 10. Lines are merged into the files the
 // data directory already holds, never twice.
+#include "import_calendar.h"
+
 #include <algorithm>
 #include <memory>
 #include <cstdio>
@@ -18,13 +20,12 @@
 #include "core/records.h"
 #include "counted.h"
 #include "data_directory.h"
+#include "entries/entry_line.h"
+#include "entries/show_categories.h"
 #include "entry_text.h"
 #include "file_system.h"
-#include "entries/display.h"
-#include "entries/entry_line.h"
 #include "month_files.h"
 #include "tool_error.h"
-#include "verbs.h"
 
 namespace vellorim::tool {
 namespace {

@@ -1,5 +1,7 @@
 // vellorim-data show: the door's own search and display run for one date, as a caller
 // receives it, without paging or a status bar.
+#include "show_date.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,7 +9,6 @@
 #include "day_display.h"
 #include "linux/process.h"
 #include "tool_error.h"
-#include "verbs.h"
 
 namespace vellorim::tool {
 namespace {

@@ -1,13 +1,14 @@
+#include "calendar/prompt_for_date.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "calendar/calendar.h"
-#include "calendar/date_entry.h"
 #include "core/read_number.h"
 #include "core/records.h"
-#include "terminal/input.h"
 #include "terminal/output.h"
+#include "terminal/read_line.h"
 #include "terminal/serial/serial_ops.h"
 
 namespace vellorim {

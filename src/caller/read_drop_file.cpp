@@ -1,10 +1,11 @@
+#include "caller/read_drop_file.h"
+
 #include <array>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "caller/caller_profile.h"
 #include "core/ascii.h"
 #include "core/diversions.h"
 #include "core/read_number.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "caller/caller_profile.h"
+#include "caller/read_drop_file.h"
 #include "core/records.h"
 #include "platform/count_matching_files.h"
 #include "platform/host.h"

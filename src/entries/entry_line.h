@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "entries/entry_tables.h"
+#include "core/records.h"
 #include "platform/byte_scan.h"
 
 namespace vellorim {

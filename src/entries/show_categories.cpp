@@ -1,16 +1,78 @@
+#include "entries/show_categories.h"
+
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/cells.h"
+#include "core/charset.h"
 #include "core/read_number.h"
 #include "core/records.h"
-#include "entries/display.h"
+#include "core/utf8.h"
 #include "entries/entry_columns.h"
-#include "entries/entry_tables.h"
 #include "terminal/output.h"
 
 namespace vellorim {
 namespace {
+
+// Columns are the cells a terminal shows the text in: one per character, two for a wide one,
+// so a UTF-8 line breaks where its ASCII twin breaks.
+constexpr size_t kBrokenLength = 79;  // a text this long or longer is broken before column 80
+constexpr size_t kLastBreakColumn = 79;
+constexpr size_t kFirstBreakColumn = 13;
+// A continuation stands after 12 blanks, under the text of the entry.
+constexpr std::string_view kIndentBlanks = "            ";
+constexpr size_t kIndent = kIndentBlanks.size();
+
+constexpr std::string_view kBreaks = " \t";  // a blank or a tab
+
+bool IsBreak(char c) { return kBreaks.find(c) != std::string_view::npos; }
+
+// The length in bytes and the cells of the character at the front of a text.
+struct Front {
+  size_t length;
+  size_t cells;
+};
+
+Front FrontOf(std::string_view text, Charset charset) {
+  if (charset == Charset::Cp437) return {1, 1};
+  Utf8Front front = DecodeUtf8Front(text);  // whole: the line is valid UTF-8
+  return {front.length, static_cast<size_t>(CellWidth(front.character))};
+}
+
+// The text behind `indent` blanks up to column 79: whether it fills 79 columns or more, and
+// the offset of its rightmost blank or tab in columns 13 to 79 (npos: none).
+struct Scan {
+  bool long_text = false;
+  size_t break_offset = std::string_view::npos;
+};
+
+Scan ScanForBreak(size_t indent, std::string_view rest, Charset charset) {
+  Scan scan;
+  size_t column = indent + 1;  // where the next character starts
+  for (size_t offset = 0; offset < rest.size() && column <= kLastBreakColumn;) {
+    Front front = FrontOf(rest.substr(offset), charset);
+    if (column >= kFirstBreakColumn && IsBreak(rest[offset])) scan.break_offset = offset;
+    column += front.cells;
+    offset += front.length;
+  }
+  scan.long_text = column > kBrokenLength;
+  return scan;
+}
+
+void SendPiece(size_t indent, std::string_view text, Charset charset) {
+  SetColor(TextColor::LightCyan);
+  SendText(std::string(kIndentBlanks.substr(0, indent)).append(text), charset);
+  SendNewLine();
+}
+
+// The year in columns 6 to 9 of an Events slot, when it is above zero.
+std::optional<int32_t> PositiveYear(const std::string& entry) {
+  int32_t year = RoundedToNearest(ReadNumber(ColumnsOf(entry, 6, 9)));
+  if (year > 0) return year;
+  return std::nullopt;
+}
 
 constexpr std::string_view kUserIndent = "            ";
 constexpr std::string_view kReminderIndent = "    ";
@@ -89,6 +151,42 @@ bool ShowIfAny(const EntryFileCategory& category) { return category.table.Count 
 
 }  // namespace
 
+// The text still to send is `indent` blanks followed by `rest`; it is kept as a view so that
+// an entry of any length costs one pass over it. Its pieces keep the character set of the
+// whole line, whatever their own bytes look like.
+void SendEntryLine(std::string_view text) {
+  Charset charset = LineCharset(text);
+  size_t indent = 0;
+  std::string_view rest = text;
+  if (rest.starts_with(kIndentBlanks)) {
+    indent = kIndent;
+    rest.remove_prefix(kIndent);
+  }
+  for (;;) {
+    Scan scan = ScanForBreak(indent, rest, charset);
+    if (!scan.long_text || scan.break_offset == std::string_view::npos) break;  // the text goes out whole
+    size_t piece = scan.break_offset;
+    // The only break in column 13 behind 12 blanks: breaking there would rebuild the same
+    // text for ever, so the word behind it goes out whole on its own line.
+    if (piece == 0 && indent == kIndent) {
+      piece = rest.find_first_of(kBreaks, 1);
+      if (piece == std::string_view::npos) break;
+    }
+    SendPiece(indent, rest.substr(0, piece), charset);
+    rest.remove_prefix(piece);
+    indent = kIndent;
+  }
+  if (indent + rest.size() > 0) SendPiece(indent, rest, charset);
+}
+void DecideOrder() {
+  const CategoryTable& events = Entries.Events;
+  if (events.Count < 2) return;
+  std::optional<int32_t> last_year;
+  for (int slot = events.Count; slot >= 0 && !last_year; --slot) last_year = PositiveYear(events.Slots.at(slot));
+  std::optional<int32_t> first_year;
+  for (int slot = 0; slot <= events.Count && !first_year; ++slot) first_year = PositiveYear(events.Slots.at(slot));
+  if (first_year && last_year && *first_year < *last_year) ReverseOrder = true;
+}
 void ShowCategories() {
   if (Entries.UserBirthdays.Count != 0 && !ShowUserBirthdays()) return;
   DecideOrder();

@@ -13,6 +13,8 @@ namespace vellorim {
 // for a socket that is not a connected stream (listening, datagram).
 int LineDescriptorError(int fd);
 bool IsStreamSocket(int fd);
+// A TCP socket (IPv4 or IPv6): a line that speaks telnet unless told otherwise.
+bool IsTcpSocket(int fd);
 // The slave side of a pseudo-terminal, which has no modem lines.
 bool IsPseudoTerminalSlave(int fd);
 

@@ -1,12 +1,8 @@
 #include "linux/telnet_line.h"
 
 #include <libtelnet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <new>
-
-#include "linux/line_descriptor.h"
 
 namespace vellorim {
 namespace {
@@ -139,14 +135,6 @@ void TelnetLine::TakeData(std::string_view data) {
 void TelnetLine::TakeWindowSize(std::string_view size) {
   if (size.size() != kWindowSizeLength) return;
   window_rows_ = static_cast<unsigned char>(size[2]) << 8 | static_cast<unsigned char>(size[3]);
-}
-
-bool IsTcpSocket(int fd) {
-  if (!IsStreamSocket(fd)) return false;
-  sockaddr_storage address{};
-  socklen_t length = sizeof address;
-  if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return false;
-  return address.ss_family == AF_INET || address.ss_family == AF_INET6;
 }
 
 size_t TelnetCommandStart(std::string_view bytes, bool* held_back) {

@@ -39,12 +39,12 @@ struct LineSettings {
   bool operator==(const LineSettings&) const = default;
 };
 
-// What a wait of the host watches on the line: the descriptor (-1: none) whose input ends a
-// wait for input and whose hang-up ends every wait; ready when received bytes wait to be
-// read; gone when the caller is gone, so that no wait may block.
 // The answer a FOSSIL request gets in the IRQ word when the line is ready.
 inline constexpr int16_t kFossilReady = 0x1954;
 
+// What a wait of the host watches on the line: the descriptor (-1: none) whose input ends a
+// wait for input and whose hang-up ends every wait; ready when received bytes wait to be
+// read; gone when the caller is gone, so that no wait may block.
 struct LineWatch {
   int fd = -1;
   bool ready = false;

@@ -1,3 +1,5 @@
+#include "terminal/choose_caller_charset.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,7 +9,6 @@
 #include "core/escape_sequence.h"
 #include "core/records.h"
 #include "platform/host.h"
-#include "terminal/caller_charset.h"
 #include "terminal/serial/serial_ops.h"
 
 namespace vellorim {

@@ -1,10 +1,10 @@
+#include "terminal/draw_status_bar.h"
+
 #include <cstdio>
 #include <string>
 
-#include "caller/caller_profile.h"
 #include "core/records.h"
 #include "platform/host.h"
-#include "terminal/port.h"
 
 namespace vellorim {
 namespace {

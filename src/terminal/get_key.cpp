@@ -1,3 +1,5 @@
+#include "terminal/get_key.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -8,7 +10,6 @@
 #include "core/records.h"
 #include "platform/host.h"
 #include "terminal/caller_keys.h"
-#include "terminal/input.h"
 #include "terminal/operator_keys.h"
 #include "terminal/output.h"
 #include "terminal/serial/serial_ops.h"

@@ -6,7 +6,7 @@
 #include "core/diversions.h"
 #include "core/records.h"
 #include "platform/host.h"
-#include "terminal/port.h"
+#include "terminal/draw_status_bar.h"
 
 namespace vellorim {
 namespace {

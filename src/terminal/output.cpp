@@ -6,7 +6,6 @@
 #include "core/charset.h"
 #include "core/records.h"
 #include "platform/host.h"
-#include "terminal/input.h"
 #include "terminal/serial/serial_ops.h"
 
 namespace vellorim {
@@ -22,7 +21,7 @@ constexpr int kTextWindowBottom = 23;
 PcScreen& LocalScreen() { return TheHost().Screen(); }
 
 // One window row stays for the paging prompt; a size change is followed at the next line end.
-void FollowWindowSize() {
+void TakePageLengthFromWindow() {
   if (LocalMode() || !Caller.PageLengthFollowsWindow) return;
   int rows = SerialWindowRows();
   if (rows >= 2) Caller.PageLength = rows - 1;
@@ -86,12 +85,11 @@ Charset KeysCharset() { return LocalMode() ? Charset::Cp437 : Terminal.CallerCha
 
 void SendNewLine() {
   SendUncountedLineEnd();
-  FollowWindowSize();
+  TakePageLengthFromWindow();
   if (Caller.PageLength == 0) return;
   ++Terminal.LineCount;
   if (Terminal.Nonstop) Terminal.LineCount = 0;
-  // Once an exit has started nobody may be left to answer a paging prompt.
-  if (Terminal.LineCount > Caller.PageLength && !Call.ExitStarted) PagePause();
+  if (Terminal.LineCount > Caller.PageLength && Terminal.PagePrompt) Terminal.PagePrompt();
   CheckTimeLimit();
 }
 

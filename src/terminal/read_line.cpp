@@ -1,9 +1,11 @@
+#include "terminal/read_line.h"
+
 #include <cstddef>
 
 #include "core/records.h"
 #include "core/utf8.h"
 #include "terminal/caller_keys.h"
-#include "terminal/input.h"
+#include "terminal/get_key.h"
 #include "terminal/output.h"
 
 namespace vellorim {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calendar/calendar.h"
-#include "calendar/date_entry.h"
+#include "calendar/prompt_for_date.h"
 #include "core/diversions.h"
 #include "terminal/caller_line.h"
 

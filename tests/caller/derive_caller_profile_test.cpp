@@ -8,6 +8,7 @@
 #include <string>
 
 #include "caller/caller_profile.h"
+#include "core/records.h"
 #include "core/text_color.h"
 #include "support/call_harness.h"
 

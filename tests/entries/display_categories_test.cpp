@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "entries/display.h"
 #include "entries/display_line.h"
+#include "entries/search_entries.h"
+#include "entries/show_categories.h"
 
 namespace vellorim::testing {
 namespace {

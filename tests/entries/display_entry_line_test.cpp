@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/records.h"
-#include "entries/display.h"
 #include "entries/display_line.h"
+#include "entries/show_categories.h"
 
 namespace vellorim::testing {
 namespace {

@@ -8,8 +8,6 @@
 #include <string_view>
 
 #include "core/records.h"
-#include "entries/display.h"
-#include "entries/entry_tables.h"
 #include "terminal/caller_line.h"
 
 namespace vellorim::testing {

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "caller/caller_profile.h"
-#include "entries/display.h"
+#include "core/records.h"
 #include "entries/display_line.h"
+#include "entries/show_welcome.h"
 
 namespace vellorim::testing {
 namespace {

@@ -1,6 +1,6 @@
 // Choosing the caller's character set: CHARSET=, and the cursor-position probe that AUTO
 // runs on a telnet line of a colour call.
-#include "terminal/caller_charset.h"
+#include "terminal/choose_caller_charset.h"
 
 #include <gtest/gtest.h>
 

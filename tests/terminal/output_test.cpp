@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "caller/caller_profile.h"
 #include "core/records.h"
 #include "support/call_harness.h"
 
@@ -20,7 +19,6 @@ class Output : public ::testing::Test {
     call.Install();
     Call.PortNumber = 1;
     Caller = CallerInfo{};
-    Terminal = TerminalState{};
     call.host.screen.SetWindow(1, 23);
   }
   void WithColour() {

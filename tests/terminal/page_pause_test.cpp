@@ -6,8 +6,9 @@
 
 #include "core/diversions.h"
 #include "terminal/caller_line.h"
-#include "terminal/input.h"
 #include "terminal/output.h"
+#include "terminal/page_pause.h"
+#include "terminal/read_line.h"
 
 namespace vellorim::testing {
 namespace {

@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "caller/caller_profile.h"
 #include "control/exits.h"
 #include "control/read_config.h"
 #include "core/diversions.h"
 #include "core/records.h"
 #include "support/call_harness.h"
-#include "terminal/port.h"
+#include "terminal/open_port.h"
 #include "terminal/serial/serial_ops.h"
 
 namespace vellorim::testing {

@@ -1,3 +1,5 @@
+#include "caller/caller_profile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -7,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "caller/caller_profile.h"
+#include "core/records.h"
 #include "core/text_color.h"
 #include "platform/host.h"
 
@@ -16,6 +18,7 @@ namespace {
 
 using std::chrono::days;
 using std::chrono::minutes;
+using std::chrono::nanoseconds;
 using std::chrono::sys_days;
 
 // HH:MM of the current time plus the caller's minutes. An allowance of more than a day
@@ -104,6 +107,14 @@ std::string FirstNameOf(const std::string& full_name) {
   return full_name.substr(0, blank);
 }
 
+// The moment on a count of nanoseconds that runs straight through midnights and month ends,
+// so that two moments of the local clock can be subtracted.
+nanoseconds Since1970(const LocalDateTime& t) {
+  std::chrono::sys_days day{std::chrono::year{t.year} / t.month / t.day};
+  return day.time_since_epoch() + std::chrono::hours{t.hour} + std::chrono::minutes{t.minute} +
+         std::chrono::seconds{t.second} + nanoseconds{t.nanosecond};
+}
+
 }  // namespace
 
 void DeriveCallerProfile() {
@@ -121,6 +132,16 @@ void ChangeAuthorizedTime(int32_t minutes) {
   Caller.TimeRunsOut = until;
   // The board's own date and time stays as it gave it.
   if (IsTimeOfDay(Caller.AuthorizedUntil)) Caller.AuthorizedUntil = HourAndMinute(until.hour, until.minute);
+}
+std::optional<int64_t> TimeLimitMillisecondsLeft() {
+  if (!Caller.TimeRunsOut) return std::nullopt;
+  nanoseconds left = Since1970(*Caller.TimeRunsOut) - Since1970(TheHost().Now());
+  return std::chrono::ceil<std::chrono::milliseconds>(left).count();
+}
+
+void CheckTimeLimit() {
+  std::optional<int64_t> left = TimeLimitMillisecondsLeft();
+  if (left && *left <= 0) Call.TimeExpired = true;
 }
 
 }  // namespace vellorim
