@@ -55,14 +55,6 @@ bool EntryLineApplies(std::string_view line) {
   return MonthMatches(line) && line.size() >= kShortestEntryLine && DateMatches(line) && DayFlagMatches(line);
 }
 
-bool EntryColumnsApply(std::string_view head) {
-  std::string_view columns = head.substr(0, kShortestEntryLine);
-  // Most lines fail the rule; of those that pass, one with a line end among the columns is
-  // too short. (A plain loop: find_first_of would look each byte up in the set it is given.)
-  return EntryLineApplies(columns) &&
-         std::none_of(columns.begin(), columns.end(), [](char c) { return c == '\r' || c == '\n'; });
-}
-
 LineMarks EntryLineMarks() {
   return {LineMark{4, std::string_view(Date.DateKey).substr(2, 2)}, LineMark{1, "R"}};
 }

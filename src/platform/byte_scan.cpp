@@ -32,13 +32,6 @@ bool Marked(const char* p, const LineMarks& marks) {
   return after_line_end && (Holds(p, marks[0]) || Holds(p, marks[1]));
 }
 
-const char* FindMarked(const char* from, const char* stop, const LineMarks& marks) {
-  for (const char* p = from; p < stop; ++p) {
-    if (*p == kCtrlZ || Marked(p, marks)) return p;
-  }
-  return nullptr;
-}
-
 const char* VisitMarked(const char* from, const char* stop, const char* limit, const LineMarks& marks,
                         MarkedLineVisitor& visitor) {
   for (const char* p = from; p < stop; ++p) {
@@ -145,21 +138,6 @@ const char* FindLineEnd(const char* from, const char* stop) {
 #endif
   }
   return vector16::FindLineEnd(from, stop);
-}
-
-const char* FindMarked(const char* from, const char* stop, const LineMarks& marks) {
-  switch (chosen_path) {
-    case ScanPath::Plain: return plain::FindMarked(from, stop, marks);
-    case ScanPath::Vector16: return vector16::FindMarked(from, stop, marks);
-#if VELLORIM_SCAN_X86
-    case ScanPath::Vector32: return vector32::FindMarked(from, stop, marks);
-    case ScanPath::Vector64: return vector64::FindMarked(from, stop, marks);
-#else
-    case ScanPath::Vector32:
-    case ScanPath::Vector64: break;
-#endif
-  }
-  return vector16::FindMarked(from, stop, marks);
 }
 
 const char* VisitMarked(const char* from, const char* stop, const char* limit, const LineMarks& marks,

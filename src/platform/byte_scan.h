@@ -28,11 +28,6 @@ struct LineMark {
 };
 using LineMarks = std::array<LineMark, 2>;  // give one mark twice when one is enough
 
-// The first position in [from, stop) that follows a CR or LF and holds either mark when
-// taken as column 1, or that holds a Ctrl-Z; nullptr when none does. The byte before from
-// is read, and the marks' characters of a position before stop are read where they lie, past
-// stop too: the caller keeps them there, or padding that holds none of them.
-const char* FindMarked(const char* from, const char* stop, const LineMarks& marks);
 
 // Takes the marked line starts of VisitMarked one by one.
 class MarkedLineVisitor {
@@ -44,11 +39,14 @@ class MarkedLineVisitor {
   virtual bool Visit(const char* start, const char* end) = 0;
 };
 
-// Hands each position of [from, stop) that FindMarked would find, in order, to the visitor
-// together with its line end, found in the same pass over the bytes (looked for up to limit,
-// which is stop or beyond it and has kScanOverread bytes of room behind it too). Gives the
-// position where the scan stopped: a Ctrl-Z that no visited line ends at, or the start that
-// the visitor refused; nullptr once it has passed stop.
+// Hands each position in [from, stop) that follows a CR or LF and holds either mark when
+// taken as column 1, in order, to the visitor together with its line end, found in the same
+// pass over the bytes (looked for up to limit, which is stop or beyond it and has
+// kScanOverread bytes of room behind it too), until a position holds a Ctrl-Z. The byte
+// before from is read, and the marks' characters of a position before stop are read where
+// they lie, past stop too: the caller keeps them there, or padding that holds none of them.
+// Gives where the scan stopped: a Ctrl-Z that no visited line ends at, or the start that the
+// visitor refused; nullptr once it has passed stop.
 const char* VisitMarked(const char* from, const char* stop, const char* limit, const LineMarks& marks,
                         MarkedLineVisitor& visitor);
 

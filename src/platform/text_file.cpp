@@ -18,8 +18,8 @@ constexpr size_t kAlignment = 64;
 constexpr size_t kCarryRoom = kLineBound + kAlignment;
 constexpr size_t kStorage = kAlignment + kCarryRoom + kBlock + kScanOverread;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-// A mark's characters lie within the head of its line.
-constexpr size_t kMarkReach = kLineHeadLength;
+// A mark's characters lie within the first bytes of its line (columns 1 to 16).
+constexpr size_t kMarkReach = 16;
 
 bool HoldsMark(std::string_view line, const LineMark& mark) {
   return line.substr(std::min(line.size(), mark.column - 1)).starts_with(mark.text);
@@ -138,32 +138,6 @@ bool TextFileReader::NextLine(std::string_view& line) {
     if (begin_ == end_ && !Refill()) return false;
     if (LineStartsAt(begin_)) return TakeLine(line);
     PassLineEnd();
-  }
-}
-
-bool TextFileReader::NextLine(std::string_view& line, const LineMarks& marks, HeadTest wanted) {
-  for (;;) {
-    // Positions are looked at while their marks' characters have been read.
-    size_t stop = at_end_ ? end_ : std::max(begin_, end_ - kMarkReach);
-    const char* found = FindMarked(buffer_ + begin_, buffer_ + stop, marks);
-    if (found == nullptr) {
-      begin_ = stop;
-      if (!Refill() && begin_ == end_) return false;
-      continue;
-    }
-    begin_ = static_cast<size_t>(found - buffer_);
-    if (*found == kCtrlZ) {
-      EndAt(begin_);
-      return false;
-    }
-    // A position has its head in the buffer: read bytes, or the line ends behind them. A
-    // Ctrl-Z among them may end the line early, which the whole line's test then finds.
-    if (!LineStartsAt(begin_) || !wanted(std::string_view(found, kLineHeadLength))) {
-      ++begin_;
-      continue;
-    }
-    if (!TakeLine(line)) return false;
-    if (HoldsEither(line, marks)) return true;
   }
 }
 

@@ -23,7 +23,6 @@ namespace vellorim {
 
 inline constexpr size_t kLineBound = 64 * 1024;
 inline constexpr uint64_t kMostTextFileBytes = uint64_t{1} << 30;
-inline constexpr size_t kLineHeadLength = 16;
 
 // What a one-pass reading hands its lines to.
 class MarkedLineSink {
@@ -44,11 +43,6 @@ class TextFileReader {
 
   // The next line without its line end, valid until the next call; false at the end.
   bool NextLine(std::string_view& line);
-  // The same for the next line that holds either mark and whose first kLineHeadLength bytes,
-  // as they lie in the file (past the line's end too), pass `wanted`; the lines before it
-  // are passed over without being looked at one by one, or cut out.
-  using HeadTest = bool (*)(std::string_view head);
-  bool NextLine(std::string_view& line, const LineMarks& marks, HeadTest wanted);
   // Reads the rest of the file in one pass, handing the sink every line that holds either
   // mark; the lines between are passed over without being looked at one by one, and each
   // line is found with its line end in the scan for the marks.

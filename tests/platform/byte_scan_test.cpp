@@ -77,7 +77,6 @@ TEST(ByteScan, EveryVectorPathFindsWhatThePlainLoopFinds) {
       for (const char* stop = from; stop <= end; ++stop) {
         expected.push_back(FindLineEnd(from, stop));
         for (const LineMarks& marks : kMarkCases) {
-          expected.push_back(FindMarked(from, stop, marks));
           for (size_t refuse : {0, 2}) expected_visits.push_back(VisitsOf(from, stop, end, marks, refuse));
         }
       }
@@ -91,8 +90,6 @@ TEST(ByteScan, EveryVectorPathFindsWhatThePlainLoopFinds) {
         for (const char* stop = from; stop <= end; ++stop) {
           ASSERT_EQ(FindLineEnd(from, stop), expected[next++]) << "path " << static_cast<int>(path);
           for (const LineMarks& marks : kMarkCases) {
-            ASSERT_EQ(FindMarked(from, stop, marks), expected[next++])
-                << "path " << static_cast<int>(path) << ", from " << from - base << ", stop " << stop - base;
             for (size_t refuse : {0, 2}) {
               ASSERT_TRUE(VisitsOf(from, stop, end, marks, refuse) == expected_visits[next_visits++])
                   << "path " << static_cast<int>(path) << ", from " << from - base << ", stop " << stop - base;

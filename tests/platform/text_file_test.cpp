@@ -215,23 +215,5 @@ TEST(TextFile, MarkedReadingEndsWhenTheSinkHasEnough) {
   }
 }
 
-// A marked line is handed out only when its first bytes, as they lie in the file past its
-// end too, are wanted; the others are passed over.
-TEST(TextFile, MarkedReadingAsksAboutEachMarkedLineFromItsFirstBytes) {
-  static std::vector<std::string> heads;
-  heads.clear();
-  auto wanted = [](std::string_view head) {
-    heads.emplace_back(head.substr(0, 8));
-    return head[1] == 'y';
-  };
-  const LineMarks marks = {LineMark{1, "R"}, LineMark{1, "R"}};
-  TextFileReader reader(std::make_unique<PiecesFile>("Ry one\r\nRn\nRy two\rx R\r\nRyy", 3));
-  Lines lines;
-  std::string_view line;
-  while (reader.NextLine(line, marks, wanted)) lines.emplace_back(line);
-  EXPECT_EQ(lines, (Lines{"Ry one", "Ry two", "Ryy"}));
-  EXPECT_EQ(heads, (Lines{"Ry one\r\n", "Rn\nRy tw", "Ry two\rx", "Ryy\n\n\n\n\n"}));
-}
-
 }  // namespace
 }  // namespace vellorim::testing
