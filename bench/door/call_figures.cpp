@@ -213,13 +213,13 @@ Figures StartupFigures(const Setup& setup) {
       {[&] {
          LineCall call = CallOnLine(setup.door, setup.small, "");
          ended_well.ok = ended_well.ok && call.ended_well;
-         return call.seconds;
+         return call.seconds_to_exit;  // as /bin/true's, to the end of the process
        },
        setup.rounds * 2},
       Program({{"/bin/true"}, setup.small}, setup.rounds * 2),
   };
   TimeSideBySide(contenders);
-  return {Ratio("start-up, a call that quits at the prompt / /bin/true", contenders[0], contenders[1], 1.8,
+  return {Ratio("start-up, a call that quits at the prompt, to its exit / /bin/true", contenders[0], contenders[1], 1.8,
                 ended_well)};
 }
 

@@ -1,6 +1,7 @@
 #include "entries/entry_line.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "calendar/calendar.h"
 #include "core/read_number.h"
@@ -12,12 +13,17 @@ namespace {
 constexpr size_t kShortestEntryLine = kEntryTextColumn - 1;
 constexpr int kLastRangeEnd = 1231;
 
+// The date key's characters compared as a whole of known size, which the compiler does in a
+// load or two: the search asks this of every line it is handed.
+constexpr size_t kDateKeyLength = 4;  // MMDD
+
 bool MonthMatches(std::string_view line) {
-  return line.size() >= 3 && ColumnsOf(line, 2, 3) == std::string_view(Date.DateKey).substr(0, 2);
+  return line.size() >= 3 && Date.DateKey.size() == kDateKeyLength && std::memcmp(line.data() + 1, Date.DateKey.data(), 2) == 0;
 }
 
 bool DateKeyMatches(std::string_view line) {
-  return line.size() >= 5 && ColumnsOf(line, 2, 5) == Date.DateKey;
+  return line.size() >= 5 && Date.DateKey.size() == kDateKeyLength &&
+         std::memcmp(line.data() + 1, Date.DateKey.data(), kDateKeyLength) == 0;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

@@ -194,6 +194,7 @@ void LinuxSerialKit::DrainLine() {
          std::chrono::steady_clock::now() < deadline) {
     pollfd line{in_, POLLRDHUP, 0};
     PollWait({&line, 1}, 10);
+    if (HungUp(line)) lost_ = true;  // what is queued goes nowhere now
   }
 }
 
@@ -254,11 +255,15 @@ void LinuxSerialKit::Receive() {
   drained_ = n < static_cast<ssize_t>(sizeof buffer);
 }
 
-// A wait that saw no hang-up is a look at the line; one that saw it leaves the next send or
-// read to look, after the bytes that came before the hang-up have been read.
+// A wait that saw no hang-up is a look at the line; one that saw it has the next look at the
+// line made at once, after the bytes that came before the hang-up have been read.
 void LinuxSerialKit::WaitEnded(bool hung_up) {
   drained_ = false;
-  if (open_ && !modem_lines_ && !hung_up) last_look_ = std::chrono::steady_clock::now();
+  if (hung_up) {
+    last_look_ = {};
+  } else if (open_ && !modem_lines_) {
+    last_look_ = std::chrono::steady_clock::now();
+  }
 }
 
 bool LinuxSerialKit::DataReady() {

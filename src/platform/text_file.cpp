@@ -21,8 +21,11 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // A mark's characters lie within the first bytes of its line (columns 1 to 16).
 constexpr size_t kMarkReach = 16;
 
+// A character or two, compared one by one: a call of memcmp would cost more than they do.
 bool HoldsMark(std::string_view line, const LineMark& mark) {
-  return line.substr(std::min(line.size(), mark.column - 1)).starts_with(mark.text);
+  size_t at = mark.column - 1;
+  if (line.size() < at + mark.text.size() || line[at] != mark.text[0]) return false;
+  return mark.text.size() == 1 || line[at + 1] == mark.text[1];
 }
 
 // The marked characters may lie beyond a line end that comes before them.
