@@ -18,7 +18,8 @@ constexpr int kLastRangeEnd = 1231;
 constexpr size_t kDateKeyLength = 4;  // MMDD
 
 bool MonthMatches(std::string_view line) {
-  return line.size() >= 3 && Date.DateKey.size() == kDateKeyLength && std::memcmp(line.data() + 1, Date.DateKey.data(), 2) == 0;
+  return line.size() >= 3 && Date.DateKey.size() == kDateKeyLength &&
+         std::memcmp(line.data() + 1, Date.DateKey.data(), 2) == 0;
 }
 
 bool DateKeyMatches(std::string_view line) {

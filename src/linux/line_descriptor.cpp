@@ -28,7 +28,8 @@ constexpr unsigned kUnacknowledgedLimitMs = 120000;
 constexpr unsigned kBsdPtyMasterMajor = 2;
 constexpr unsigned kBsdPtySlaveMajor = 3;
 const dev_t kPtyMultiplexer = makedev(5, 2);
-constexpr unsigned kPtySlaveMajors[] = {136, 143};
+constexpr unsigned kFirstPtySlaveMajor = 136;
+constexpr unsigned kLastPtySlaveMajor = 143;
 
 std::optional<dev_t> CharacterDevice(int fd) {
   struct stat status {};
@@ -53,7 +54,7 @@ bool IsPseudoTerminalSlave(int fd) {
   std::optional<dev_t> device = CharacterDevice(fd);
   if (!device) return false;
   unsigned number = major(*device);
-  return number == kBsdPtySlaveMajor || (number >= kPtySlaveMajors[0] && number <= kPtySlaveMajors[1]);
+  return number == kBsdPtySlaveMajor || (number >= kFirstPtySlaveMajor && number <= kLastPtySlaveMajor);
 }
 
 bool IsStreamSocket(int fd) {

@@ -2,9 +2,8 @@
 // at a time: 64 with AVX-512BW where the processor has it, 32 with AVX2, else 16 (SSE2 on
 // x86-64, NEON on ARM, through the compiler's vector extension). The widest path the
 // processor runs is taken; the plain loop, one byte at a time, is the reference the others
-// are held to. Each scan may
-// read up to kScanOverread bytes past the end it is given, so the block must have that much
-// room behind it; nothing found there is reported.
+// are held to. Each scan may read up to kScanOverread bytes past the end it is given, so the
+// block must have that much room behind it; nothing found there is reported.
 #pragma once
 
 #include <array>
@@ -27,7 +26,6 @@ struct LineMark {
   std::string_view text;
 };
 using LineMarks = std::array<LineMark, 2>;  // give one mark twice when one is enough
-
 
 // Takes the marked line starts of VisitMarked one by one.
 class MarkedLineVisitor {

@@ -92,7 +92,7 @@ class SerialKit {
   virtual LineWatch Watch() = 0;
   // A wait that watched Watch's descriptor has ended; hung_up: it saw the line hang up.
   // Until then the kit may take the line as holding nothing new since its last read.
-  virtual void WaitEnded(bool hung_up) { (void)hung_up; }
+  virtual void WaitEnded([[maybe_unused]] bool hung_up) {}
 };
 
 void InstallSerialKit(SerialKit& kit);

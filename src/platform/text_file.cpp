@@ -9,8 +9,8 @@
 namespace vellorim {
 namespace {
 
-// One read: the size that read the bench's files fastest, a copy that stays in the
-// processor's second-level cache for the scan behind it.
+// One read: a size that reads the bench's files as fast as any (search_entries_bench times
+// 64 KiB to 1 MiB), whose copy stays in the processor's second-level cache for the scan.
 constexpr size_t kBlock = 256 * 1024;
 // Reads into a destination aligned to a cache line copy several times faster on some machines.
 constexpr size_t kAlignment = 64;
