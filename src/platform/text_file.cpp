@@ -161,7 +161,9 @@ class TextFileReader::Visitor : public MarkedLineVisitor {
       return false;
     }
     std::string_view line(start, std::min(end != nullptr ? static_cast<size_t>(end - start) : available, kLineBound));
-    if (HoldsEither(line, marks_) && !sink_.Take(line)) {
+    // The scan found a mark's characters where they lie: in the line, unless it is short.
+    bool marked = line.size() >= kMarkReach || HoldsEither(line, marks_);
+    if (marked && !sink_.Take(line)) {
       outcome_ = Outcome::SinkDone;
       return false;
     }
