@@ -5,6 +5,7 @@
 #include "calendar/calendar.h"
 #include "control/read_config.h"
 #include "core/diversions.h"
+#include "core/path.h"
 #include "core/records.h"
 #include "entries/search_entries.h"
 #include "linux/owned_fd.h"

@@ -15,7 +15,7 @@ namespace vellorim {
 namespace {
 
 constexpr char kPrompt[] = " Enter date in the form MM/DD or press [enter] to quit: ";
-constexpr size_t kMaxEntryLength = 5;
+constexpr size_t kEntryLengthLimit = 5;
 
 void ShowPrompt() {
   SetColor(TextColor::Yellow);
@@ -37,7 +37,7 @@ void RejectEntry(const std::string& entry) {
 }  // namespace
 
 std::optional<MonthAndDay> JudgeDateEntry(std::string_view entry) {
-  if (entry.size() > kMaxEntryLength) return std::nullopt;
+  if (entry.size() > kEntryLengthLimit) return std::nullopt;
   size_t slash = entry.find('/');
   if (slash == std::string_view::npos || slash == 0) return std::nullopt;
   if (slash == entry.size() - 1) return std::nullopt;

@@ -24,12 +24,12 @@ EscapeSequence ParseEscapeSequence(std::string_view bytes) {
     return IsFinalByte(static_cast<unsigned char>(bytes[2])) ? Complete(bytes, 3) : EscapeSequence{};
   }
   if (bytes[1] != '[') return {};
-  for (size_t i = 2; i < bytes.size() && i < kMaxEscapeSequenceLength; ++i) {
+  for (size_t i = 2; i < bytes.size() && i < kEscapeSequenceLengthLimit; ++i) {
     unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (IsFinalByte(c)) return Complete(bytes, i + 1);
     if (!IsParameterByte(c)) return {};
   }
-  if (bytes.size() >= kMaxEscapeSequenceLength) return {};
+  if (bytes.size() >= kEscapeSequenceLengthLimit) return {};
   return Incomplete();
 }
 

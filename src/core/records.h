@@ -34,7 +34,7 @@ enum class StartupFailureKind {
 struct CallState {
   int16_t PortNumber = 0;  // 0: no port open, the door serves the local screen only
   StartupFailureKind StartupFailure = StartupFailureKind::None;
-  std::string DropFileName;  // the layout: "DOOR.SYS", "CALLINFO.BBS", "DOOR32.SYS" or "DORINFO1.DEF"
+  std::string DropFileName;  // the layout's name: "DOOR.SYS", "CALLINFO.BBS", "DOOR32.SYS" or "DORINFO1.DEF"
   std::string DropFilePath;  // where it is read from: DropFileName, or the path the board gave
   bool QuitRequested = false;
   bool TimeExpired = false;
@@ -126,6 +126,8 @@ struct ChosenDate {
   int DateNumber = 0;    // 704
 };
 
+// A name that ends in Bound is the last index or the greatest value allowed, both included;
+// one that ends in Limit is a length, a count or a time not to pass, so an index stays below it.
 inline constexpr int kTableBound = 75;  // the last slot of an entry-file table
 // The users' table has room for the 100 users a search may find and the empty slot behind them.
 inline constexpr size_t kUserBirthdaySlots = 101;

@@ -14,23 +14,23 @@
 namespace vellorim {
 namespace {
 
-constexpr int kMostUsers = 100;
+constexpr int kUserLimit = 100;
 
 // An entry holds at most what one line may: the continuation text that would take it past
-// kLineBound is cut there and later continuations add nothing, so that the tables stay the
+// kLineLimit is cut there and later continuations add nothing, so that the tables stay the
 // same size whatever a file holds.
 void JoinToLastEntry(CategoryTable& table, std::string_view line) {
   if (table.Count == 0) table.Count = 1;
   std::string& entry = table.Slots.at(table.Count - 1);
-  if (entry.size() >= kLineBound) return;
-  std::string_view text = FromColumn(line, kEntryTextColumn).substr(0, kLineBound - entry.size() - 1);
+  if (entry.size() >= kLineLimit) return;
+  std::string_view text = FromColumn(line, kEntryTextColumn).substr(0, kLineLimit - entry.size() - 1);
   entry += ' ';
   entry += text;
 }
 
 void StoreInSlot(std::string& slot, std::string_view line) {
   slot.assign(line);
-  if (DayFlagOf(slot) == Date.WeekdayDigit) slot[kEntryTextColumn - 2] = ' ';
+  if (DayFlagOf(slot) == Date.WeekdayDigit) slot[kDayFlagColumn - 1] = ' ';
 }
 
 // Takes the marked lines of an entry file into the tables as the reader finds them. A full
@@ -47,7 +47,7 @@ class EntrySink : public MarkedLineSink {
       return true;
     }
     // Before any entry of the run, a continuation line is an entry of its own letter.
-    if (std::optional<Category> category = CategoryOfLetter(line[0])) Store(*category, line);
+    if (std::optional<Category> category = CategoryOfLetter(line[kTypeColumn - 1])) Store(*category, line);
     return true;
   }
 
@@ -81,7 +81,7 @@ class BirthdaySink : public MarkedLineSink {
   bool Take(std::string_view line) override {
     CategoryTable& users = Entries.UserBirthdays;
     if (BirthdayLineApplies(line)) users.Slots.at(users.Count++).assign(line);
-    return users.Count < kMostUsers;
+    return users.Count < kUserLimit;
   }
   void Keep() override {}
 };
@@ -114,7 +114,7 @@ void ClearEntryTables() {
 
 void ReadUserBirthdays(std::string_view dos_name) {
   std::optional<TextFileReader> file = OpenEntryFile(dos_name);
-  if (!file || Entries.UserBirthdays.Count >= kMostUsers) return;
+  if (!file || Entries.UserBirthdays.Count >= kUserLimit) return;
   BirthdaySink sink;
   file->ReadMarkedLines(BirthdayLineMarks(), sink);
 }

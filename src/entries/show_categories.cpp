@@ -19,7 +19,7 @@ namespace {
 // Columns are the cells a terminal shows the text in: one per character, two for a wide one,
 // so a UTF-8 line breaks where its ASCII twin breaks.
 constexpr size_t kBrokenLength = 79;  // a text this long or longer is broken before column 80
-constexpr size_t kLastBreakColumn = 79;
+constexpr size_t kBreakColumnBound = 79;
 constexpr size_t kFirstBreakColumn = 13;
 // A continuation stands after 12 blanks, under the text of the entry.
 constexpr std::string_view kIndentBlanks = "            ";
@@ -51,7 +51,7 @@ struct Scan {
 Scan ScanForBreak(size_t indent, std::string_view rest, Charset charset) {
   Scan scan;
   size_t column = indent + 1;  // where the next character starts
-  for (size_t offset = 0; offset < rest.size() && column <= kLastBreakColumn;) {
+  for (size_t offset = 0; offset < rest.size() && column <= kBreakColumnBound;) {
     Front front = FrontOf(rest.substr(offset), charset);
     if (column >= kFirstBreakColumn && IsBreak(rest[offset])) scan.break_offset = offset;
     column += front.cells;
@@ -69,13 +69,18 @@ void SendPiece(size_t indent, std::string_view text, Charset charset) {
 
 // The year in columns 6 to 9 of an Events slot, when it is above zero.
 std::optional<int32_t> PositiveYear(const std::string& entry) {
-  int32_t year = RoundedToNearest(ReadNumber(ColumnsOf(entry, 6, 9)));
+  int32_t year = RoundedToNearest(ReadNumber(FieldOf(entry, kYearField)));
   if (year > 0) return year;
   return std::nullopt;
 }
 
 constexpr std::string_view kUserIndent = "            ";
 constexpr std::string_view kReminderIndent = "    ";
+constexpr std::string_view kYearIndent = "    ";
+constexpr std::string_view kYearWord = "In ";
+// Where the year stands in a line of the year form, behind the indent and "In ".
+constexpr size_t kShownYearColumn = kYearIndent.size() + kYearWord.size() + 1;
+constexpr EntryField kShownYear{kShownYearColumn, kShownYearColumn + kYearField.last - kYearField.first};
 constexpr std::string_view kWithoutYearAligned = "       ";  // the text then stands under the users' names
 constexpr std::string_view kYearly = "Yearly,";
 
@@ -105,16 +110,18 @@ void SendSeparator(Separator separator) {
 
 // "    In " and the entry from its year on; an entry whose year reads as zero shows
 // `without_year` over "In" and the year, keeping the line's length. A continuation stored
-// as an entry of its own has no blank in column 10 and is taken as it stands.
+// as an entry of its own has no blank for its day flag and is taken as it stands.
 std::string YearForm(const std::string& entry, std::string_view without_year) {
-  std::string line = entry[9] == ' ' ? "    In " + entry.substr(5) : entry;
-  if (ReadNumber(ColumnsOf(line, 8, 11)) == 0) line.replace(4, without_year.size(), without_year);
+  std::string line = entry[kDayFlagColumn - 1] == ' '
+                         ? std::string(kYearIndent).append(kYearWord).append(FromColumn(entry, kYearField.first))
+                         : entry;
+  if (ReadNumber(FieldOf(line, kShownYear)) == 0) line.replace(kYearIndent.size(), without_year.size(), without_year);
   return line;
 }
 
 std::string EntryLineOf(const EntryFileCategory& category, const std::string& entry) {
   if (category.without_year) return YearForm(entry, *category.without_year);
-  return std::string(kReminderIndent).append(FromColumn(entry, 11));
+  return std::string(kReminderIndent).append(FromColumn(entry, kEntryTextColumn));
 }
 
 // Every user's line, the empty slot behind the last user included, always in stored order.
@@ -124,7 +131,7 @@ bool ShowUserBirthdays() {
   SendHeading(" " + Config.BbsName + " users born on that date ...");
   SendNewLine();
   for (int slot = 0; slot <= users.Count; ++slot) {
-    SendEntryLine(std::string(kUserIndent).append(FromColumn(users.Slots.at(slot), 11)));
+    SendEntryLine(std::string(kUserIndent).append(FromColumn(users.Slots.at(slot), kEntryTextColumn)));
     if (Terminal.StopListing) return false;
   }
   SendSeparator(Separator::EmptyLine);

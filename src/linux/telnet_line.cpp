@@ -19,7 +19,7 @@ constexpr telnet_telopt_t kOptions[] = {
 constexpr unsigned char kIac = 0xFF;
 constexpr size_t kWindowSizeLength = 4;  // width and height, two bytes each, high byte first
 // Far more than a window size or a terminal type needs, far below the library's buffer.
-constexpr size_t kMaxSubnegotiation = 4096;
+constexpr size_t kSubnegotiationLimit = 4096;
 
 bool IsNegotiation(unsigned char verb) {
   return verb == TELNET_DO || verb == TELNET_DONT || verb == TELNET_WILL || verb == TELNET_WONT || verb == TELNET_SB;
@@ -118,7 +118,7 @@ void TelnetLine::AfterIac(unsigned char byte, std::string& kept) {
 
 void TelnetLine::KeepInSubnegotiation(std::string_view bytes, std::string& kept) {
   sub_length_ += bytes.size();
-  if (sub_length_ <= kMaxSubnegotiation) kept.append(bytes);
+  if (sub_length_ <= kSubnegotiationLimit) kept.append(bytes);
 }
 
 // The LF of CR LF and the NUL of CR NUL end the same Enter as the CR, also when they come

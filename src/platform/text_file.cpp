@@ -15,7 +15,7 @@ constexpr size_t kBlock = 256 * 1024;
 // Reads into a destination aligned to a cache line copy several times faster on some machines.
 constexpr size_t kAlignment = 64;
 // In front of each block: the unfinished line of the block before and the byte before it.
-constexpr size_t kCarryRoom = kLineBound + kAlignment;
+constexpr size_t kCarryRoom = kLineLimit + kAlignment;
 constexpr size_t kStorage = kAlignment + kCarryRoom + kBlock + kScanOverread;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // A mark's characters lie within the first bytes of its line (columns 1 to 16).
@@ -62,7 +62,7 @@ bool TextFileReader::Refill() {
     throw DoorFailure(failure.Code(), path_);
   }
   bytes_read_ += count;
-  if (bytes_read_ > kMostTextFileBytes) throw DoorFailure(failure_code::kDeviceIoError, path_);
+  if (bytes_read_ > kTextFileBytesLimit) throw DoorFailure(failure_code::kDeviceIoError, path_);
   if (count == 0) {
     EndAt(end_);
     return false;
@@ -109,14 +109,14 @@ void TextFileReader::PassLineEnd() {
   }
 }
 
-// Hands out the line that starts at begin_, reading on until its end or kLineBound; false
+// Hands out the line that starts at begin_, reading on until its end or kLineLimit; false
 // when a Ctrl-Z stands where it would start.
 bool TextFileReader::TakeLine(std::string_view& line) {
   size_t scanned = 0;  // the line's first bytes, known to hold no line end
   for (;;) {
     const char* start = buffer_ + begin_;
     size_t available = end_ - begin_;
-    if (const char* line_end = FindLineEnd(start + scanned, start + std::min(available, kLineBound))) {
+    if (const char* line_end = FindLineEnd(start + scanned, start + std::min(available, kLineLimit))) {
       line = std::string_view(start, static_cast<size_t>(line_end - start));
       if (*line_end == kCtrlZ) {
         EndAt(static_cast<size_t>(line_end - buffer_));
@@ -126,8 +126,8 @@ bool TextFileReader::TakeLine(std::string_view& line) {
       begin_ += line.size() + 1;
       return true;
     }
-    if (available >= kLineBound || at_end_) {
-      line = std::string_view(start, std::min(available, kLineBound));
+    if (available >= kLineLimit || at_end_) {
+      line = std::string_view(start, std::min(available, kLineLimit));
       begin_ += line.size();
       return true;
     }
@@ -145,7 +145,7 @@ bool TextFileReader::NextLine(std::string_view& line) {
 }
 
 // Takes the lines of a one-pass scan of what has been read: each that starts at a marked
-// position goes to the sink, cut at kLineBound, unless its end has not been read yet.
+// position goes to the sink, cut at kLineLimit, unless its end has not been read yet.
 class TextFileReader::Visitor : public MarkedLineVisitor {
  public:
   Visitor(TextFileReader& reader, const LineMarks& marks, MarkedLineSink& sink)
@@ -156,11 +156,11 @@ class TextFileReader::Visitor : public MarkedLineVisitor {
     size_t position = static_cast<size_t>(start - reader.buffer_);
     if (!reader.LineStartsAt(position)) return true;
     size_t available = reader.end_ - position;
-    if (end == nullptr && available < kLineBound && !reader.at_end_) {
+    if (end == nullptr && available < kLineLimit && !reader.at_end_) {
       outcome_ = Outcome::NeedsMore;  // read on and look at this line again
       return false;
     }
-    std::string_view line(start, std::min(end != nullptr ? static_cast<size_t>(end - start) : available, kLineBound));
+    std::string_view line(start, std::min(end != nullptr ? static_cast<size_t>(end - start) : available, kLineLimit));
     // The scan found a mark's characters where they lie: in the line, unless it is short.
     bool marked = line.size() >= kMarkReach || HoldsEither(line, marks_);
     if (marked && !sink_.Take(line)) {

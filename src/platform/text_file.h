@@ -6,9 +6,9 @@
 // the system when the reader ends, so that reading a file leaves the process's memory as it
 // was (the door keeps the library from moving its threshold for that, main.cpp).
 //
-// Memory stays the same whatever a file holds: a line longer than kLineBound is read as its
-// first kLineBound characters and the rest up to its line end is passed over, and a file that
-// goes on past kMostTextFileBytes (a device that never ends) fails as an I/O error.
+// Memory stays the same whatever a file holds: a line longer than kLineLimit is read as its
+// first kLineLimit characters and the rest up to its line end is passed over, and a file that
+// goes on past kTextFileBytesLimit (a device that never ends) fails as an I/O error.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +21,8 @@
 
 namespace vellorim {
 
-inline constexpr size_t kLineBound = 64 * 1024;
-inline constexpr uint64_t kMostTextFileBytes = uint64_t{1} << 30;
+inline constexpr size_t kLineLimit = 64 * 1024;
+inline constexpr uint64_t kTextFileBytesLimit = uint64_t{1} << 30;
 
 // What a one-pass reading hands its lines to.
 class MarkedLineSink {

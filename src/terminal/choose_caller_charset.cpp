@@ -7,6 +7,7 @@
 
 #include "core/charset.h"
 #include "core/escape_sequence.h"
+#include "core/read_number.h"
 #include "core/records.h"
 #include "platform/host.h"
 #include "terminal/serial/serial_ops.h"
@@ -24,9 +25,8 @@ constexpr int kUtf8Column = 2;
 // A terminal that has not answered by then never will: it is taken as code page 437.
 constexpr int64_t kAnswerLimitMs = 800;
 // More bytes than a few typed keys and an answer: the caller is pasting, the probe gives up.
-constexpr size_t kMostBytesRead = 256;
+constexpr size_t kBytesReadLimit = 256;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The column of a cursor-position report (ESC [ row ; column R) that the bytes end with.
 std::optional<int> ReportedColumnAtEnd(std::string_view bytes) {
@@ -41,12 +41,8 @@ std::optional<int> ReportedColumnAtEnd(std::string_view bytes) {
   if (semicolon == std::string_view::npos) return std::nullopt;
   std::string_view row = report.parameters.substr(0, semicolon), column = report.parameters.substr(semicolon + 1);
   if (row.empty() || column.empty() || row.size() > 4 || column.size() > 4) return std::nullopt;
-  for (std::string_view digits : {row, column}) {
-    for (char c : digits) {
-      if (!IsDigit(c)) return std::nullopt;
-    }
-  }
-  return std::stoi(std::string(column));
+  if (!ReadDecimalDigits(row)) return std::nullopt;
+  return ReadDecimalDigits(column);
 }
 
 // Asks the terminal and reads its answer through the one poll loop, for a short while at
@@ -56,7 +52,7 @@ Charset ProbeCallerCharset() {
   int64_t deadline = TheHost().SteadyMilliseconds() + kAnswerLimitMs;
   std::string received;
   std::optional<int> column;
-  while (!column && received.size() < kMostBytesRead) {
+  while (!column && received.size() < kBytesReadLimit) {
     if (SerialDataReady()) {
       received += static_cast<char>(SerialReadByte());
       column = ReportedColumnAtEnd(received);

@@ -6,6 +6,7 @@
 #include "core/charset.h"
 #include "core/records.h"
 #include "platform/host.h"
+#include "terminal/screen_rows.h"
 #include "terminal/serial/serial_ops.h"
 
 namespace vellorim {
@@ -16,7 +17,6 @@ constexpr char kFormFeed[] = "\f";
 // For a UTF-8 terminal, which may well ignore a form feed: home the cursor, erase the screen.
 constexpr char kAnsiClear[] = "\x1b[H\x1b[2J";
 constexpr uint8_t kEraseBytes[] = {8, ' ', 8};
-constexpr int kTextWindowBottom = 23;
 
 PcScreen& LocalScreen() { return TheHost().Screen(); }
 

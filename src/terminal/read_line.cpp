@@ -13,7 +13,7 @@ namespace {
 
 // A caller who never presses Enter must not make the line, and the door's memory, grow
 // without end.
-constexpr size_t kMaxLineLength = 1000;
+constexpr size_t kLineLengthLimit = 1000;
 
 constexpr char kBackspace = 8;
 constexpr char kEnter = 13;
@@ -50,7 +50,7 @@ std::string ReadLine() {
     } else if (IsEnter(key)) {
       EchoLineEnd();  // not counted for paging
       return line;
-    } else if (line.size() + key.size() <= kMaxLineLength) {
+    } else if (line.size() + key.size() <= kLineLengthLimit) {
       EchoKey(key);  // no colour sequence: it shows in the colour last given
       line += key;
     }

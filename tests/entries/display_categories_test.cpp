@@ -230,7 +230,7 @@ TEST(ShowCategoriesStop, ACategoryOfShortEntriesEndsAfterItsHeading) {
   EXPECT_EQ(line.call.Sent(), Heading("Notables who died on this date ..."));
 }
 
-TEST(ShowCategoriesColour, WithoutColourEveryLineIsLightGrayAndNoSequenceIsSent) {
+TEST(ShowCategoriesColor, WithoutColorEveryLineIsLightGrayAndNoSequenceIsSent) {
   DisplayLine line;
   Caller.AnsiColor = false;
   Terminal.ColorSequences = {};

@@ -149,7 +149,7 @@ TEST(SendEntryLine, LocalScreenShowsEachPieceOnItsOwnRowInLightCyan) {
   EXPECT_EQ(line.call.host.screen.CursorRow(), 3);
 }
 
-TEST(SendEntryLine, WithoutColourNoSequenceReachesTheCaller) {
+TEST(SendEntryLine, WithoutColorNoSequenceReachesTheCaller) {
   DisplayLine line;
   Caller.AnsiColor = false;
   SendEntryLine("x");

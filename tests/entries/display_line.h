@@ -22,7 +22,7 @@ inline const std::string kClosing = Shown(" ") + kCrLf;
 
 struct DisplayLine : CallerLine {
   DisplayLine() {
-    WithColour();
+    WithColor();
     Config.BbsName = "Test Board";
   }
 };

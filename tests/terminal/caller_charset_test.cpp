@@ -21,7 +21,7 @@ const std::string kErased = "\r  \r";
 // so a terminal that never answers is one that stays silent.
 struct ProbedLine : CallerLine {
   ProbedLine() {
-    WithColour();
+    WithColor();
     call.kit.telnet = true;
     call.kit.hang_up_at_end = false;
   }
@@ -84,7 +84,7 @@ TEST(CallerCharset, KeptKeysAreFlushedWithTheRestOfTheInput) {
 struct NoProbeCase {
   const char* what;
   std::optional<Charset> configured;
-  bool telnet, colour, local;
+  bool telnet, color, local;
   Charset chosen;
   bool line_open = true;  // false: OpenPort failed
 };
@@ -105,7 +105,7 @@ TEST(CallerCharset, EverywhereElseNothingIsAsked) {
     ProbedLine line;
     Config.CallerCharset = c.configured;
     line.call.kit.telnet = c.telnet;
-    Caller.AnsiColor = c.colour;
+    Caller.AnsiColor = c.color;
     if (c.local) line.InLocalMode();
     line.call.kit.chunks = {"\x1b[1;2R"};
     ChooseCallerCharset(c.line_open);

@@ -39,7 +39,7 @@ struct CallerLine {
   CallerLine& operator=(const CallerLine&) = delete;
 
   // The caller's terminal takes colour, as the caller profile sets it up.
-  void WithColour() {
+  void WithColor() {
     Caller.AnsiColor = true;
     for (int c = 0; c < 7; ++c) Terminal.ColorSequences[c] = AnsiSequence(static_cast<TextColor>(c));
   }

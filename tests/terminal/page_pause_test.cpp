@@ -32,7 +32,7 @@ TEST(PagePauseAnswers, EachAnswerIsRecordedEchoedAndErased) {
   };
   for (const AnswerCase& c : cases) {
     CallerLine line;
-    line.WithColour();
+    line.WithColor();
     line.call.kit.chunks = {c.answer};
     Terminal.Nonstop = true;
     Terminal.LineCount = 24;
