@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -106,13 +105,6 @@ Rounds TimeRounds(Blocks& blocks, int rounds) {
   return times;
 }
 
-double OneMinuteLoad() {
-  std::ifstream loadavg("/proc/loadavg");
-  double one = 0;
-  loadavg >> one;
-  return one;
-}
-
 // The search, its floor, their ratio, and what the search spends beyond the floor on each
 // marked line, which it judges and the floor passes over.
 void PrintRounds(const char* file, double megabytes, const std::string& path_name, const Rounds& times) {
@@ -121,7 +113,7 @@ void PrintRounds(const char* file, double megabytes, const std::string& path_nam
   std::printf("SearchEntries, %s, scan %s: %.2f ms (%.1f GB/s); its floor: %.2f ms; search / floor %.2f "
               "(median of %zu rounds' ratios; load %.1f); %zu marked lines, %.1f ns each beyond the floor\n",
               file, path_name.c_str(), search * 1e3, megabytes / 1e3 / search, floor * 1e3, Median(times.ratio),
-              times.ratio.size(), OneMinuteLoad(), times.marked_lines,
+              times.ratio.size(), vellorim::bench::OneMinuteLoad(), times.marked_lines,
               (search - floor) * 1e9 / static_cast<double>(std::max<size_t>(1, times.marked_lines)));
   std::fflush(stdout);
 }
@@ -147,7 +139,7 @@ int main(int argc, char** argv) {
   const vellorim::ScanPath widest = vellorim::ChosenScanPath();
   std::printf("The floor: %s read in blocks of %zu KiB and scanned for the search's marks with their line ends by\n"
               "the door's scan code, nothing done with the lines; %ld processors, load at the start %.1f.\n",
-              kFile, kDoorBlock / 1024, sysconf(_SC_NPROCESSORS_ONLN), OneMinuteLoad());
+              kFile, kDoorBlock / 1024, sysconf(_SC_NPROCESSORS_ONLN), vellorim::bench::OneMinuteLoad());
   Blocks door_blocks(kDoorBlock);
   for (bool reminders : {false, true}) {
     double megabytes = (reminders ? vellorim::bench::WriteReminderFile(kFile, lines)

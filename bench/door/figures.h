@@ -12,7 +12,9 @@ struct Figure {
   std::string measured;
   std::string aim;
   bool met;
-  double load = 0;  // the highest one-minute load average seen while it was taken
+  // The highest one-minute load average seen while it was taken, or (doors at once, which
+  // raise it themselves) the one before it; 0 until the figure's part is done.
+  double load = 0;
 };
 using Figures = std::vector<Figure>;
 

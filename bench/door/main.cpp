@@ -47,13 +47,6 @@ std::string Load() {
   return one + ", " + five + ", " + fifteen;
 }
 
-double OneMinuteLoad() {
-  std::ifstream loadavg("/proc/loadavg");
-  double one = 0;
-  loadavg >> one;
-  return one;
-}
-
 std::string Padded(const std::string& text, size_t width) { return text + std::string(width - text.size(), ' '); }
 
 // A Markdown table, each column as wide as its widest cell.
@@ -121,7 +114,9 @@ int main(int argc, char** argv) {
     double before = OneMinuteLoad();
     Figures taken = part();
     double load = std::max(before, OneMinuteLoad());
-    for (Figure& figure : taken) figure.load = load;
+    for (Figure& figure : taken) {
+      if (figure.load == 0) figure.load = load;
+    }
     figures.insert(figures.end(), taken.begin(), taken.end());
   }
   double loaded = sysconf(_SC_NPROCESSORS_ONLN) / 2.0;

@@ -142,6 +142,7 @@ long MemoryKib(const std::vector<pid_t>& pids) {
 std::string KibADoor(long kib, int doors) { return Format("%.0f KiB", static_cast<double>(kib) / doors); }
 
 Figures DoorsAtOnce(const Setup& setup, int asked) {
+  double load = OneMinuteLoad();
   int doors = std::min(asked, FreePseudoTerminals());
   std::string n = std::to_string(doors) + (doors < asked ? " (the pseudo-terminals free of " + std::to_string(asked) + ")" : "");
   AllowDescriptors(doors);
@@ -186,7 +187,7 @@ Figures DoorsAtOnce(const Setup& setup, int asked) {
 
   bool all = at_prompt == ptys.size() && shown == ptys.size() && served == ptys.size();
   long grown = memory_after - memory_before;
-  return {
+  Figures figures = {
       {n + " doors on pseudo-terminals, each showing a date",
        std::to_string(std::min(shown, served)) + " served in " + Format("%.1f s", serve_seconds) + ", " +
            std::to_string(ended) + " ended with 0",
@@ -205,6 +206,8 @@ Figures DoorsAtOnce(const Setup& setup, int asked) {
       {n + " doors at the prompt, CPU", Format("%.2f s", idle_cpu) + " over " + Format("%.0f s", kIdleSeconds),
        "0.00 s", at_prompt == ptys.size() && idle_cpu < 0.005},
   };
+  for (Figure& figure : figures) figure.load = load;
+  return figures;
 }
 
 }  // namespace
