@@ -1,8 +1,8 @@
 // Many doors at once, each on a pseudo-terminal line of its own, as on a board with that many
 // nodes: each reaches its prompt, waits there, echoes keys typed on all lines at once, then
 // shows a date and goes back to the board.
-#include <poll.h>
 #include <signal.h>
+#include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -73,31 +73,45 @@ using Clock = std::chrono::steady_clock;
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Sends `key` on every line at once and gives, for each line, the time from its send until
-// `echo` came back; a line that gives none within the limit counts as the limit.
+// `echo` came back; a line that gives none within the limit counts as the limit. The echoes
+// are taken by a thread of their own as they come, from an epoll set, while the keys are
+// still being sent: a line's echo never waits for the keys of the lines after it to go out,
+// nor for a poll over every line.
 std::vector<double> EchoTimes(const std::vector<CallerLine*>& lines, std::string_view key, std::string_view echo,
                               double limit_seconds) {
   std::vector<size_t> from = SizesOf(lines);
-  std::vector<Clock::time_point> sent;
-  for (CallerLine* line : lines) {
-    sent.push_back(Clock::now());
-    line->Send(key);
+  OwnedFd ready(epoll_create1(EPOLL_CLOEXEC));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    epoll_event event{EPOLLIN, {.u64 = i}};
+    epoll_ctl(ready.Get(), EPOLL_CTL_ADD, lines[i]->pty.far.Get(), &event);
   }
-  std::vector<double> times(lines.size(), -1);
-  size_t left = lines.size();
-  Clock::time_point start = Clock::now();
-  while (left > 0 && SecondsSince(start) < limit_seconds) {
-    std::vector<pollfd> waiting;
-    for (const CallerLine* line : lines) waiting.push_back({line->pty.far.Get(), POLLIN, 0});
-    poll(waiting.data(), waiting.size(), 100);
-    for (size_t i = 0; i < lines.size(); ++i) {
-      if (times[i] >= 0 || waiting[i].revents == 0) continue;
-      lines[i]->Drain();
-      if (lines[i]->received.find(echo, from[i]) == std::string::npos) continue;
-      times[i] = SecondsSince(sent[i]);
-      --left;
+  std::vector<Clock::time_point> sent(lines.size()), echoed(lines.size());
+  std::vector<bool> came(lines.size(), false);
+  std::thread taker([&] {
+    size_t left = lines.size();
+    Clock::time_point start = Clock::now();
+    std::vector<epoll_event> events(256);
+    while (left > 0 && SecondsSince(start) < limit_seconds) {
+      int count = epoll_wait(ready.Get(), events.data(), static_cast<int>(events.size()), 100);
+      for (int n = 0; n < count; ++n) {
+        size_t i = events[n].data.u64;
+        lines[i]->Drain();
+        if (came[i] || lines[i]->received.find(echo, from[i]) == std::string::npos) continue;
+        echoed[i] = Clock::now();
+        came[i] = true;
+        --left;
+      }
     }
+  });
+  for (size_t i = 0; i < lines.size(); ++i) {
+    sent[i] = Clock::now();
+    lines[i]->Send(key);
   }
-  for (double& time : times) time = time < 0 ? limit_seconds : time;
+  taker.join();
+  std::vector<double> times;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    times.push_back(came[i] ? std::chrono::duration<double>(echoed[i] - sent[i]).count() : limit_seconds);
+  }
   return times;
 }
 
