@@ -152,18 +152,23 @@ int main(int argc, char** argv) {
       std::string path_name = std::string(name) + (path == widest ? " (the door's)" : "");
       PrintRounds(file, megabytes, path_name, TimeRounds(door_blocks, path == vellorim::ScanPath::Plain ? 3 : rounds));
     }
+    // The block sizes in turn in each round, so that all see the same machine.
     vellorim::ChooseScanPath(widest);
-    for (size_t kib : {64, 128, 256, 512, 1024}) {
-      Blocks blocks(kib * 1024);
-      std::vector<double> floor;
-      for (int round = 0; round < rounds; ++round) {
-        vellorim::DescribeDate(7, 1 + round % 31);
+    const size_t sizes_kib[] = {64, 128, 256, 512, 1024};
+    std::vector<Blocks> blocks;
+    for (size_t kib : sizes_kib) blocks.emplace_back(kib * 1024);
+    std::vector<std::vector<double>> floors(blocks.size());
+    for (int round = 0; round < rounds; ++round) {
+      vellorim::DescribeDate(7, 1 + round % 31);
+      for (size_t size = 0; size < blocks.size(); ++size) {
         Clock::time_point start = Clock::now();
-        blocks.ReadAndScan(kFile);
-        floor.push_back(SecondsSince(start));
+        blocks[size].ReadAndScan(kFile);
+        floors[size].push_back(SecondsSince(start));
       }
-      std::printf("  the floor of the door's path on the %s with reads of %4zu KiB: %.2f ms (median of %d)\n", file, kib,
-                  Median(floor) * 1e3, rounds);
+    }
+    for (size_t size = 0; size < blocks.size(); ++size) {
+      std::printf("  the floor of the door's path on the %s with reads of %4zu KiB: %.2f ms (median of %d)\n", file,
+                  sizes_kib[size], Median(floors[size]) * 1e3, rounds);
     }
   }
   return 0;
