@@ -11,7 +11,10 @@
 namespace vellorim {
 
 namespace {
+
 constexpr unsigned kMemoryDevices = 1;  // the major number of /dev/null, /dev/zero and the like
+bool closed_at_start[3] = {};
+
 }  // namespace
 
 bool IsOpenDescriptor(int fd) { return fcntl(fd, F_GETFD) != -1; }
@@ -22,6 +25,18 @@ bool MayBeTerminal(int fd) {
 }
 
 bool IsTerminal(int fd) { return MayBeTerminal(fd) && isatty(fd) == 1; }
+
+void OpenClosedStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (IsOpenDescriptor(fd)) continue;
+    closed_at_start[fd] = true;
+    // open gives the lowest free descriptor: this one, as those below it are open.
+    int null = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) close(null);
+  }
+}
+
+bool StandardDescriptorWasClosed(int fd) { return fd >= 0 && fd <= 2 && closed_at_start[fd]; }
 
 bool SameOpenFile(int a, int b) {
   struct stat first {}, second {};
