@@ -1,7 +1,7 @@
 // Chooses the scan path of the run before any test starts: the widest the processor runs, as
-// the door does, unless the run names one. A run on a path the processor
-// lacks skips every test, saying why; a name that is no path fails the run, so that a path
-// added to CMake's list is added here too.
+// the door does, unless the run names one. A run on a path the processor lacks skips every
+// test, saying why; a name that is no path fails the run, so that a path added to CMake's
+// list is added here too.
 #include "platform/scan_path_environment.h"
 
 #include <gtest/gtest.h>
