@@ -80,6 +80,16 @@ std::optional<std::string> DisplayDay(const DayDisplayRequest& request) {
   std::optional<MonthAndDay> date = JudgeDateEntry(request.entry);
   if (!date) {
     std::fprintf(stderr, " %s%s\n", request.entry.c_str(), kDateRejection);
+    // 29 February, rejected in a common year: the year to ask for is the fix.
+    if (!IsLeapYear(request.year)) {
+      MonthLengths[1] = 29;
+      if (JudgeDateEntry(request.entry)) {
+        int leap = request.year + 1;
+        while (!IsLeapYear(leap)) ++leap;
+        std::fprintf(stderr, "vellorim-data: %d is no leap year: give one with --year, such as --year %d\n",
+                     request.year, leap);
+      }
+    }
     return std::nullopt;
   }
   DescribeDate(date->month, date->day);

@@ -48,9 +48,14 @@ void Require(StartupFailureKind outcome) {
 // The configuration and the drop file, found in one listing of each directory.
 void ReadCallFiles(const DoorArguments& arguments) {
   SharedListings one_listing_per_directory;
-  Require(ConfigFailure(ReadConfig()));
+  Require(ConfigFailure(ReadConfig(ConfigFileOf(arguments))));
   Require(ChooseDropFile(arguments));
-  Require(ReadDropFile(Call.DropFilePath));
+  StartupFailureKind drop_file = ReadDropFile(Call.DropFilePath);
+  if (drop_file == StartupFailureKind::DropFileWrongFormat) {
+    LogOperatorLine("Drop file " + Call.DropFilePath + ": its lines show none of DOOR.SYS, CALLINFO.BBS, "
+                    "DOOR32.SYS (11 lines, comm type 0 to 2, a handle) or DORINFO1.DEF");
+  }
+  Require(drop_file);
 }
 
 void StartUp(const DoorArguments& arguments) {
@@ -60,6 +65,7 @@ void StartUp(const DoorArguments& arguments) {
   DeriveCallerProfile();
   StartupFailureKind port = OpenPort();
   ChooseCallerCharset(port == StartupFailureKind::None);
+  TheHost().LineSettled();
   LogCallStart();  // once the line is open and the caller's character set known
   Require(port);
   if (TheHost().ConsoleHeldElsewhere()) LogOperatorLine("Another door has this terminal as its console: none for this call.");
