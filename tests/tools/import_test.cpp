@@ -244,7 +244,9 @@ TEST(ImportRecommended, TakesTheCalendarFilesFitForAGeneralBoard) {
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.out.find("data/MIRAL.DEC: "), std::string::npos) << result.out;
   std::string all;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path + "/data")) all += ReadFile(entry.path());
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path + "/data")) {
+    if (!entry.path().filename().string().starts_with(".")) all += ReadFile(entry.path());  // the month files
+  }
   EXPECT_FALSE(std::regex_search(all, std::regex("[A-Za-z0-9._-]+@[A-Za-z0-9-]+\\.[a-z]"))) << "an e-mail address";
   for (const char* fiction : {"Bilbo", "Frodo", "Eris"}) EXPECT_EQ(all.find(fiction), std::string::npos) << fiction;
   std::smatch found;
