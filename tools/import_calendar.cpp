@@ -396,7 +396,8 @@ void MakeOutDirectory(const std::optional<std::string>& out, bool dry_run) {
 // for no other source, then their record; a dry run only says how many. The month files go
 // first: should it stop part way, the record still holds what the same remove run again
 // takes back.
-void TakeBack(const DataDirectory& directory, ImportRecord& record, const std::set<std::string>& sources, bool dry_run) {
+void TakeBack(const DataDirectory& directory, ImportRecord& record, const std::set<std::string>& sources,
+              bool dry_run) {
   ImportRecord::MonthLines recorded;
   for (const std::string& source : sources) {
     for (const auto& [month, lines] : record.LinesOf(source)) recorded[month].insert(lines.begin(), lines.end());
@@ -418,10 +419,10 @@ void TakeBack(const DataDirectory& directory, ImportRecord& record, const std::s
     size_t taken = !dry_run       ? RemoveLines(file, taken_back)
                    : file.Exists() ? FindLines(file.Target(), taken_back).present.size()
                                    : 0;
-    std::printf("%s: %s taken back%s%s%s\n", months.paths[i].c_str(), Counted(taken, "line").c_str(),
-                kept > 0 ? (", " + Counted(kept, "line") + " kept that another import has too").c_str() : "",
-                taken < taken_back.size() ? (", " + Counted(taken_back.size() - taken, "line") + " no longer there").c_str() : "",
-                dry_run ? " (dry run: nothing written)" : "");
+    std::string said = months.paths[i] + ": " + Counted(taken, "line") + " taken back";
+    if (kept > 0) said += ", " + Counted(kept, "line") + " kept that another import has too";
+    if (taken < taken_back.size()) said += ", " + Counted(taken_back.size() - taken, "line") + " no longer there";
+    std::printf("%s%s\n", said.c_str(), dry_run ? " (dry run: nothing written)" : "");
     return !dry_run && taken > 0;
   };
   WriteInTurn(months.paths, take_back, "the same remove run again takes back the rest");

@@ -167,15 +167,16 @@ TEST_F(ImportRemove, ARecordTheToolDidNotWriteStopsItBeforeAnythingIsWritten) {
   ToolResult checked = RunTool({"check", "data"}, dir.path);
   EXPECT_EQ(checked.out.find("imports"), std::string::npos) << checked.out;
   const std::string record = dir.path + "/data/" + kRecord;
-  fs::remove(dir.path + "/data/MIRAL.JAN");
+  fs::remove(dir.path + "/data/MIRAL.JAN");  // so that the import would write
   dir.Write("data/" + std::string(kRecord), ReadFile(record) + "not a line of the record\n");
   const Files broken = DataFiles();
   for (const char* verb : {"import", "remove"}) {
     ToolResult result = Run(verb, {"calendar.lotr"});
     EXPECT_EQ(result.status, 2) << verb;
-    EXPECT_EQ(result.err, "vellorim-data: data/.vellorim-data.imports:5: not a line that vellorim-data writes (put back "
-                          "the file as it wrote it, or move it away, and with it the record of every import in this "
-                          "directory)\n") << verb;
+    EXPECT_EQ(result.err,
+              "vellorim-data: data/.vellorim-data.imports:5: not a line that vellorim-data writes (put back the file "
+              "as it wrote it, or move it away, and with it the record of every import in this directory)\n")
+        << verb;
     EXPECT_EQ(DataFiles(), broken) << verb;
   }
   fs::remove(record);
