@@ -1,6 +1,7 @@
 #include "entries/entry_line.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "calendar/calendar.h"
 #include "core/read_number.h"
@@ -55,14 +56,6 @@ char DayFlagOf(std::string_view line) { return line[kDayFlagColumn - 1]; }
 bool EntryLineApplies(std::string_view line) {
   // The month comes first: most lines of a file fail there, before anything else is read.
   return MonthMatches(line) && line.size() >= kShortestEntryLine && DateMatches(line) && DayFlagMatches(line);
-}
-
-bool EntryColumnsApply(std::string_view head) {
-  std::string_view columns = head.substr(0, kShortestEntryLine);
-  // Most lines fail the rule; of those that pass, one with a line end among the columns is
-  // too short. (A plain loop: find_first_of would look each byte up in the set it is given.)
-  return EntryLineApplies(columns) &&
-         std::none_of(columns.begin(), columns.end(), [](char c) { return c == '\r' || c == '\n'; });
 }
 
 LineMarks EntryLineMarks() { return {DayMark(), LineMark{kTypeColumn, std::string_view(&kReminderLetter, 1)}}; }
