@@ -77,7 +77,7 @@ bool TakeDisplayOption(const Arguments& arguments, size_t& i, DayDisplayRequest&
 
 std::optional<std::string> DisplayDay(const DayDisplayRequest& request) {
   DoorSession session(request.year, request.directory);
-  std::optional<MonthAndDay> date = JudgeDateEntry(request.entry);
+  std::optional<MonthAndDay> date = JudgeDateEntry(request.entry, LineCharset(request.entry));
   if (!date) {
     std::fprintf(stderr, " %s%s\n", request.entry.c_str(), kDateRejection);
     return std::nullopt;

@@ -1,6 +1,5 @@
 #include "entry_text.h"
 
-#include <iterator>
 
 #include "core/utf8.h"
 
@@ -8,18 +7,6 @@ namespace vellorim::tool {
 namespace {
 
 bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0); }
-
-// U+2010 to U+2026 in ASCII; empty where there is none.
-constexpr std::string_view kPunctuation[] = {"-", "-", "-", "-", "-", "-", "", "",  "'", "'", "'", "'",
-                                             "\"", "\"", "\"", "\"", "", "", "", "", "", "", "..."};
-constexpr char32_t kFirstPunctuation = 0x2010;
-constexpr char32_t kEuro = 0x20AC;
-
-std::string_view AsciiFor(char32_t character) {
-  if (character == kEuro) return "EUR";
-  if (character < kFirstPunctuation || character >= kFirstPunctuation + std::size(kPunctuation)) return "";
-  return kPunctuation[character - kFirstPunctuation];
-}
 
 bool AllDigits(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
@@ -88,18 +75,6 @@ std::string CleanText(std::string_view raw) {
     }
   }
   if (text.ends_with(' ')) text.pop_back();
-  return text;
-}
-
-std::string PlainPunctuation(std::string_view utf8) {
-  std::string text;
-  while (!utf8.empty()) {
-    Utf8Front front = DecodeUtf8Front(utf8);
-    size_t length = front.kind == Utf8Front::Kind::Character ? front.length : 1;
-    std::string_view ascii = front.kind == Utf8Front::Kind::Character ? AsciiFor(front.character) : "";
-    text += ascii.empty() ? utf8.substr(0, length) : ascii;
-    utf8.remove_prefix(length);
-  }
   return text;
 }
 

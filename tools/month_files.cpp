@@ -22,7 +22,7 @@ std::string_view DateKeyOf(std::string_view line) { return ColumnsOf(line, 2, 5)
 }  // namespace
 
 bool IsContinuationLine(std::string_view line) {
-  return line.size() >= kEntryTextColumn - 1 && DayFlagOf(line) == kContinuationFlag;
+  return DayFlagOf(line) == kContinuationFlag;
 }
 
 FileLines FindLines(const std::string& path, const std::set<std::string>& candidates) {

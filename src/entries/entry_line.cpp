@@ -1,7 +1,5 @@
 #include "entries/entry_line.h"
 
-#include <algorithm>
-
 #include "calendar/calendar.h"
 #include "core/read_number.h"
 #include "entries/entry_columns.h"
@@ -48,19 +46,29 @@ bool DayFlagMatches(std::string_view line) {
 
 }  // namespace
 
-char DayFlagOf(std::string_view line) { return line[kEntryTextColumn - 2]; }
+// A flag of several bytes (a UTF-8 character) is none of the flags: its first byte is no ASCII.
+char DayFlagOf(std::string_view line) {
+  std::string_view flag = ColumnsOf(line, kDayFlagColumn, kDayFlagColumn);
+  return flag.empty() ? '\0' : flag.front();
+}
 
 bool EntryLineApplies(std::string_view line) {
   // The month comes first: most lines of a file fail there, before anything else is read.
-  return MonthMatches(line) && line.size() >= kShortestEntryLine && DateMatches(line) && DayFlagMatches(line);
+  return MonthMatches(line) && HasColumn(line, kShortestEntryLine) && DateMatches(line) && DayFlagMatches(line);
 }
 
 bool EntryColumnsApply(std::string_view head) {
   std::string_view columns = head.substr(0, kShortestEntryLine);
   // Most lines fail the rule; of those that pass, one with a line end among the columns is
   // too short. (A plain loop: find_first_of would look each byte up in the set it is given.)
-  return EntryLineApplies(columns) &&
-         std::none_of(columns.begin(), columns.end(), [](char c) { return c == '\r' || c == '\n'; });
+  // Bytes beyond ASCII there may be characters of several bytes, whose columns only the
+  // whole line tells: the line is left to EntryLineApplies.
+  bool ascii = true;
+  for (char c : columns) {
+    if (c == '\r' || c == '\n') return false;
+    ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  }
+  return !ascii || EntryLineApplies(columns);
 }
 
 LineMarks EntryLineMarks() {

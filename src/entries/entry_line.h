@@ -12,6 +12,7 @@
 namespace vellorim {
 
 inline constexpr size_t kEntryTextColumn = 11;
+inline constexpr size_t kDayFlagColumn = 10;
 inline constexpr char kContinuationFlag = 'C';
 
 // Whether a line of a month file or the local file applies to Date: month, then date,
@@ -31,7 +32,7 @@ LineMarks EntryLineMarks();
 // A birthday line holds Date's day in columns 4-5.
 LineMarks BirthdayLineMarks();
 
-// The day flag of a line that applies.
+// The day flag of a line; a zero character for a line of fewer than ten columns.
 char DayFlagOf(std::string_view line);
 // The table a type letter feeds; none for any other character.
 std::optional<Category> CategoryOfLetter(char letter);

@@ -24,7 +24,7 @@ void StoreEntry(Category category, std::string_view line) {
   CategoryTable& table = Entries.Table(category);
   std::string& slot = table.Slots.at(table.Count);
   slot.assign(line);
-  if (DayFlagOf(slot) == Date.WeekdayDigit) slot[kEntryTextColumn - 2] = ' ';
+  if (DayFlagOf(slot) == Date.WeekdayDigit) slot[ColumnOffset(slot, kDayFlagColumn)] = ' ';
   // A full table keeps its 76th slot for the last entry found beyond the 75th: Count is set
   // back before the next line is looked at.
   if (++table.Count > kTableBound) table.Count = kTableBound;

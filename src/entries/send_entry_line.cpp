@@ -10,9 +10,9 @@ namespace vellorim {
 namespace {
 
 // Columns are the cells a terminal shows the text in: one per character, two for a wide one,
-// so a UTF-8 line breaks where its ASCII twin breaks.
-constexpr size_t kBrokenLength = 79;  // a text this long or longer is broken before column 80
-constexpr size_t kLastBreakColumn = 79;
+// so a UTF-8 line breaks where its ASCII twin breaks. On a screen of 80 columns, a text of 79
+// or more is broken at its last blank or tab up to column 79; a narrower window moves both
+// to one column short of its width.
 constexpr size_t kFirstBreakColumn = 13;
 // A continuation stands after 12 blanks, under the text of the entry.
 constexpr std::string_view kIndentBlanks = "            ";
@@ -34,23 +34,24 @@ Front FrontOf(std::string_view text, Charset charset) {
   return {front.length, static_cast<size_t>(CellWidth(front.character))};
 }
 
-// The text behind `indent` blanks up to column 79: whether it fills 79 columns or more, and
-// the offset of its rightmost blank or tab in columns 13 to 79 (npos: none).
+// The text behind `indent` blanks up to the last break column: whether it fills that many
+// columns or more, and the offset of its rightmost blank or tab in columns 13 to the last
+// (npos: none).
 struct Scan {
   bool long_text = false;
   size_t break_offset = std::string_view::npos;
 };
 
-Scan ScanForBreak(size_t indent, std::string_view rest, Charset charset) {
+Scan ScanForBreak(size_t indent, std::string_view rest, Charset charset, size_t last_break_column) {
   Scan scan;
   size_t column = indent + 1;  // where the next character starts
-  for (size_t offset = 0; offset < rest.size() && column <= kLastBreakColumn;) {
+  for (size_t offset = 0; offset < rest.size() && column <= last_break_column;) {
     Front front = FrontOf(rest.substr(offset), charset);
     if (column >= kFirstBreakColumn && IsBreak(rest[offset])) scan.break_offset = offset;
     column += front.cells;
     offset += front.length;
   }
-  scan.long_text = column > kBrokenLength;
+  scan.long_text = column > last_break_column;
   return scan;
 }
 
@@ -67,6 +68,7 @@ void SendPiece(size_t indent, std::string_view text, Charset charset) {
 // whole line, whatever their own bytes look like.
 void SendEntryLine(std::string_view text) {
   Charset charset = LineCharset(text);
+  size_t last_break_column = static_cast<size_t>(LineWidth()) - 1;
   size_t indent = 0;
   std::string_view rest = text;
   if (rest.starts_with(kIndentBlanks)) {
@@ -74,7 +76,7 @@ void SendEntryLine(std::string_view text) {
     rest.remove_prefix(kIndent);
   }
   for (;;) {
-    Scan scan = ScanForBreak(indent, rest, charset);
+    Scan scan = ScanForBreak(indent, rest, charset, last_break_column);
     if (!scan.long_text || scan.break_offset == std::string_view::npos) break;  // the text goes out whole
     size_t piece = scan.break_offset;
     // The only break in column 13 behind 12 blanks: breaking there would rebuild the same

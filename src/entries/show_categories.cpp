@@ -45,8 +45,11 @@ void SendSeparator(Separator separator) {
 // `without_year` over "In" and the year, keeping the line's length. A continuation stored
 // as an entry of its own has no blank in column 10 and is taken as it stands.
 std::string YearForm(const std::string& entry, std::string_view without_year) {
-  std::string line = entry[9] == ' ' ? "    In " + entry.substr(5) : entry;
-  if (ReadNumber(ColumnsOf(line, 8, 11)) == 0) line.replace(4, without_year.size(), without_year);
+  std::string line = ColumnsOf(entry, 10, 10) == " " ? std::string("    In ").append(FromColumn(entry, 6)) : entry;
+  if (ReadNumber(ColumnsOf(line, 8, 11)) == 0) {
+    size_t start = ColumnOffset(line, 5);
+    line.replace(start, ColumnOffset(line, 12) - start, without_year);
+  }
   return line;
 }
 
@@ -76,7 +79,7 @@ bool ShowCategory(const EntryFileCategory& category) {
   SendHeading(category.heading);
   for (int step = 0; step <= table.Count; ++step) {
     const std::string& entry = table.Slots.at(ReverseOrder ? table.Count - step : step);
-    if (entry.size() < kShortestShownEntry) continue;
+    if (!HasColumn(entry, kShortestShownEntry)) continue;
     SendEntryLine(EntryLineOf(category, entry));
     if (Terminal.StopListing) break;
   }

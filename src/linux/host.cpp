@@ -205,8 +205,9 @@ void LinuxHost::Wait(int timeout_ms, bool watch_line) {
   short line_events = static_cast<short>((watch_line ? POLLIN : 0) | POLLRDHUP);
   pollfd fds[2] = {{keyboard_->Fd(), POLLIN, 0}, {line.fd, line_events, 0}};
   bool watching = fds[0].fd >= 0 || fds[1].fd >= 0;
-  int limit = keyboard_->WaitLimitMs();
-  if (limit >= 0 && (timeout_ms < 0 || limit < timeout_ms)) timeout_ms = limit;
+  for (int limit : {keyboard_->WaitLimitMs(), watch_line ? line.held_ms : -1}) {
+    if (limit >= 0 && (timeout_ms < 0 || limit < timeout_ms)) timeout_ms = limit;
+  }
   if (!watching && timeout_ms < 0) return;  // nothing could end the wait
   PollWait(fds, timeout_ms);
 }

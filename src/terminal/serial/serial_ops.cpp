@@ -68,6 +68,8 @@ void SerialSendText(std::string_view text) {
 std::string SerialIdentText() { return TheSerialKit().IdentText(); }
 bool SerialEchoWanted() { return TheSerialKit().EchoWanted(); }
 int SerialWindowRows() { return TheSerialKit().WindowRows(); }
+int SerialWindowColumns() { return TheSerialKit().WindowColumns(); }
+int SerialRoundTripMs() { return TheSerialKit().RoundTripMs(); }
 
 bool SerialIsTelnet() { return TheSerialKit().SpeaksTelnet(); }
 
