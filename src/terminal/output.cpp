@@ -171,7 +171,11 @@ void SendNotice(std::string_view text) {
   }
   PromptLine prompt = *Terminal.Prompt;
   SendPrompt(prompt.prompt_color, prompt.prompt, prompt.typed_color);
-  if (!prompt.typed.empty()) SendText(prompt.typed, KeysCharset());
+  // As the echo went: without a colour sequence of its own; also to a client that echoed the
+  // keys itself, since the notice has taken them off the caller's line.
+  std::string typed = TextForCharset(prompt.typed, KeysCharset(), Terminal.CallerCharset);
+  if (!LocalMode()) SerialSendText(typed);
+  LocalScreen().Write(CallerCharacters(typed, Terminal.CallerCharset));
   Terminal.Prompt = std::move(prompt);
 }
 

@@ -20,7 +20,7 @@ const std::string kY = "\x1b[1;33;40m";
 const std::string kC = "\x1b[1;36;40m";
 const std::string kPrompt = " Enter date in the form MM/DD or press [enter] to quit: ";
 const std::string kPaging = " [C]ontinue, [S]top, [N]onstop: ";
-const std::string kGoodbye = "\r\n" + kY + " Returning to main menu.\r\n\r\n";
+const std::string kGoodbye = "\r\n" + kY + " Returning to main menu.\r\n\r\n" + std::string(kColorReset);
 
 // The caller's keys arrive at set times on the host's clock; the host's waits end when the
 // next one arrives.
@@ -113,7 +113,7 @@ std::string IdleEnding(int seconds) {
 
 TEST_F(SilentCaller, AtTheDatePromptIsWarnedAMinuteBeforeAndLetGoAfterFiveMinutes) {
   ASSERT_EQ(Run({}), 0);
-  EXPECT_EQ(FromPrompt(), kY + kPrompt + kC + IdleWarning(60) + kC + kPrompt + IdleEnding(300));
+  EXPECT_EQ(FromPrompt(), kY + kPrompt + kC + IdleWarning(60) + kY + kPrompt + kC + IdleEnding(300));
   EXPECT_NEAR(Seconds(), 302, 0.2);  // the limit, then the goodbye pause
   EXPECT_NE(LastLog().find("Call of Anna Smith ended: idle."), std::string::npos) << LastLog();
   EXPECT_EQ(kit.calls.back(), "Close");
@@ -124,7 +124,7 @@ TEST_F(SilentCaller, AtTheDatePromptIsWarnedAMinuteBeforeAndLetGoAfterFiveMinute
 TEST_F(SilentCaller, WithAShortLimitIsWarnedHalfwayAndKeepsWhatWasTyped) {
   Config("IDLE=60\r\n");
   ASSERT_EQ(Run({{1000, "7/"}}), 0);
-  EXPECT_EQ(FromPrompt(), kY + kPrompt + kC + "7/" + IdleWarning(30) + kC + kPrompt + "7/" + IdleEnding(60));
+  EXPECT_EQ(FromPrompt(), kY + kPrompt + kC + "7/" + IdleWarning(30) + kY + kPrompt + kC + "7/" + IdleEnding(60));
   EXPECT_NEAR(Seconds(), 1 + 60 + 2, 0.2);
 }
 

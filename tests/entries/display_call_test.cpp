@@ -100,7 +100,7 @@ TEST_F(DisplayCall, NamesAndUsersOfEitherKindReachEitherKindOfCaller) {
     call.WriteFile("MIRAL.BIR", CrLfLines({"B0704     Zo\xC3\xAB M\xC3\xBCller", "B0704     Bj\x94rn Borg"}));
     call.kit.chunks = {"7/4\r", "\r"};
     EXPECT_EQ(call.Run(), 0);
-    const std::string clear = std::string(c.charset) == "UTF-8" ? "\f\x1b[H\x1b[2J" : "\f";
+    const std::string clear = "\f";  // a caller without colour gets no escape sequence, whatever the set
     EXPECT_EQ(call.Sent(), clear + c.welcome + "\r\n\r\n Vellorim 1.0 for Linux, by the Vellorim developers, featuring\r\n"
                                           " Fake serial kit 1.0\r\n\r\n" + kPrompt + "7/4\r\n\r\n" +
                                " Searching files ... one moment ... \r\n\r\n" + clear +
@@ -161,12 +161,12 @@ TEST(DisplayCallInColour, StopInsideALongEntryThenTheNextDate) {
   call.kit.chunks = {"7/4\r", "s", "7/5\r", "\r"};
   EXPECT_EQ(call.Run(), 0);
   const std::string prompt = kYellow + kPrompt;
-  EXPECT_TRUE(call.Sent().starts_with("\f" + kWhite + " Welcome, Anna, to Vellorim\r\n\r\n" + kCyan +
+  EXPECT_TRUE(call.Sent().starts_with(std::string(kProbeSent) + std::string(kColorClear) + kWhite + " Welcome, Anna, to Vellorim\r\n\r\n" + kCyan +
                                       " Vellorim 1.0 for Linux, by the Vellorim developers, featuring\r\n" + kCyan +
                                       " Fake serial kit 1.0\r\n\r\n" + prompt));
   EXPECT_THAT(
       call.Sent(),
-      HasSubstr("7/4\r\n\r\n" + kYellow + " Searching files ... one moment ... \r\n\r\n\f\r\n" + kYellow +
+      HasSubstr("7/4\r\n\r\n" + kYellow + " Searching files ... one moment ... \r\n\r\n" + std::string(kColorClear) + "\r\n" + kYellow +
                 " Displaying entries for July 4th.\r\n\r\n" + kYellow + " Celebrities born on that date ...\r\n" +
                 kCyan + "    In 1872 Calvin Coolidge\r\n\r\n" + kYellow + " Events on this day in history ...\r\n" +
                 kCyan + "    In 1969 The first words of a long entry that runs on and on past the end\r\n" + kCyan +
@@ -175,7 +175,7 @@ TEST(DisplayCallInColour, StopInsideALongEntryThenTheNextDate) {
                 kCyan + "             at last ends on a third line\r\n" + prompt));
   EXPECT_THAT(
       call.Sent(),
-      HasSubstr("7/5\r\n\r\n" + kYellow + " Searching files ... one moment ... \r\n\r\n\f\r\n" + kYellow +
+      HasSubstr("7/5\r\n\r\n" + kYellow + " Searching files ... one moment ... \r\n\r\n" + std::string(kColorClear) + "\r\n" + kYellow +
                 " Displaying entries for July 5th.\r\n\r\n" + kYellow + "Notables who died on this date ...\r\n" +
                 kCyan + "    In 1826 Thomas Jefferson\r\n" + kCyan + " \r\n" + kCyan + " \r\n\r\n" + prompt));
   EXPECT_THAT(call.Sent(), Not(HasSubstr("Never shown")));

@@ -1,9 +1,10 @@
 // Choosing the caller's character set: CHARSET=, and the cursor-position probe that AUTO
-// runs on a telnet line of a colour call.
+// runs on every line of a colour call.
 #include "terminal/caller_charset.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,14 +16,14 @@ namespace vellorim::testing {
 namespace {
 
 const std::string kProbe = "\r\xC3\xA9\x1b[6n";
-const std::string kErased = "\r  \r";
+const std::string kErased = "\r\x1b[K\r";
 
-// The probe's line: telnet, colour, AUTO; the caller does not hang up when the script ends,
-// so a terminal that never answers is one that stays silent.
+// The probe's line: colour, AUTO, the terminal's answers scripted; the caller does not hang
+// up when the script ends, so a terminal that never answers is one that stays silent.
 struct ProbedLine : CallerLine {
   ProbedLine() {
     WithColour();
-    call.kit.telnet = true;
+    call.kit.cursor_report.reset();
     call.kit.hang_up_at_end = false;
   }
   // The bytes the door reads from here on, up to the first the line does not have ready.
@@ -81,30 +82,46 @@ TEST(CallerCharset, KeptKeysAreFlushedWithTheRestOfTheInput) {
   EXPECT_EQ(line.Unread(), "");
 }
 
+// The answer may take a few of the telnet client's round trips, within 150 ms and 0.8 s; a
+// line that tells none (not telnet, or no answer to the door's offers yet) waits 0.8 s.
+TEST(CallerCharset, ASilentTerminalIsWaitedForAsLongAsTheLineNeeds) {
+  const struct {
+    int round_trip_ms;
+    int64_t waited_ms;
+  } cases[] = {{-1, 800}, {0, 150}, {20, 150}, {100, 400}, {150, 600}, {500, 800}};
+  for (const auto& c : cases) {
+    ProbedLine line;
+    line.call.kit.round_trip_ms = c.round_trip_ms;
+    int64_t start = line.call.host.steady_ms;
+    ChooseCallerCharset(true);
+    EXPECT_EQ(Terminal.CallerCharset, Charset::Cp437) << c.round_trip_ms;
+    EXPECT_EQ(line.call.host.steady_ms - start, c.waited_ms) << c.round_trip_ms;
+  }
+}
+
 struct NoProbeCase {
   const char* what;
   std::optional<Charset> configured;
-  bool telnet, colour, local;
+  bool colour, local;
   Charset chosen;
   bool line_open = true;  // false: OpenPort failed
 };
 
-// Only AUTO on a telnet line of a colour call asks the terminal; elsewhere nothing is sent.
+// Only AUTO on a colour call asks the terminal; elsewhere nothing is sent: a caller without
+// colour never gets an escape sequence.
 TEST(CallerCharset, EverywhereElseNothingIsAsked) {
   const NoProbeCase cases[] = {
-      {"CHARSET=UTF-8", Charset::Utf8, true, true, false, Charset::Utf8},
-      {"CHARSET=CP437", Charset::Cp437, true, true, false, Charset::Cp437},
-      {"AUTO, not telnet", std::nullopt, false, true, false, Charset::Cp437},
-      {"AUTO, no colour", std::nullopt, true, false, false, Charset::Cp437},
-      {"AUTO, local", std::nullopt, true, true, true, Charset::Cp437},
-      {"UTF-8, local", Charset::Utf8, false, false, true, Charset::Utf8},
-      {"AUTO, the port failed", std::nullopt, true, true, false, Charset::Cp437, false},
-      {"UTF-8, the port failed", Charset::Utf8, true, true, false, Charset::Utf8, false},
+      {"CHARSET=UTF-8", Charset::Utf8, true, false, Charset::Utf8},
+      {"CHARSET=CP437", Charset::Cp437, true, false, Charset::Cp437},
+      {"AUTO, no colour", std::nullopt, false, false, Charset::Cp437},
+      {"AUTO, local", std::nullopt, true, true, Charset::Cp437},
+      {"UTF-8, local", Charset::Utf8, false, true, Charset::Utf8},
+      {"AUTO, the port failed", std::nullopt, true, false, Charset::Cp437, false},
+      {"UTF-8, the port failed", Charset::Utf8, true, false, Charset::Utf8, false},
   };
   for (const NoProbeCase& c : cases) {
     ProbedLine line;
     Config.CallerCharset = c.configured;
-    line.call.kit.telnet = c.telnet;
     Caller.AnsiColor = c.colour;
     if (c.local) line.InLocalMode();
     line.call.kit.chunks = {"\x1b[1;2R"};
