@@ -27,7 +27,7 @@ constexpr milliseconds kWithGoodbyePause(4000);
 const std::string kW = "\x1b[1;37;40m", kC = "\x1b[1;36;40m", kY = "\x1b[1;33;40m";
 const std::string kPrompt = " Enter date in the form MM/DD or press [enter] to quit: ";
 const std::string kProbe = "\r\xC3\xA9\x1b[6n";
-const std::string kProbeErased = "\r  \r";
+const std::string kProbeErased = "\r\x1b[K\r";
 
 enum class Kind { Cp437, Utf8 };
 
@@ -112,7 +112,7 @@ class CharsetCall : public ::testing::TestWithParam<CharsetCase> {
 
 // What the caller receives from the banner to the prompt after the display of 7/4.
 std::string CallAfterProbe(const CharsetCase& c) {
-  std::string clear = c.caller == Kind::Utf8 ? "\f\x1b[H\x1b[2J" : "\f";
+  std::string clear = "\f\x1b[H\x1b[2J";  // a colour caller's, in either set
   std::string display = kY + " Celebrities born on that date ...\r\n";
   for (const std::string& line : kLongEntryLines) display += kC + Spelled(line, c.file, c.caller) + "\r\n";
   display += kC + Spelled("    In 1906 Kurt Godel", c.file, c.caller) + "\r\n\r\n" + kC + " \r\n\r\n";
@@ -121,7 +121,7 @@ std::string CallAfterProbe(const CharsetCase& c) {
          " Vellorim serial kit for Linux 1.0 on standard input/output\r\n\r\n" + kY + kPrompt + kC + "7/4\r\n\r\n" +
          kY + " Searching files ... one moment ... \r\n\r\n" + clear + "\r\n" + kY +
          " Displaying entries for July 4th.\r\n\r\n" + display + kY + kPrompt + kC + "\r\n\r\n\r\n" + kY +
-         " Returning to main menu.\r\n\r\n";
+         " Returning to main menu.\r\n\r\n\x1b[0m";
 }
 
 TEST_P(CharsetCall, TheCallerGetsTheEntriesInTheCharacterSetTheProbeFound) {
@@ -143,7 +143,7 @@ TEST_P(CharsetCall, TheCallerGetsTheEntriesInTheCharacterSetTheProbeFound) {
   ASSERT_TRUE(client.ReadUntil(kPrompt, milliseconds(3000), client.received.find(kPrompt) + kPrompt.size()));
   client.Send("\r");
   EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
-  client.ReadUntil(" Returning to main menu.\r\n\r\n", milliseconds(1000));
+  client.ReadUntil(" Returning to main menu.\r\n\r\n\x1b[0m", milliseconds(1000));
   EXPECT_EQ(client.received, telnet::DoorOffers() + kProbe + kProbeErased + CallAfterProbe(c));
   int log_fd = open((dir_.path + "/door.log").c_str(), O_RDONLY | O_CLOEXEC);
   std::string log = ReadToEnd(log_fd);

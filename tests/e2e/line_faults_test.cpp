@@ -22,7 +22,7 @@ namespace {
 
 const std::string kDatePrompt = " Enter date in the form MM/DD or press [enter] to quit: ";
 const std::string kPaging = " [C]ontinue, [S]top, [N]onstop: ";
-const std::string kGoodbye = " Returning to main menu.\r\n\r\n";
+const std::string kGoodbye = " Returning to main menu.\r\n\r\n\x1b[0m";  // a colour call
 constexpr char kXoff = 0x13;
 
 // Generous: a door that misses the hang-up or the signal waits a whole pause or for ever.
