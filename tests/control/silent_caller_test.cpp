@@ -128,6 +128,29 @@ TEST_F(SilentCaller, WithAShortLimitIsWarnedHalfwayAndKeepsWhatWasTyped) {
   EXPECT_NEAR(Seconds(), 1 + 60 + 2, 0.2);
 }
 
+// What is shown again after the warning comes from the call itself, never from the local
+// screen: a door without a console (inetd, systemd, the second node on a shared terminal)
+// sends the same bytes, the prompt in its own colour and a typed line longer than a screen
+// row whole, keys beyond ASCII included.
+TEST_F(SilentCaller, WithOrWithoutAConsoleShowsThePromptAndTheTypedLineAgainWhole) {
+  Config("IDLE=60\r\n");
+  std::string typed;
+  for (int i = 0; i < 10; ++i) typed += "12345\x84\x94\x81/ ";  // 100 keys, ä ö ü among them
+  std::string sent[2];
+  for (bool console : {true, false}) {
+    kit = ScheduledKit{};
+    host = ScheduledHost{};
+    if (!console) host.screen.LeaveUnseen();
+    ASSERT_EQ(Run({{1000, typed}}), 0);
+    sent[console] = kit.sent;
+  }
+  EXPECT_EQ(sent[false], sent[true]);
+  size_t prompt = sent[true].find(kY + kPrompt);
+  ASSERT_NE(prompt, std::string::npos);
+  EXPECT_EQ(sent[true].substr(prompt),
+            kY + kPrompt + kC + typed + IdleWarning(30) + kY + kPrompt + kC + typed + IdleEnding(60));
+}
+
 // The paging prompt is shown again after the warning, so that a key still erases it.
 TEST_F(SilentCaller, AtThePagingPromptEndsTheSameWay) {
   Config("IDLE=10\r\n");
