@@ -67,12 +67,12 @@ int64_t AnswerLimitMs() {
 // A caller who hangs up meanwhile ends the probe, not the call: the call's start is logged
 // with the set chosen, and the next send finds the caller gone.
 Charset ProbeCallerCharset() {
+  bool armed = Call.CarrierLostArmed;
+  DisarmCarrierLost();
   SerialSendText(kProbe);
   int64_t started = TheHost().SteadyMilliseconds();
   std::string received;
   std::optional<int> column;
-  bool armed = Call.CarrierLostArmed;
-  DisarmCarrierLost();
   while (!column && received.size() < kMostBytesRead) {
     if (SerialDataReady()) {
       received += static_cast<char>(SerialReadByte());
@@ -83,10 +83,10 @@ Charset ProbeCallerCharset() {
     if (left <= 0 || !SerialFlush()) break;
     TheHost().WaitForInput(static_cast<int>(left));
   }
-  if (armed) ArmCarrierLost();
   if (column) received.erase(received.rfind('\x1b'));
   SerialPutBack(received);
   SerialSendText(kProbeErased);
+  if (armed) ArmCarrierLost();
   return column == kUtf8Column ? Charset::Utf8 : Charset::Cp437;
 }
 

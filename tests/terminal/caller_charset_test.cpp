@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/records.h"
+#include "support/call_harness.h"
 #include "terminal/caller_line.h"
 #include "terminal/serial/serial_ops.h"
 
@@ -97,6 +98,24 @@ TEST(CallerCharset, ASilentTerminalIsWaitedForAsLongAsTheLineNeeds) {
     EXPECT_EQ(Terminal.CallerCharset, Charset::Cp437) << c.round_trip_ms;
     EXPECT_EQ(line.call.host.steady_ms - start, c.waited_ms) << c.round_trip_ms;
   }
+}
+
+// A caller who hangs up while the terminal is asked ends the probe at once; the call is
+// logged as started, with the set it got, and as ended by the carrier loss.
+TEST(CallerCharset, ACallerWhoHangsUpDuringTheProbeIsLoggedFromStartToEnd) {
+  CallHarness call;
+  call.WriteFile("MIRALCON.CFG", "BBSNAME=Test Board\r\nLOGFILE=door.log\r\n");
+  call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM1:"}, {10, "Anna Smith"}, {19, "60"}, {20, "GR"}}, 52));
+  call.host.environment = {{"WCPORTID", "1"}, {"WCIRQID", "4"}};
+  call.kit.cursor_report.reset();  // the caller is gone before any answer
+  int64_t start = call.host.steady_ms;
+  EXPECT_EQ(call.Run(), 0);
+  ASSERT_EQ(call.host.log.size(), 3u);
+  EXPECT_NE(call.host.log[0].find("Call of Anna Smith started (DOOR.SYS, CP437)."), std::string::npos);
+  EXPECT_NE(call.host.log[1].find("Carrier lost ... returning to main menu."), std::string::npos);
+  EXPECT_NE(call.host.log[2].find("Call of Anna Smith ended: carrier lost."), std::string::npos);
+  EXPECT_EQ(call.Sent(), kProbe);
+  EXPECT_LT(call.host.steady_ms - start, 800);
 }
 
 struct NoProbeCase {
