@@ -204,9 +204,14 @@ TEST(ProbeOnEveryLine, TheTerminalOfAnyColourLineIsAsked) {
       ASSERT_TRUE(read_until(kProbe));
       send(r.answer);
       ASSERT_TRUE(read_until(kPrompt));
-      send("\r");
-      EXPECT_EQ(door->ExitWithin(kWithGoodbyePause), 0);
       std::string bytes = received();
+      if (socket) {
+        close(pair->caller);
+        pair->caller = -1;
+      } else {
+        pty->HangUp();
+      }
+      EXPECT_EQ(door->ExitWithin(kWithGoodbyePause), 0);
       ASSERT_TRUE(bytes.starts_with(kProbe)) << bytes;
       testing::CallerWindow window(24, 80);
       window.Take(kProbe);
