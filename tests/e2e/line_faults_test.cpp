@@ -66,6 +66,7 @@ size_t Count(const std::string& text, const std::string& part) {
 // received by the hang-up.
 size_t PlayCallAndHangUp(CallerEnd caller, Door& door, size_t hang_up_after) {
   size_t prompts = 0, pagings = 0;
+  bool answered = false;
   auto deadline = std::chrono::steady_clock::now() + kCallLimit;
   while (std::chrono::steady_clock::now() < deadline) {
     const std::string& received = caller.received();
@@ -73,7 +74,10 @@ size_t PlayCallAndHangUp(CallerEnd caller, Door& door, size_t hang_up_after) {
       caller.hang_up();
       return received.size();
     }
-    if (Count(received, kPaging) > pagings) {
+    if (!answered && received.find("\x1b[6n") != std::string::npos) {
+      answered = true;
+      caller.send("\x1b[1;3R");  // the terminal's cursor position: a code-page 437 terminal
+    } else if (Count(received, kPaging) > pagings) {
       ++pagings;
       caller.send("c");
     } else if (Count(received, kDatePrompt) > prompts) {
