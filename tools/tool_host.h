@@ -56,7 +56,6 @@ class RecordingKit : public SerialKit {
   int WindowRows() override { return 0; }
   int WindowColumns() override { return 0; }
   int RoundTripMs() override { return -1; }
-  bool SpeaksTelnet() const override { return false; }
   std::string PeerAddress() override { return ""; }
   std::vector<int> LineDescriptors() const override { return {}; }
   LineWatch Watch() override { return {}; }

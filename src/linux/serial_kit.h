@@ -46,7 +46,6 @@ class LinuxSerialKit : public SerialKit {
   int WindowRows() override { return telnet_ ? telnet_->WindowRows() : 0; }
   int WindowColumns() override { return telnet_ ? telnet_->WindowColumns() : 0; }
   int RoundTripMs() override { return telnet_ ? telnet_->RoundTripMs() : -1; }
-  bool SpeaksTelnet() const override { return telnet_ != nullptr; }
   std::string PeerAddress() override;
   std::vector<int> LineDescriptors() const override;
   LineWatch Watch() override;

@@ -89,8 +89,6 @@ class SerialKit {
   // Milliseconds from the door's first telnet offers to the client's first answer; -1 while
   // none has come, or on a line that does not speak telnet.
   virtual int RoundTripMs() = 0;
-  // Whether the open line speaks telnet now.
-  virtual bool SpeaksTelnet() const = 0;
   // Where the caller is connected from, as "address:port", on a TCP line; empty elsewhere.
   virtual std::string PeerAddress() = 0;
 

@@ -30,7 +30,6 @@ class FakeKit : public SerialKit {
   int WindowRows() override { return window_rows; }
   int WindowColumns() override { return window_columns; }
   int RoundTripMs() override { return round_trip_ms; }
-  bool SpeaksTelnet() const override { return telnet; }
   std::string PeerAddress() override { return peer; }
   std::vector<int> LineDescriptors() const override { return {}; }
   LineWatch Watch() override { return {}; }
@@ -45,7 +44,6 @@ class FakeKit : public SerialKit {
   int window_rows = 0;
   int window_columns = 0;
   int round_trip_ms = -1;
-  bool telnet = false;  // the line speaks telnet
   std::string peer;  // the caller's address on a TCP line
   // What the caller's terminal answers to a cursor-position request, as the next chunk: by
   // default a code-page 437 terminal's after the door's probe; none: a terminal that is silent.

@@ -71,8 +71,6 @@ int SerialWindowRows() { return TheSerialKit().WindowRows(); }
 int SerialWindowColumns() { return TheSerialKit().WindowColumns(); }
 int SerialRoundTripMs() { return TheSerialKit().RoundTripMs(); }
 
-bool SerialIsTelnet() { return TheSerialKit().SpeaksTelnet(); }
-
 void SerialPutBack(std::string_view bytes) { Terminal.ReadAhead.insert(0, bytes); }
 
 std::string SerialPeerAddress() { return TheSerialKit().PeerAddress(); }

@@ -31,8 +31,6 @@ std::string SerialPeerAddress();
 // Sends what the kit still buffers now; with the carrier gone it raises CarrierLost, or,
 // once an exit has started, gives false.
 bool SerialFlush();
-// Whether the open line speaks telnet.
-bool SerialIsTelnet();
 // Bytes read from the caller that are to be read again first (TerminalState's ReadAhead);
 // SerialFlushInput drops them with the rest.
 void SerialPutBack(std::string_view bytes);
