@@ -85,7 +85,7 @@ Charset ProbeCallerCharset() {
   }
   if (column) received.erase(received.rfind('\x1b'));
   SerialPutBack(received);
-  SerialSendText(kProbeErased);
+  if (SerialFlush()) SerialSendText(kProbeErased);  // not to a caller who is gone
   if (armed) ArmCarrierLost();
   return column == kUtf8Column ? Charset::Utf8 : Charset::Cp437;
 }
