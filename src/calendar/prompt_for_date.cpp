@@ -16,7 +16,6 @@ namespace {
 constexpr char kPrompt[] = " Enter date in the form MM/DD or press [enter] to quit: ";
 constexpr size_t kMaxEntryLength = 5;
 
-
 // An empty line, the entry as typed in white with the rejection in light red, an empty line.
 void RejectEntry(const std::string& entry) {
   SendNewLine();

@@ -6,6 +6,7 @@
 #include "core/records.h"
 #include "entries/display.h"
 #include "entries/entry_columns.h"
+#include "entries/entry_line.h"
 #include "entries/entry_tables.h"
 #include "terminal/output.h"
 
@@ -45,7 +46,7 @@ void SendSeparator(Separator separator) {
 // `without_year` over "In" and the year, keeping the line's length. A continuation stored
 // as an entry of its own has no blank in column 10 and is taken as it stands.
 std::string YearForm(const std::string& entry, std::string_view without_year) {
-  std::string line = ColumnsOf(entry, 10, 10) == " " ? std::string("    In ").append(FromColumn(entry, 6)) : entry;
+  std::string line = DayFlagOf(entry) == ' ' ? std::string("    In ").append(FromColumn(entry, 6)) : entry;
   if (ReadNumber(ColumnsOf(line, 8, 11)) == 0) {
     size_t start = ColumnOffset(line, 5);
     line.replace(start, ColumnOffset(line, 12) - start, without_year);
