@@ -1,17 +1,24 @@
-# make build | make test | make test-sanitize | make test-clang | make fuzz | make demo | make bench | make install
+# make build | make test | make test-sanitize | make test-clang | make fuzz | make demo | make bench
+# make install | make uninstall | make deb
 BUILD_DIR := build
 SANITIZE_DIR := build-sanitize
 CLANG_DIR := build-clang
 FUZZ_DIR := build-fuzz
 JOBS := $(shell nproc 2>/dev/null || echo 2)
-# Debian packages the build and the tests need, with a file each one provides (calendar: the
-# calendar files that import --recommended reads).
-PACKAGES := g++:/usr/bin/g++ cmake:/usr/bin/cmake pkg-config:/usr/bin/pkg-config \
-            libncurses-dev:/usr/include/term.h libgtest-dev:/usr/include/gtest/gtest.h \
-            libgmock-dev:/usr/include/gmock/gmock.h faketime:/usr/bin/faketime tmux:/usr/bin/tmux \
-            libtelnet-dev:/usr/include/libtelnet.h socat:/usr/bin/socat telnet:/usr/bin/telnet \
-            zlib1g-dev:/usr/include/zlib.h libutf8proc-dev:/usr/include/utf8proc.h \
-            calendar:/usr/share/calendar/calendar.history
+# Debian packages with a file each one provides: what the door and the tool need to build (and
+# their manual pages), then what the tests need besides (calendar: the calendar files that
+# import --recommended reads; the Debian tools, man and systemd-analyze check the package,
+# the manual pages and the units).
+PROGRAM_PACKAGES := g++:/usr/bin/g++ cmake:/usr/bin/cmake pkg-config:/usr/bin/pkg-config \
+            libncurses-dev:/usr/include/term.h libtelnet-dev:/usr/include/libtelnet.h \
+            zlib1g-dev:/usr/include/zlib.h libutf8proc-dev:/usr/include/utf8proc.h scdoc:/usr/bin/scdoc
+# What `make deb` needs besides.
+DEB_PACKAGES := dpkg-dev:/usr/bin/dpkg-buildpackage debhelper:/usr/bin/dh lintian:/usr/bin/lintian
+PACKAGES := $(PROGRAM_PACKAGES) $(DEB_PACKAGES) \
+            libgtest-dev:/usr/include/gtest/gtest.h libgmock-dev:/usr/include/gmock/gmock.h \
+            faketime:/usr/bin/faketime tmux:/usr/bin/tmux socat:/usr/bin/socat telnet:/usr/bin/telnet \
+            calendar:/usr/share/calendar/calendar.history man-db:/usr/bin/man \
+            systemd:/usr/bin/systemd-analyze
 # What `make test-clang` needs besides.
 CLANG_PACKAGES := clang:/usr/bin/clang++
 # What `make fuzz` needs besides: clang and its libFuzzer runtime.
@@ -33,13 +40,21 @@ FUZZ_TARGETS := $(patsubst tests/fuzz/%_fuzz.cpp,%,$(wildcard tests/fuzz/*_fuzz.
 FUZZ_SECONDS ?= 60
 FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
 
-# make install: the door and the tool to $(PREFIX)/bin, the board's samples (MIRALCON.CFG, a
-# guest DOOR.SYS, systemd units) to $(PREFIX)/share/vellorim; DESTDIR stages it all elsewhere.
+# make install: the door and the tool alone, built without the tests in RELEASE_DIR, stripped,
+# to $(PREFIX)/bin, and with them the samples, the units, the manual pages and the rest that
+# dist/CMakeLists.txt names; DESTDIR stages it all elsewhere. make uninstall removes what the
+# last install there wrote (its list in RELEASE_DIR).
 PREFIX ?= /usr/local
 DESTDIR ?=
-SHARE_DIR = $(DESTDIR)$(PREFIX)/share/vellorim
+RELEASE_DIR := build-release
 
-.PHONY: build test test-sanitize test-clang fuzz demo bench install deps clean
+# make deb: vellorim_VERSION_ARCH.deb in DEB_DIR, built by dpkg-buildpackage from a copy of
+# the tree in DEB_BUILD_DIR, and checked by lintian.
+DEB_DIR := .
+DEB_BUILD_DIR := build-deb
+VERSION = $(shell sed -n '1s/^vellorim (\(.*\)).*/\1/p' debian/changelog)
+
+.PHONY: build test test-sanitize test-clang fuzz demo bench install uninstall deb deps clean
 
 deps:
 	@missing=""; for entry in $(PACKAGES); do \
@@ -103,13 +118,29 @@ demo: build
 	echo "Vellorim demo: enter a date such as 12/25; press Enter on an empty date prompt to leave." && \
 	cd "$$scratch" && "$(abspath $(BUILD_DIR))/vellorim"
 
-install: build
-	@install -d "$(DESTDIR)$(PREFIX)/bin" "$(SHARE_DIR)/guest" "$(SHARE_DIR)/systemd"
-	@install -m 755 $(BUILD_DIR)/vellorim $(BUILD_DIR)/vellorim-data "$(DESTDIR)$(PREFIX)/bin/"
-	@install -m 644 examples/board/MIRALCON.CFG "$(SHARE_DIR)/"
-	@install -m 644 examples/board/guest/DOOR.SYS "$(SHARE_DIR)/guest/"
-	@install -m 644 examples/board/vellorim.socket examples/board/vellorim@.service "$(SHARE_DIR)/systemd/"
-	@echo "Installed in $(DESTDIR)$(PREFIX): bin/vellorim, bin/vellorim-data, share/vellorim/"
+install: PACKAGES := $(PROGRAM_PACKAGES)
+install: deps
+	@cmake -S . -B $(RELEASE_DIR) -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS) -- --no-print-directory
+	@DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_DIR) --strip >/dev/null
+	@echo "Installed in $(DESTDIR)$(PREFIX): bin/vellorim, bin/vellorim-data, share/vellorim/, the manual pages, the units"
+
+uninstall:
+	@[ -f $(RELEASE_DIR)/install_manifest.txt ] || { echo "Nothing installed from $(RELEASE_DIR)"; exit 1; }
+	@while IFS= read -r file || [ -n "$$file" ]; do rm -f "$(DESTDIR)$$file"; done < $(RELEASE_DIR)/install_manifest.txt
+	@for dir in "$(DESTDIR)$(PREFIX)/share/vellorim/guest" "$(DESTDIR)$(PREFIX)/share/vellorim" \
+	            "$(DESTDIR)$(PREFIX)/share/doc/vellorim"; do rmdir "$$dir" 2>/dev/null || true; done
+	@echo "Removed the files listed in $(RELEASE_DIR)/install_manifest.txt"
+
+deb: PACKAGES := $(PROGRAM_PACKAGES) $(DEB_PACKAGES)
+deb: deps
+	@rm -rf "$(DEB_BUILD_DIR)" && mkdir -p "$(DEB_BUILD_DIR)/vellorim-$(VERSION)"
+	@tar -c --exclude=./.git --exclude='./build*' --exclude='./*.deb' . | tar -x -C "$(DEB_BUILD_DIR)/vellorim-$(VERSION)"
+	@cd "$(DEB_BUILD_DIR)/vellorim-$(VERSION)" && dpkg-buildpackage -b -us -uc -J$(JOBS) >../dpkg-buildpackage.log 2>&1 || \
+	  { tail -n 30 ../dpkg-buildpackage.log; exit 1; }
+	@package=$$(ls "$(DEB_BUILD_DIR)"/vellorim_$(VERSION)_*.deb) && \
+	  lintian --fail-on error --tag-display-limit 0 "$$package" && \
+	  mkdir -p "$(DEB_DIR)" && cp "$$package" "$(DEB_DIR)/" && echo "Built $(DEB_DIR)/$${package##*/}"
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(CLANG_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(CLANG_DIR) $(FUZZ_DIR) $(RELEASE_DIR) $(DEB_BUILD_DIR)

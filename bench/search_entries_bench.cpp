@@ -19,7 +19,7 @@
 #include "core/records.h"
 #include "data.h"
 #include "e2e/door_process.h"
-#include "entries/entry_tables.h"
+#include "entries/search_entries.h"
 #include "linux/host.h"
 #include "linux/serial_kit.h"
 #include "platform/byte_scan.h"

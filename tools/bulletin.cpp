@@ -1,5 +1,7 @@
 // vellorim-data bulletin: the day's display written as a file that a board shows its callers
 // at logon, replaced whole so that a caller never gets half of it.
+#include "bulletin.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,7 +10,6 @@
 #include "file_system.h"
 #include "linux/process.h"
 #include "tool_error.h"
-#include "verbs.h"
 
 namespace vellorim::tool {
 namespace {

@@ -4,6 +4,9 @@
 #include <optional>
 
 #include "calendar/calendar.h"
+#include "core/ascii.h"
+#include "core/read_number.h"
+#include "core/trim.h"
 #include "entries/entry_line.h"
 #include "file_system.h"
 #include "platform/text_file.h"
@@ -19,20 +22,10 @@ constexpr const char* kOrdinalNames[] = {"first", "second", "third", "fourth", "
 constexpr const char* kMovingDates[] = {"marequinox", "junsolstice", "sepequinox", "decsolstice", "chinesenewyear"};
 constexpr const char* kMoonDates[] = {"newmoon", "fullmoon"};
 constexpr size_t kShortestName = 3;
-constexpr int kLastOrdinal = 5;
+constexpr int kOrdinalBound = 5;
 constexpr int kFirstFromTheEnd = -4;
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  return lower;
-}
-
-std::string_view Trimmed(std::string_view text) {
-  size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
+std::string_view Trimmed(std::string_view text) { return WithoutBlanksAround(text, " \t\r"); }
 
 // Takes /* */ comments out of a line; a comment may go on over lines, so whether one is open
 // carries from line to line. Each line keeps its place.
@@ -58,15 +51,18 @@ class CommentFilter {
   bool in_comment_ = false;
 };
 
-bool IsNumber(std::string_view text) {
-  return !text.empty() && text.size() <= 2 && text.find_first_not_of("0123456789") == std::string_view::npos;
+// A day, month or week number: one or two decimal digits.
+std::optional<int> SmallNumber(std::string_view text) {
+  if (text.size() > 2) return std::nullopt;
+  return ReadDecimalDigits(text);
 }
 
 // A signed number such as "+4" or "-1".
 std::optional<int> SignedNumber(std::string_view text) {
-  if (text.size() < 2 || (text[0] != '+' && text[0] != '-') || !IsNumber(text.substr(1))) return std::nullopt;
-  int value = std::stoi(std::string(text.substr(1)));
-  return text[0] == '-' ? -value : value;
+  if (text.empty() || (text[0] != '+' && text[0] != '-')) return std::nullopt;
+  std::optional<int> value = SmallNumber(text.substr(1));
+  if (!value) return std::nullopt;
+  return text[0] == '-' ? -*value : *value;
 }
 
 // The month a name (three letters at least, "Sept" too) or a number names.
@@ -78,14 +74,13 @@ std::optional<int> MonthByName(std::string_view token) {
 }
 
 std::optional<int> MonthOf(std::string_view token) {
-  if (!IsNumber(token)) return MonthByName(token);
-  int month = std::stoi(std::string(token));
-  if (month < 1 || month > 12) return std::nullopt;
+  std::optional<int> month = SmallNumber(token);
+  if (!month) return MonthByName(token);
+  if (*month < 1 || *month > 12) return std::nullopt;
   return month;
 }
 
-CalendarDate DayDate(int month, std::string_view day_text) {
-  int day = std::stoi(std::string(day_text));
+CalendarDate DayDate(int month, int day) {
   if (day < 1 || day > DaysInMonth(month)) return Unkept::Unreadable;
   return DayOfMonth{month, day};
 }
@@ -109,7 +104,7 @@ std::optional<int> TakeOrdinal(std::string_view& text) {
     text.remove_prefix(4);
     return -1;
   }
-  for (int ordinal = 1; ordinal <= kLastOrdinal; ++ordinal) {
+  for (int ordinal = 1; ordinal <= kOrdinalBound; ++ordinal) {
     if (!text.starts_with(kOrdinalNames[ordinal - 1])) continue;
     text.remove_prefix(std::string_view(kOrdinalNames[ordinal - 1]).size());
     return ordinal;
@@ -122,12 +117,12 @@ std::optional<int> TakeOrdinal(std::string_view& text) {
 
 // "ThuFourth", "MonLast", "Thu+4", "Mon-1"; with a further offset ("SatSecond-2") the day
 // is a weekday of the month moved by some days, which the entry format cannot hold.
-CalendarDate WeekdayDate(int month, std::string_view spec) {
-  std::optional<int> weekday = TakeWeekday(spec);
+CalendarDate WeekdayDate(int month, std::string_view weekday_field) {
+  std::optional<int> weekday = TakeWeekday(weekday_field);
   if (!weekday) return Unkept::Unreadable;
-  std::optional<int> ordinal = TakeOrdinal(spec);
-  if (!ordinal || *ordinal == 0 || *ordinal < kFirstFromTheEnd || *ordinal > kLastOrdinal) return Unkept::Unreadable;
-  if (!spec.empty()) return SignedNumber(spec) ? Unkept::Variable : Unkept::Unreadable;
+  std::optional<int> ordinal = TakeOrdinal(weekday_field);
+  if (!ordinal || *ordinal == 0 || *ordinal < kFirstFromTheEnd || *ordinal > kOrdinalBound) return Unkept::Unreadable;
+  if (!weekday_field.empty()) return SignedNumber(weekday_field) ? Unkept::Variable : Unkept::Unreadable;
   // The last weeks of February move with the leap day.
   if (*ordinal < 0 && month == 2) return Unkept::Variable;
   return WeekdayOfMonth{month, *weekday, *ordinal};
@@ -164,27 +159,27 @@ std::vector<std::string_view> DateTokens(std::string_view field) {
 bool ApplySetting(std::string_view line, std::vector<std::string>& easter_names) {
   size_t equals = line.find('=');
   if (equals == 0 || equals == std::string_view::npos) return false;
-  std::string name = Lower(line.substr(0, equals));
+  std::string name = LowerCasedAscii(line.substr(0, equals));
   if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyz_") != std::string::npos) return false;
   if ((name == "easter" || name == "paskha") && equals + 1 < line.size()) {
-    easter_names.push_back(Lower(line.substr(equals + 1)));
+    easter_names.push_back(LowerCasedAscii(line.substr(equals + 1)));
   }
   return true;
 }
 
 // The longest text an entry line can hold whole, as the door reads a line.
-constexpr size_t kLongestText = kLineBound - (kEntryTextColumn - 1);
+constexpr size_t kTextLengthLimit = kLineLimit - (kEntryTextColumn - 1);
 
 // An item whose text was cut where the door's bound cut its line, or grew past what an entry
 // line holds, can never be shown whole.
 void MarkIfTooLong(CalendarItem& item, bool cut) {
-  if (cut || item.text.size() > kLongestText) item.date = Unkept::TooLong;
+  if (cut || item.text.size() > kTextLengthLimit) item.date = Unkept::TooLong;
 }
 
 // Joins a continuation to an item's text, never past what an entry line holds.
 void AddToText(CalendarItem& item, std::string_view more, bool cut) {
   if (std::holds_alternative<Unkept>(item.date) && std::get<Unkept>(item.date) == Unkept::TooLong) return;
-  if (item.text.size() + 1 + more.size() > kLongestText) {
+  if (item.text.size() + 1 + more.size() > kTextLengthLimit) {
     item.date = Unkept::TooLong;
     return;
   }
@@ -195,7 +190,7 @@ void AddToText(CalendarItem& item, std::string_view more, bool cut) {
 }  // namespace
 
 CalendarDate ParseCalendarDate(std::string_view raw_field, const std::vector<std::string>& easter_names) {
-  std::string field = Lower(Trimmed(raw_field));
+  std::string field = LowerCasedAscii(Trimmed(raw_field));
   if (field.ends_with('*')) {
     CalendarDate fixed = ParseCalendarDate(std::string_view(field).substr(0, field.size() - 1), easter_names);
     return std::holds_alternative<Unkept>(fixed) ? fixed : CalendarDate(Unkept::Variable);
@@ -205,12 +200,12 @@ CalendarDate ParseCalendarDate(std::string_view raw_field, const std::vector<std
   if (StartsWithAny(field, kMovingDates)) return Unkept::Variable;
   std::vector<std::string_view> tokens = DateTokens(field);
   if (tokens.size() != 2) return Unkept::Unreadable;
-  if (IsNumber(tokens[0])) {
-    if (std::optional<int> month = MonthByName(tokens[1])) return DayDate(*month, tokens[0]);
+  if (std::optional<int> day = SmallNumber(tokens[0])) {
+    if (std::optional<int> month = MonthByName(tokens[1])) return DayDate(*month, *day);
   }
   std::optional<int> month = MonthOf(tokens[0]);
   if (!month) return Unkept::Unreadable;
-  if (IsNumber(tokens[1])) return DayDate(*month, tokens[1]);
+  if (std::optional<int> day = SmallNumber(tokens[1])) return DayDate(*month, *day);
   return WeekdayDate(*month, tokens[1]);
 }
 
@@ -227,7 +222,7 @@ CalendarFile ReadCalendarFile(const std::string& path) {
     if (Trimmed(line).empty()) continue;
     if (line[0] == '\t') {
       if (continues) {
-        AddToText(file.items.back(), Trimmed(line), read.size() >= kLineBound);
+        AddToText(file.items.back(), Trimmed(line), read.size() >= kLineLimit);
       } else {
         file.items.push_back({Unkept::Unreadable, std::string(Trimmed(line)), number});
       }
@@ -240,7 +235,7 @@ CalendarFile ReadCalendarFile(const std::string& path) {
     } else if (continues) {
       file.items.push_back(
           {ParseCalendarDate(line.substr(0, tab), easter_names), std::string(Trimmed(line.substr(tab + 1))), number});
-      MarkIfTooLong(file.items.back(), read.size() >= kLineBound);
+      MarkIfTooLong(file.items.back(), read.size() >= kLineLimit);
     } else if (!ApplySetting(Trimmed(line), easter_names)) {
       file.items.push_back({Unkept::Unreadable, std::string(Trimmed(line)), number});
     }

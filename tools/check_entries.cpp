@@ -1,6 +1,8 @@
 // vellorim-data check: every line of the entry files that the door can never show, and why.
 // Whether a line applies is decided by the door's own rule, tried on every date the file
 // can hold and every weekday that date can fall on; the reasons only explain the decision.
+#include "check_entries.h"
+
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -10,25 +12,24 @@
 
 #include "calendar/calendar.h"
 #include "core/charset.h"
-#include "core/utf8.h"
 #include "core/read_number.h"
 #include "core/records.h"
+#include "core/utf8.h"
 #include "counted.h"
 #include "data_directory.h"
-#include "entries/display.h"
 #include "entries/entry_columns.h"
 #include "entries/entry_line.h"
+#include "entries/show_categories.h"
 #include "month_files.h"
 #include "tool_error.h"
-#include "verbs.h"
 
 namespace vellorim::tool {
 namespace {
 
 using Rule = bool (*)(std::string_view);
 
-constexpr size_t kShortestEntryLine = kEntryTextColumn - 1;
-constexpr size_t kShortestBirthdayLine = 5;
+constexpr size_t kShortestEntryLine = kDayFlagColumn;
+constexpr size_t kShortestBirthdayLine = kDateKeyField.last;
 const std::vector<int> kAllMonths = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
 // Bytes outside printable ASCII as \xNN, so that no file content acts on the terminal.
@@ -47,6 +48,16 @@ std::string Printable(std::string_view text) {
 }
 
 std::string Quoted(std::string_view text) { return "\"" + Printable(text) + "\""; }
+
+// "B, D, H, I, R, S".
+std::string LetterList() {
+  std::string list;
+  for (const CategoryLetter& category : kCategoryLetters) {
+    if (!list.empty()) list += ", ";
+    list += category.letter;
+  }
+  return list;
+}
 
 // The line with text written over the columns from first on, lengthened with blanks if needed.
 std::string WithColumns(std::string line, size_t first, std::string_view text) {
@@ -79,19 +90,19 @@ bool AppliesSomewhere(const std::string& line, const std::vector<int>& months, R
 // Which field keeps a line from applying: the first change of one field, in column order,
 // after which the door's rule takes it.
 std::string WhyNeverApplies(const std::string& line, const EntryFile& file, Rule rule) {
-  std::string month(ColumnsOf(line, 2, 3));
+  std::string month(FieldOf(line, kMonthField));
   if (file.month != 0 && AppliesSomewhere(line, kAllMonths, rule)) {
-    return "month " + month + " belongs in " + MonthFileBaseName(std::stoi(month));
+    return "month " + month + " belongs in " + MonthFileBaseName(RoundedToNearest(ReadNumber(month)));
   }
-  std::string blank_flag = file.birthdays ? line : WithColumns(line, kEntryTextColumn - 1, " ");
+  std::string blank_flag = file.birthdays ? line : WithColumns(line, kDayFlagColumn, " ");
   if (!file.birthdays && AppliesSomewhere(blank_flag, kAllMonths, rule)) {
-    return "day flag " + Quoted(ColumnsOf(line, 10, 10)) + " in column 10 is none of blank, 1 to 7, C";
+    return "day flag " + Quoted(ColumnsOf(line, kDayFlagColumn, kDayFlagColumn)) + " in column 10 is none of blank, 1 to 7, C";
   }
-  std::string first_day = WithColumns(blank_flag, 4, "01");
+  std::string first_day = WithColumns(blank_flag, kDayField.first, "01");
   if (AppliesSomewhere(first_day, kAllMonths, rule)) {
-    return "day " + Quoted(ColumnsOf(line, 4, 5)) + " is outside month " + month;
+    return "day " + Quoted(FieldOf(line, kDayField)) + " is outside month " + month;
   }
-  if (AppliesSomewhere(WithColumns(first_day, 2, "01"), kAllMonths, rule)) {
+  if (AppliesSomewhere(WithColumns(first_day, kMonthField.first, "01"), kAllMonths, rule)) {
     return "month " + Quoted(month) + " in columns 2-3 is none of 01 to 12";
   }
   return "applies to no date";
@@ -128,7 +139,7 @@ std::vector<LineFinding> FollowEntryFile(const std::vector<std::string>& lines, 
       if (!continuation) {
         finish();
         entry = i;
-        stored = applies && CategoryOfLetter(line[0]);
+        stored = applies && CategoryOfLetter(line[kTypeColumn - 1]);
         length = ColumnCount(line);
       }
       if (!applies) continue;
@@ -148,20 +159,20 @@ std::vector<LineFinding> FollowEntryFile(const std::vector<std::string>& lines, 
 
 // A reminder range whose end lies before its start: the door shows it on its start date alone.
 std::optional<std::string> ReversedRange(std::string_view line) {
-  if (line[0] != 'R' || ColumnsOf(line, 4, 5) == "00") return std::nullopt;
-  int32_t end = RoundedToNearest(ReadNumber(ColumnsOf(line, 6, 9)));
-  int32_t start = RoundedToNearest(ReadNumber(ColumnsOf(line, 2, 5)));
+  if (line[kTypeColumn - 1] != kReminderLetter || FieldOf(line, kDayField) == "00") return std::nullopt;
+  int32_t end = RoundedToNearest(ReadNumber(FieldOf(line, kYearField)));
+  int32_t start = RoundedToNearest(ReadNumber(FieldOf(line, kDateKeyField)));
   if (end < 1 || end >= start) return std::nullopt;
-  std::string_view key = ColumnsOf(line, 2, 5);
-  return "reminder range ends " + Printable(ColumnsOf(line, 6, 9)) + " before it starts " + std::string(key) +
+  std::string_view key = FieldOf(line, kDateKeyField);
+  return "reminder range ends " + Printable(FieldOf(line, kYearField)) + " before it starts " + std::string(key) +
          ": shown on " + Slashed(key) + " only";
 }
 
 std::optional<std::string> EntryLineFault(const std::string& line, const LineFinding& finding, const EntryFile& file) {
   if (!HasColumn(line, kShortestEntryLine)) return "shorter than " + std::to_string(kShortestEntryLine) + " characters";
   bool continuation = IsContinuationLine(line);
-  if (!continuation && !CategoryOfLetter(line[0])) {
-    return "letter " + Quoted(line.substr(0, 1)) + " in column 1 is none of B, D, H, I, R, S";
+  if (!continuation && !CategoryOfLetter(line[kTypeColumn - 1])) {
+    return "letter " + Quoted(line.substr(0, 1)) + " in column 1 is none of " + LetterList();
   }
   if (!finding.applies) return WhyNeverApplies(line, file, EntryLineApplies);
   if (std::optional<std::string> range = ReversedRange(line)) return range;
@@ -186,7 +197,7 @@ std::optional<std::string> FirstControl(std::string_view line) {
 }
 
 std::optional<std::string> BirthdayLineFault(const std::string& line, const EntryFile& file) {
-  if (line.empty() || line[0] != 'B') return "birthday line without \"B\" in column 1";
+  if (line.empty() || line[kTypeColumn - 1] != kBirthLetter) return "birthday line without \"B\" in column 1";
   if (!HasColumn(line, kShortestBirthdayLine)) {
     return "shorter than " + std::to_string(kShortestBirthdayLine) + " characters";
   }

@@ -6,13 +6,14 @@
 #include <utility>
 
 #include "calendar/calendar.h"
-#include "calendar/date_entry.h"
+#include "calendar/prompt_for_date.h"
 #include "caller/caller_profile.h"
+#include "core/ascii.h"
 #include "core/cp437.h"
 #include "core/diversions.h"
 #include "core/records.h"
 #include "data_directory.h"
-#include "entries/display.h"
+#include "entries/run_display.h"
 #include "terminal/output.h"
 #include "tool_error.h"
 
@@ -63,8 +64,7 @@ bool TakeDisplayOption(const Arguments& arguments, size_t& i, DayDisplayRequest&
     return true;
   }
   if (arguments[i] != "--charset") return false;
-  std::string value = ++i < arguments.size() ? arguments[i] : "";
-  std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::string value = LowerCasedAscii(++i < arguments.size() ? arguments[i] : "");
   if (value == "cp437") {
     request.charset = Charset::Cp437;
   } else if (value == "utf-8") {

@@ -8,7 +8,7 @@
 
 #include "core/charset.h"
 #include "tool_host.h"
-#include "verbs.h"
+#include "arguments.h"
 
 namespace vellorim::tool {
 

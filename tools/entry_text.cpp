@@ -1,6 +1,7 @@
 #include "entry_text.h"
 
-
+#include "core/read_number.h"
+#include "core/trim.h"
 #include "core/utf8.h"
 
 namespace vellorim::tool {
@@ -8,15 +9,8 @@ namespace {
 
 bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0); }
 
-bool AllDigits(std::string_view text) {
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-int YearOf(std::string_view digits) {
-  int year = 0;
-  for (char digit : digits) year = year * 10 + (digit - '0');
-  return year;
-}
+// The year four or three digits give; 0 for anything else.
+int YearOf(std::string_view digits) { return ReadDecimalDigits(digits).value_or(0); }
 
 void DropTrailingBlank(std::string_view& text) {
   if (text.ends_with(' ')) text.remove_suffix(1);
@@ -43,7 +37,7 @@ TextAndYear SplitYearAtEnd(std::string_view text) {
   if (!marked && digits.size() != 4) return {};
   if (before.ends_with(',')) before.remove_suffix(1);
   DropTrailingBlank(before);
-  if (YearOf(digits) == 0 || before.find_first_not_of(' ') == std::string_view::npos) return {};
+  if (YearOf(digits) == 0 || WithoutLeadingBlanks(before).empty()) return {};
   return {std::string(before), YearOf(digits)};
 }
 
@@ -51,7 +45,7 @@ TextAndYear SplitYearAtEnd(std::string_view text) {
 TextAndYear SplitYearBetweenCommas(std::string_view text) {
   for (size_t at = text.find(", "); at != std::string_view::npos; at = text.find(", ", at + 1)) {
     std::string_view digits = text.substr(at + 2, 4);
-    if (at == 0 || digits.size() != 4 || !AllDigits(digits) || text.substr(at + 6, 1) != "," || YearOf(digits) == 0) {
+    if (at == 0 || digits.size() != 4 || text.substr(at + 6, 1) != "," || YearOf(digits) == 0) {
       continue;
     }
     return {std::string(text.substr(0, at)) + std::string(text.substr(at + 6)), YearOf(digits)};

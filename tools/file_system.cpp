@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/path.h"
 #include "linux/files.h"
 #include "tool_error.h"
 #include "tool_host.h"

@@ -2,6 +2,8 @@
 // becomes an entry line of its category; a weekday of the month becomes the lines of its
 // possible days, each with the weekday digit in column 10. Lines are merged into the files the
 // data directory already holds, never twice.
+#include "import_calendar.h"
+
 #include <algorithm>
 #include <memory>
 #include <cstdio>
@@ -14,31 +16,24 @@
 
 #include "calendar/calendar.h"
 #include "calendar_source.h"
+#include "core/ascii.h"
 #include "core/charset.h"
 #include "core/records.h"
 #include "counted.h"
 #include "data_directory.h"
+#include "entries/entry_line.h"
+#include "entries/show_categories.h"
 #include "entry_text.h"
 #include "file_system.h"
-#include "entries/display.h"
-#include "entries/entry_line.h"
 #include "month_files.h"
 #include "tool_error.h"
-#include "verbs.h"
 
 namespace vellorim::tool {
 namespace {
 
-struct ImportCategory {
-  Category category;
-  char letter;
-  const char* name;
-};
-constexpr ImportCategory kImportCategories[] = {{Category::Births, 'B', "Births"},
-                                                {Category::Deaths, 'D', "Deaths"},
-                                                {Category::Celebrations, 'H', "Celebrations"},
-                                                {Category::Religious, 'I', "Religious"},
-                                                {Category::Events, 'S', "Events"}};
+// Every category but the reminders, which no calendar line becomes.
+constexpr Category kImportCategories[] = {Category::Births, Category::Deaths, Category::Celebrations,
+                                          Category::Religious, Category::Events};
 
 // Calendars of holidays and of religions take every line to their category; the others sort
 // each line by its wording.
@@ -49,12 +44,6 @@ constexpr const char* kBirthWords[] = {"born", "birthday"};
 
 constexpr size_t kShortestText = kShortestShownEntry - (kEntryTextColumn - 1);
 constexpr unsigned kModeWithoutSiblings = 0644;
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  return lower;
-}
 
 bool ContainsAny(std::string_view text, const auto& names) {
   return std::any_of(std::begin(names), std::end(names),
@@ -78,23 +67,19 @@ bool HasWord(const std::string& lower_text, const auto& words) {
 enum class SourceKind { Holidays, Religious, Mixed };
 
 SourceKind KindOfSource(const std::string& path) {
-  std::string name = Lower(path.substr(path.rfind('/') + 1));
+  std::string name = LowerCasedAscii(path.substr(path.rfind('/') + 1));
   if (ContainsAny(name, kHolidayCalendars)) return SourceKind::Holidays;
   if (ContainsAny(name, kReligiousCalendars)) return SourceKind::Religious;
   return SourceKind::Mixed;
 }
 
-const ImportCategory& CategoryOf(SourceKind kind, const std::string& text) {
-  auto of = [](Category category) -> const ImportCategory& {
-    return *std::find_if(std::begin(kImportCategories), std::end(kImportCategories),
-                         [&](const ImportCategory& c) { return c.category == category; });
-  };
-  if (kind == SourceKind::Holidays) return of(Category::Celebrations);
-  if (kind == SourceKind::Religious) return of(Category::Religious);
-  std::string lower = Lower(text);
-  if (HasWord(lower, kDeathWords)) return of(Category::Deaths);
-  if (HasWord(lower, kBirthWords)) return of(Category::Births);
-  return of(Category::Events);
+const CategoryLetter& CategoryOf(SourceKind kind, const std::string& text) {
+  if (kind == SourceKind::Holidays) return CategoryLetterOf(Category::Celebrations);
+  if (kind == SourceKind::Religious) return CategoryLetterOf(Category::Religious);
+  std::string lower = LowerCasedAscii(text);
+  if (HasWord(lower, kDeathWords)) return CategoryLetterOf(Category::Deaths);
+  if (HasWord(lower, kBirthWords)) return CategoryLetterOf(Category::Births);
+  return CategoryLetterOf(Category::Events);
 }
 
 // The text in the character set written, at least long enough to be shown. unconverted counts
@@ -128,7 +113,7 @@ struct Tally {
 
 struct Candidate {
   std::string line;
-  const ImportCategory* category;
+  const CategoryLetter* category;
 };
 
 // The attributes of a month file that the directory does not hold yet: the directory's owner
@@ -150,7 +135,7 @@ class Importer {
 
   void Add(const CalendarItem& item, SourceKind kind, const std::string& source) {
     std::string clean = CleanText(item.text);
-    const ImportCategory& category = CategoryOf(kind, clean);
+    const CategoryLetter& category = CategoryOf(kind, clean);
     TextAndYear parts = SplitYear(clean);
     size_t unconverted = 0;
     std::string text = EntryText(parts.text, cp437_, unconverted);
@@ -188,7 +173,8 @@ class Importer {
   }
 
   void Report(int includes) {
-    for (const ImportCategory& category : kImportCategories) {
+    for (Category imported : kImportCategories) {
+      const CategoryLetter& category = CategoryLetterOf(imported);
       const Tally& tally = tallies_[category.letter];
       std::printf("%s: %s written, %d already there%s\n", category.name, Counted(tally.written, "line").c_str(),
                   tally.present, Skipped(tally).c_str());

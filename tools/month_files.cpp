@@ -17,7 +17,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kCrLf = "\r\n";
 constexpr size_t kFlushSize = 64 * 1024;
 
-std::string_view DateKeyOf(std::string_view line) { return ColumnsOf(line, 2, 5); }
+std::string_view DateKeyOf(std::string_view line) { return FieldOf(line, kDateKeyField); }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ FileLines FindLines(const std::string& path, const std::set<std::string>& candid
 MonthFileMerge::MonthFileMerge(std::vector<std::string> added, Sink out) : added_(std::move(added)), out_(std::move(out)) {
   // Columns 2 to 9 hold the date and the year, both with leading zeros.
   std::stable_sort(added_.begin(), added_.end(),
-                   [](const std::string& a, const std::string& b) { return ColumnsOf(a, 2, 9) < ColumnsOf(b, 2, 9); });
+                   [](const std::string& a, const std::string& b) { return ColumnsOf(a, kDateKeyField.first, kYearField.last) < ColumnsOf(b, kDateKeyField.first, kYearField.last); });
 }
 
 void MonthFileMerge::Take(std::string_view bytes) {
@@ -90,7 +90,7 @@ void MonthFileMerge::TakeByte(char byte) {
     return;
   }
   line_start_ += byte;
-  if (line_start_.size() == kEntryTextColumn - 1) DecideLine();
+  if (line_start_.size() == kDayFlagColumn) DecideLine();
 }
 
 // The file's first bytes, held while they might be a byte-order mark, once that is decided.

@@ -1,23 +1,26 @@
 // vellorim-data show: the door's own search and display run for one date, as a caller
 // receives it, without paging or a status bar.
+#include "show_date.h"
+
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/read_number.h"
 #include "day_display.h"
 #include "linux/process.h"
 #include "tool_error.h"
-#include "verbs.h"
 
 namespace vellorim::tool {
 namespace {
 
+constexpr size_t kYearDigitsLimit = 4;
+
 int YearOf(const std::string& text) {
-  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos ||
-      std::stoi(text) == 0) {
-    throw UsageError("--year takes a year from 1 to 9999");
-  }
-  return std::stoi(text);
+  std::optional<int32_t> year = text.size() <= kYearDigitsLimit ? ReadDecimalDigits(text) : std::nullopt;
+  if (!year || *year == 0) throw UsageError("--year takes a year from 1 to 9999");
+  return *year;
 }
 
 DayDisplayRequest ParseShow(const Arguments& arguments) {

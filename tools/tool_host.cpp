@@ -1,17 +1,12 @@
 #include "tool_host.h"
 
 #include "calendar/calendar.h"
+#include "core/path.h"
 #include "core/records.h"
 #include "linux/files.h"
 #include "linux/process.h"
 
 namespace vellorim::tool {
-
-std::string JoinPath(const std::string& directory, const std::string& name) {
-  if (directory.empty() || (!name.empty() && name.front() == '/')) return name;
-  if (name.empty()) return directory;
-  return directory.back() == '/' ? directory + name : directory + "/" + name;
-}
 
 std::string ToolHost::Native(const std::string& path) const { return JoinPath(root, path); }
 

@@ -67,9 +67,6 @@ class RecordingKit : public SerialKit {
 // calendar up for the year: February's length and the weekdays follow it. Gives the host.
 ToolHost& PrepareDoorRecords(ToolHost& host, RecordingKit& kit, int year);
 
-// A native path: name inside directory, or name itself when it is absolute or directory empty.
-std::string JoinPath(const std::string& directory, const std::string& name);
-
 // A leap year, so that every day of the year, 29 February included, is a date.
 inline constexpr int kAnyLeapYear = 2024;
 

@@ -5,7 +5,10 @@
 
 #include "core/diversions.h"
 #include "tool_error.h"
-#include "verbs.h"
+#include "bulletin.h"
+#include "check_entries.h"
+#include "import_calendar.h"
+#include "show_date.h"
 
 namespace {
 

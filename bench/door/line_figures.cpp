@@ -101,9 +101,9 @@ Figures IdleFigures(const Setup& setup, double seconds) {
   WriteDoorFiles(remote, Line::Uart);
   CallerLine console;
   winsize size{25, 80, 0, 0};
-  ioctl(console.pty.near, TIOCSWINSZ, &size);
+  ioctl(console.pty.near.Get(), TIOCSWINSZ, &size);
   CallerLine line;
-  pid_t local = Start({{setup.door}, local_directory, {{"TERM", "xterm"}}}, console.pty.near, console.pty.near);
+  pid_t local = Start({{setup.door}, local_directory, {{"TERM", "xterm"}}}, console.pty.near.Get(), console.pty.near.Get());
   pid_t caller = Start({{setup.door}, remote, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.pty.name}}},
                        -1, -1);
   std::vector<CallerLine*> ptys = {&console, &line};

@@ -84,7 +84,7 @@ std::vector<double> EchoTimes(const std::vector<CallerLine*>& lines, std::string
   Clock::time_point start = Clock::now();
   while (left > 0 && SecondsSince(start) < limit_seconds) {
     std::vector<pollfd> waiting;
-    for (const CallerLine* line : lines) waiting.push_back({line->pty.far, POLLIN, 0});
+    for (const CallerLine* line : lines) waiting.push_back({line->pty.far.Get(), POLLIN, 0});
     poll(waiting.data(), waiting.size(), 100);
     for (size_t i = 0; i < lines.size(); ++i) {
       if (times[i] >= 0 || waiting[i].revents == 0) continue;

@@ -96,12 +96,12 @@ long PssKib(pid_t pid) {
   return 0;
 }
 
-CallerLine::CallerLine() { fcntl(pty.far, F_SETFL, O_NONBLOCK); }
+CallerLine::CallerLine() { fcntl(pty.far.Get(), F_SETFL, O_NONBLOCK); }
 
 void CallerLine::Drain() {
   char buffer[16384];
   for (;;) {
-    ssize_t n = read(pty.far, buffer, sizeof buffer);
+    ssize_t n = read(pty.far.Get(), buffer, sizeof buffer);
     if (n <= 0) return;
     received.append(buffer, static_cast<size_t>(n));
   }
@@ -115,7 +115,7 @@ size_t ReadUntilAll(std::vector<CallerLine*>& lines, std::string_view text, cons
     for (size_t i = 0; i < lines.size(); ++i) count += lines[i]->received.find(text, from[i]) != std::string::npos;
     if (count == lines.size() || SecondsSince(start) > limit_seconds) return count;
     std::vector<pollfd> waiting;
-    for (CallerLine* line : lines) waiting.push_back({line->pty.far, POLLIN, 0});
+    for (CallerLine* line : lines) waiting.push_back({line->pty.far.Get(), POLLIN, 0});
     poll(waiting.data(), waiting.size(), 100);
     for (size_t i = 0; i < lines.size(); ++i) {
       if (waiting[i].revents != 0) lines[i]->Drain();

@@ -1,20 +1,21 @@
+#include "calendar/prompt_for_date.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "calendar/calendar.h"
-#include "calendar/date_entry.h"
 #include "core/read_number.h"
 #include "core/records.h"
-#include "terminal/input.h"
 #include "terminal/output.h"
+#include "terminal/read_line.h"
 #include "terminal/serial/serial_ops.h"
 
 namespace vellorim {
 namespace {
 
 constexpr char kPrompt[] = " Enter date in the form MM/DD or press [enter] to quit: ";
-constexpr size_t kMaxEntryLength = 5;
+constexpr size_t kEntryLengthLimit = 5;
 
 // An empty line, the entry as typed in white with the rejection in light red, an empty line.
 void RejectEntry(const std::string& entry) {
@@ -29,7 +30,7 @@ void RejectEntry(const std::string& entry) {
 }  // namespace
 
 std::optional<MonthAndDay> JudgeDateEntry(std::string_view entry, Charset keys_charset) {
-  if (CharacterCount(entry, keys_charset) > kMaxEntryLength) return std::nullopt;
+  if (CharacterCount(entry, keys_charset) > kEntryLengthLimit) return std::nullopt;
   size_t slash = entry.find('/');
   if (slash == std::string_view::npos || slash == 0) return std::nullopt;
   if (slash == entry.size() - 1) return std::nullopt;

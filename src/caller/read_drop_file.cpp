@@ -1,13 +1,15 @@
+#include "caller/read_drop_file.h"
+
 #include <array>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "caller/caller_profile.h"
 #include "core/ascii.h"
 #include "core/diversions.h"
 #include "core/read_number.h"
+#include "core/trim.h"
 #include "platform/dos_names.h"
 #include "platform/text_file.h"
 
@@ -17,13 +19,13 @@ namespace {
 constexpr int kLinesRead = 36;
 
 // The line (counted from 1) that holds each field in one layout; 0: the layout has none.
-struct DropFileLayout {
+struct FieldLines {
   int full_name, connect_speed, security_level, minutes_remaining, graphics_mode, page_length,
       data_bits, port_mode, port_name, port_speed, authorized_until;
 };
 
-constexpr DropFileLayout kCallinfoLayout{1, 2, 4, 5, 6, 23, 27, 28, 29, 31, 34};
-constexpr DropFileLayout kDoorSysLayout{10, 2, 15, 19, 20, 21, 3, 1, 1, 5, 0};
+constexpr FieldLines kCallinfoLines{1, 2, 4, 5, 6, 23, 27, 28, 29, 31, 34};
+constexpr FieldLines kDoorSysLines{10, 2, 15, 19, 20, 21, 3, 1, 1, 5, 0};
 constexpr int kDoorSysNodeLine = 4;
 
 // The board's speed codes and the speed each stands for.
@@ -60,16 +62,7 @@ constexpr int kDoor32PageLength = 23;  // the file has no page length
 constexpr std::array<const char*, 3> kCommTypeNames = {"Local", "Serial", "Telnet"};
 
 // A whole number written in decimal digits only, blanks around it allowed.
-std::optional<int> PlainNumber(std::string_view text) {
-  size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
-  if (first == std::string_view::npos) return std::nullopt;
-  int value = 0;
-  for (char digit : text.substr(first, last - first + 1)) {
-    if (digit < '0' || digit > '9' || value > (std::numeric_limits<int>::max() - 9) / 10) return std::nullopt;
-    value = value * 10 + (digit - '0');
-  }
-  return value;
-}
+std::optional<int> PlainNumber(std::string_view text) { return ReadDecimalDigits(WithoutBlanksAround(text)); }
 
 // Fills the fields from a DOOR32.SYS; false when a line is missing or the line cannot be
 // told: a comm type other than 0 local, 1 serial, 2 telnet, or a remote call's handle that
@@ -93,7 +86,7 @@ bool CopyDoor32Fields(const DropFileLines& lines, int line_count) {
   return true;
 }
 
-void CopyFields(const DropFileLines& lines, const DropFileLayout& layout) {
+void CopyFields(const DropFileLines& lines, const FieldLines& layout) {
   Caller.FullName = lines[layout.full_name];
   Caller.ConnectSpeed = lines[layout.connect_speed];
   Caller.SecurityLevel = NumberOf(lines[layout.security_level]);
@@ -113,11 +106,6 @@ enum DorinfoLine { kComPort = 4, kSpeedLine, kCallerFirstName = 7, kCallerLastNa
                    kDorinfoSecurity, kDorinfoMinutes };
 constexpr int kDorinfoPageLength = 23;  // the file has no page length
 
-std::string WithoutBlanksAround(std::string_view text) {
-  size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
-  return first == std::string_view::npos ? "" : std::string(text.substr(first, last - first + 1));
-}
-
 // "COM0" (a colon after it allowed, any case) is a local call; the speed line reads
 // "2400 BAUD,N,8,1": the speed, the parity letter, the data bits and the stop bits.
 void CopyDorinfoFields(const DropFileLines& lines) {
@@ -129,7 +117,7 @@ void CopyDorinfoFields(const DropFileLines& lines) {
   size_t data_bits = speed_line.find(',', speed_line.find(',') + 1);
   Caller.DataBits = data_bits == std::string_view::npos ? 8 : SmallNumberOf(std::string(speed_line.substr(data_bits + 1)));
   Caller.Parity = Caller.DataBits == 7 ? 2 : 0;  // even parity for seven data bits, as for DOOR.SYS
-  std::string first = WithoutBlanksAround(lines[kCallerFirstName]), last = WithoutBlanksAround(lines[kCallerLastName]);
+  std::string first(WithoutBlanksAround(lines[kCallerFirstName])), last(WithoutBlanksAround(lines[kCallerLastName]));
   Caller.FullName = last.empty() ? first : first + " " + last;
   Caller.GraphicsMode = NumberOf(lines[kGraphics]) == 0 ? "" : "COLOR";
   Caller.SecurityLevel = NumberOf(lines[kDorinfoSecurity]);
@@ -147,17 +135,17 @@ bool IsComPort(std::string_view text, bool with_colon) {
 // The layout a file's lines show, for a drop file under a name of its own (node3.sys):
 // DOOR32.SYS starts with its comm type and handle, DOOR.SYS with its port ("COM1:"),
 // DORINFO1.DEF has its port in line 4 and its speed line in line 5, CALLINFO.BBS its port
-// in line 28. Empty when the lines show none of these.
-std::string LayoutOfLines(const DropFileLines& lines) {
+// in line 28. None when the lines show none of these.
+std::optional<DropFileLayout> LayoutOfLines(const DropFileLines& lines) {
   std::optional<int> comm_type = PlainNumber(lines[kCommType]);
-  if (comm_type && *comm_type <= 2 && PlainNumber(lines[kCommHandle])) return "DOOR32.SYS";
-  if (IsComPort(lines[1], true)) return "DOOR.SYS";
+  if (comm_type && *comm_type <= 2 && PlainNumber(lines[kCommHandle])) return DropFileLayout::Door32Sys;
+  if (IsComPort(lines[1], true)) return DropFileLayout::DoorSys;
   if (IsComPort(WithoutBlanksAround(lines[kComPort]), false) &&
       UpperCasedAscii(lines[kSpeedLine]).find("BAUD") != std::string::npos) {
-    return "DORINFO1.DEF";
+    return DropFileLayout::Dorinfo;
   }
-  if (IsComPort(lines[28], true)) return "CALLINFO.BBS";
-  return "";
+  if (IsComPort(lines[28], true)) return DropFileLayout::CallinfoBbs;
+  return std::nullopt;
 }
 
 void NormaliseSpeed() {
@@ -182,34 +170,39 @@ void Normalise() {
 
 }  // namespace
 
-std::string DropFileLayoutName(std::string_view path) {
+std::optional<DropFileLayout> LayoutOfFileName(std::string_view path) {
   std::string_view name = path.substr(path.rfind('/') + 1);
-  for (const char* known : kDropFileNames) {
-    if (SameDosName(name, known)) return known;
+  for (const DropFile& known : kDropFiles) {
+    if (SameDosName(name, known.name)) return known.layout;
   }
-  if (MatchesDosPattern(name, "DORINFO*.DEF")) return kDorinfoName;
+  if (MatchesDosPattern(name, "DORINFO*.DEF")) return DropFileLayout::Dorinfo;
+  return std::nullopt;
+}
+
+std::string LayoutName(std::optional<DropFileLayout> layout) {
+  for (const DropFile& file : kDropFiles) {
+    if (file.layout == layout) return file.name;
+  }
   return "";
 }
 
 StartupFailureKind ReadDropFile(const std::string& file_name) {
   auto [lines, line_count] = ReadFirstLines(file_name);
-  std::string layout = DropFileLayoutName(file_name);
-  if (layout.empty()) layout = LayoutOfLines(lines);
-  Call.DropFileName = layout;
-  if (layout.empty()) return StartupFailureKind::DropFileWrongFormat;
-  if (layout == kDorinfoName) {
-    CopyDorinfoFields(lines);
-    return StartupFailureKind::None;
-  }
-  if (layout == "CALLINFO.BBS") CopyFields(lines, kCallinfoLayout);
-  if (layout == "DOOR.SYS") {
-    CopyFields(lines, kDoorSysLayout);
-    Caller.NodeNumber = NumberOf(lines[kDoorSysNodeLine]);
-  }
-  if (layout == "DOOR32.SYS") {
-    if (!CopyDoor32Fields(lines, line_count)) return StartupFailureKind::DropFileWrongFormat;
-    NormaliseSpeed();
-    return StartupFailureKind::None;
+  std::optional<DropFileLayout> layout = LayoutOfFileName(file_name);
+  if (!layout) layout = LayoutOfLines(lines);
+  Call.DropFileName = LayoutName(layout);
+  if (!layout) return StartupFailureKind::DropFileWrongFormat;
+  switch (*layout) {
+    case DropFileLayout::Dorinfo: CopyDorinfoFields(lines); return StartupFailureKind::None;
+    case DropFileLayout::Door32Sys:
+      if (!CopyDoor32Fields(lines, line_count)) return StartupFailureKind::DropFileWrongFormat;
+      NormaliseSpeed();
+      return StartupFailureKind::None;
+    case DropFileLayout::CallinfoBbs: CopyFields(lines, kCallinfoLines); break;
+    case DropFileLayout::DoorSys:
+      CopyFields(lines, kDoorSysLines);
+      Caller.NodeNumber = NumberOf(lines[kDoorSysNodeLine]);
+      break;
   }
   Normalise();
   return StartupFailureKind::None;

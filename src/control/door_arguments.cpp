@@ -2,7 +2,9 @@
 
 #include <optional>
 
-#include "caller/caller_profile.h"
+#include "caller/read_drop_file.h"
+#include "core/path.h"
+#include "core/read_number.h"
 #include "core/records.h"
 #include "platform/count_matching_files.h"
 #include "platform/host.h"
@@ -11,35 +13,29 @@
 namespace vellorim {
 namespace {
 
-constexpr int32_t kMostNode = 65535;
+constexpr int32_t kNodeBound = 65535;
+constexpr size_t kNodeDigitsLimit = 5;
 
-// A node number: decimal digits only, 1 to kMostNode.
+// A node number: decimal digits only, at most kNodeDigitsLimit of them, 1 to kNodeBound.
 std::optional<int32_t> NodeNumber(const std::string& argument) {
-  if (argument.empty() || argument.size() > 5) return std::nullopt;
-  int32_t value = 0;
-  for (char digit : argument) {
-    if (digit < '0' || digit > '9') return std::nullopt;
-    value = value * 10 + (digit - '0');
-  }
-  if (value < 1 || value > kMostNode) return std::nullopt;
-  return value;
+  if (argument.size() > kNodeDigitsLimit) return std::nullopt;
+  std::optional<int32_t> node = ReadDecimalDigits(argument, kNodeBound);
+  if (node == 0) return std::nullopt;
+  return node;
 }
 
 void LogUnused(const std::string& argument) { ShowOperatorLine("Argument not used: " + argument); }
 
-std::string InDirectory(const std::string& directory, const std::string& name) {
-  if (directory.empty()) return name;
-  return directory.back() == '/' ? directory + name : directory + "/" + name;
-}
-
 // The first drop file in a directory: the three of the board kits, then the node's
 // DORINFOn.DEF, then DORINFO1.DEF.
 std::optional<std::string> FirstDropFileIn(const std::string& directory, int32_t node) {
-  std::vector<std::string> names(kDropFileNames.begin(), kDropFileNames.end());
-  if (node > 1) names.push_back("DORINFO" + std::to_string(node) + ".DEF");
-  names.push_back("DORINFO1.DEF");
+  std::vector<std::string> names;
+  for (const DropFile& file : kDropFiles) {
+    if (file.layout == DropFileLayout::Dorinfo && node > 1) names.push_back("DORINFO" + std::to_string(node) + ".DEF");
+    names.push_back(file.name);
+  }
   for (const std::string& name : names) {
-    std::string path = InDirectory(directory, name);
+    std::string path = JoinPath(directory, name);
     if (CountMatchingFiles(path) > 0) return path;
   }
   return std::nullopt;
@@ -85,7 +81,7 @@ StartupFailureKind ChooseDropFile(const DoorArguments& arguments) {
       directory = path;
     } else if (!TheHost().IsDirectory(path) && CountMatchingFiles(path) > 0 && file.empty()) {
       file = path;
-    } else if (!DropFileLayoutName(path).empty() && missing.empty() && file.empty()) {
+    } else if (LayoutOfFileName(path) && missing.empty() && file.empty()) {
       missing = path;  // a drop file's name, with nothing there
     } else {
       LogUnused(path);
@@ -106,7 +102,7 @@ StartupFailureKind ChooseDropFile(const DoorArguments& arguments) {
     LogUnused(directory);
   }
   Call.DropFilePath = file;
-  Call.DropFileName = DropFileLayoutName(file);
+  Call.DropFileName = LayoutName(LayoutOfFileName(file));
   return StartupFailureKind::None;
 }
 

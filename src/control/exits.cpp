@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "caller/caller_profile.h"
 #include "core/diversions.h"
 #include "core/records.h"
 #include "platform/host.h"
@@ -47,7 +46,10 @@ bool WaitForTickAfter(int tick) {
 }
 
 // From here on the call loop never runs again, and no paging prompt is shown.
-void BeginExit() { Call.ExitStarted = true; }
+void BeginExit() {
+  Call.ExitStarted = true;
+  Terminal.PagePrompt = nullptr;
+}
 
 // An ending the caller is told of: the line in Yellow, in the log too, then the goodbye.
 [[noreturn]] void TellCallerWhyAndReturn(const std::string& message, const char* end_reason) {

@@ -1,4 +1,3 @@
-#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,6 +6,8 @@
 #include "control/read_config.h"
 #include "core/ascii.h"
 #include "core/diversions.h"
+#include "core/read_number.h"
+#include "core/trim.h"
 #include "platform/count_matching_files.h"
 #include "platform/dos_names.h"
 #include "platform/host.h"
@@ -18,23 +19,13 @@ namespace {
 
 constexpr char kConfigFile[] = "MIRALCON.CFG";
 
-std::string_view WithoutLeadingBlanks(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string_view{} : text.substr(first);
-}
-
-std::string_view WithoutTrailingBlanks(std::string_view text) {
-  size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
-
 bool StartsWith(std::string_view text, std::string_view key) { return text.substr(0, key.size()) == key; }
 
 // The value of a "KEY=" line (the line upper-cased) with the blanks around it taken off, or
 // none when the line holds another key.
 std::optional<std::string_view> KeyedValue(std::string_view upper, std::string_view key) {
   if (!StartsWith(upper, key)) return std::nullopt;
-  return WithoutTrailingBlanks(WithoutLeadingBlanks(upper.substr(key.size())));
+  return WithoutBlanksAround(upper.substr(key.size()));
 }
 
 // For TELNET=, CHARSET= and IDLE= alike, in any case: a later such line replaces an earlier
@@ -59,10 +50,8 @@ void ApplyCharsetLine(std::string_view upper) {
 // IDLE= a whole number of seconds.
 void ApplyIdleLine(std::string_view upper) {
   std::optional<std::string_view> value = KeyedValue(upper, "IDLE=");
-  if (!value || value->empty() || value->front() == '-') return;
-  int32_t seconds = 0;
-  auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), seconds);
-  if (error == std::errc{} && end == value->data() + value->size()) Config.IdleSeconds = seconds;
+  if (!value) return;
+  if (std::optional<int32_t> seconds = ReadDecimalDigits(*value)) Config.IdleSeconds = *seconds;
 }
 
 // Applies the key rules to one line; returns whether the line held a malformed data path.
@@ -79,14 +68,14 @@ bool ApplyConfigLine(std::string_view line) {
     Config.FlowControl = 2;
   }
   if (StartsWith(line, "LOGFILE=") && line.size() > 8) {
-    Config.LogFile = std::string(WithoutTrailingBlanks(WithoutLeadingBlanks(line.substr(8))));
+    Config.LogFile = std::string(WithoutBlanksAround(line.substr(8)));
   }
   ApplyTelnetLine(upper);
   ApplyCharsetLine(upper);
   ApplyIdleLine(upper);
   bool malformed = false;
   if (StartsWith(line, "MIRAL=") && line.size() > 9) {
-    std::string path(WithoutTrailingBlanks(WithoutLeadingBlanks(line.substr(6))));
+    std::string path(WithoutBlanksAround(line.substr(6)));
     // A Linux directory is taken as it stands; a DOS one needs its drive.
     char separator = !path.empty() && path.front() == '/' ? '/' : '\\';
     malformed = separator == '\\' && (path.size() < 3 || path[1] != ':' || path[2] != '\\');

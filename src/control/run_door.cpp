@@ -3,22 +3,26 @@
 #include <functional>
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "calendar/calendar.h"
-#include "calendar/date_entry.h"
+#include "calendar/prompt_for_date.h"
 #include "caller/caller_profile.h"
+#include "caller/read_drop_file.h"
 #include "control/door_arguments.h"
 #include "control/exits.h"
 #include "control/read_config.h"
 #include "core/diversions.h"
 #include "core/records.h"
-#include "entries/display.h"
-#include "entries/entry_tables.h"
+#include "entries/run_display.h"
+#include "entries/show_welcome.h"
 #include "platform/host.h"
-#include "terminal/caller_charset.h"
+#include "terminal/choose_caller_charset.h"
+#include "terminal/open_port.h"
 #include "terminal/operator_messages.h"
 #include "terminal/output.h"
-#include "terminal/port.h"
+#include "terminal/page_pause.h"
 #include "terminal/serial/serial_ops.h"
 
 namespace vellorim {
@@ -67,32 +71,9 @@ void StartUp(const DoorArguments& arguments) {
   }
 }
 
-// The file whose failure escaped a step; empty when no file failed.
-std::string FailedFileOf(std::exception_ptr failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const DoorFailure& door_failure) {
-    return door_failure.File();
-  } catch (...) {
-    return "";
-  }
-}
-
-// The failure code of an exception that escaped a step.
-int FailureCodeOf(std::exception_ptr failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const DoorFailure& door_failure) {
-    return door_failure.Code();
-  } catch (const std::bad_alloc&) {
-    return failure_code::kOutOfMemory;
-  } catch (const std::out_of_range&) {
-    return failure_code::kSubscriptOutOfRange;
-  } catch (const std::length_error&) {
-    return failure_code::kIllegalFunctionCall;
-  } catch (...) {
-    return failure_code::kDeviceIoError;
-  }
+// The exit of a failure that escaped a step.
+std::function<void()> FailureExit(int code, std::string file = "") {
+  return [code, file = std::move(file)] { HandleRuntimeFailure(code, file); };
 }
 
 // The last way out when an exit itself fails: the port closed and the local screen as
@@ -114,39 +95,37 @@ void EndAfterFailedExit() {
   }
 }
 
-// The exit that a diversion out of start-up or the call loop leads to.
-std::function<void()> ExitFrom(std::exception_ptr diversion) {
-  try {
-    std::rethrow_exception(diversion);
-  } catch (const CarrierLostSignal&) {
-    return HandleCarrierLoss;
-  } catch (const OperatorEndedCall&) {
-    return EndByOperator;
-  } catch (const TimeLimitReached&) {
-    return EndForTimeLimit;
-  } catch (const IdleLimitReached&) {
-    return EndForInactivity;
-  } catch (const LocalInputEnded&) {
-    return ReturnToBoard;
-  } catch (...) {
-    int code = FailureCodeOf(diversion);
-    std::string file = FailedFileOf(diversion);
-    return [code, file] { HandleRuntimeFailure(code, file); };
-  }
-}
-
 }  // namespace
 
 int RunDoor(const DoorArguments& arguments) {
   ResetCallRecords();
+  Terminal.PagePrompt = PagePause;  // until an exit starts
   std::function<void()> exit_step;
   try {
     StartUp(arguments);
     RunCallLoop();
   } catch (const CallEnded&) {
     return 0;
+  } catch (const CarrierLostSignal&) {
+    exit_step = HandleCarrierLoss;
+  } catch (const OperatorEndedCall&) {
+    exit_step = EndByOperator;
+  } catch (const TimeLimitReached&) {
+    exit_step = EndForTimeLimit;
+  } catch (const IdleLimitReached&) {
+    exit_step = EndForInactivity;
+  } catch (const LocalInputEnded&) {
+    exit_step = ReturnToBoard;
+  } catch (const DoorFailure& failure) {
+    exit_step = FailureExit(failure.Code(), failure.File());
+  } catch (const std::bad_alloc&) {
+    exit_step = FailureExit(failure_code::kOutOfMemory);
+  } catch (const std::out_of_range&) {
+    exit_step = FailureExit(failure_code::kSubscriptOutOfRange);
+  } catch (const std::length_error&) {
+    exit_step = FailureExit(failure_code::kIllegalFunctionCall);
   } catch (...) {
-    exit_step = ExitFrom(std::current_exception());
+    exit_step = FailureExit(failure_code::kDeviceIoError);  // the last resort: a failure of no known kind
   }
   // The call never runs again. A failure of the exit itself ends the call at once; a carrier
   // lost during it leads to HandleCarrierLoss, which leaves no port open, so the carrier

@@ -10,4 +10,12 @@ std::string UpperCasedAscii(std::string_view text) {
   return upper;
 }
 
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+std::string LowerCasedAscii(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = LowerAscii(c);
+  return lower;
+}
+
 }  // namespace vellorim

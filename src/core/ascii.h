@@ -11,4 +11,8 @@ namespace vellorim {
 char UpperAscii(char c);
 std::string UpperCasedAscii(std::string_view text);
 
+// The lower case of A to Z; every other byte stays.
+char LowerAscii(char c);
+std::string LowerCasedAscii(std::string_view text);
+
 }  // namespace vellorim

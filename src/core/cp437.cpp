@@ -59,12 +59,6 @@ std::string_view Cp437Glyph(uint8_t byte) { return Utf8Glyphs()[byte]; }
 
 char32_t Cp437Character(uint8_t byte) { return kGlyphs[byte]; }
 
-std::string Cp437Glyphs(std::string_view bytes) {
-  std::string glyphs;
-  for (char byte : bytes) glyphs += Cp437Glyph(static_cast<uint8_t>(byte));
-  return glyphs;
-}
-
 std::optional<uint8_t> Cp437Byte(char32_t character) {
   // Byte 0 is skipped: a typed blank is byte 32.
   for (size_t i = 1; i < kGlyphs.size(); ++i) {

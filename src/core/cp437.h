@@ -13,8 +13,6 @@ namespace vellorim {
 std::string_view Cp437Glyph(uint8_t byte);
 // The same glyph as a Unicode character.
 char32_t Cp437Character(uint8_t byte);
-// The glyphs of every byte of a text, in UTF-8.
-std::string Cp437Glyphs(std::string_view bytes);
 
 // The byte whose glyph is this Unicode character, if code page 437 has one.
 std::optional<uint8_t> Cp437Byte(char32_t character);

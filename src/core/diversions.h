@@ -1,5 +1,6 @@
-// The ways a call leaves the step it is in. Each is thrown and unwinds to RunDoor; the
-// interrupted step is never resumed.
+// The ways a call leaves the step it is in: one family, each a kind of CallEnding. Each is
+// thrown and unwinds to RunDoor, which takes its exit by its kind; the interrupted step is
+// never resumed.
 #pragma once
 
 #include <stdexcept>
@@ -7,26 +8,28 @@
 
 namespace vellorim {
 
+struct CallEnding {};
+
 // The serial kit saw the carrier gone while the event was armed.
-struct CarrierLostSignal {};
+struct CarrierLostSignal : CallEnding {};
 
 // The local keyboard's input ended during a local call.
-struct LocalInputEnded {};
+struct LocalInputEnded : CallEnding {};
 
 // A wait for a key ran into a limit of the call: the caller's authorised time ran out, or
 // no key came within the idle limit. Only thrown before an exit has started.
-struct TimeLimitReached {};
-struct IdleLimitReached {};
+struct TimeLimitReached : CallEnding {};
+struct IdleLimitReached : CallEnding {};
 
 // ReturnToBoard has finished: the process ends with exit code 0.
-struct CallEnded {};
+struct CallEnded : CallEnding {};
 
 // The end of the call that the operator asked for with a key on the local keyboard.
-struct OperatorEndedCall {};
+struct OperatorEndedCall : CallEnding {};
 
 // An unexpected failure with its numeric code and, when a file failed, the file's path; it
 // unwinds to RunDoor, which reports the code and logs the file.
-class DoorFailure : public std::runtime_error {
+class DoorFailure : public CallEnding, public std::runtime_error {
  public:
   explicit DoorFailure(int code, std::string file = "")
       : std::runtime_error("failure " + std::to_string(code)), code_(code), file_(std::move(file)) {}

@@ -29,12 +29,12 @@ EscapeSequence ParseEscapeSequence(std::string_view bytes) {
   if (bytes.empty() || bytes[0] != kEsc) return {};
   if (bytes.size() == 1) return Incomplete();
   if (bytes[1] == 'O') {
-    for (size_t i = 2; i < bytes.size() && i < kMaxEscapeSequenceLength; ++i) {
+    for (size_t i = 2; i < bytes.size() && i < kEscapeSequenceLengthLimit; ++i) {
       unsigned char c = static_cast<unsigned char>(bytes[i]);
       if (IsFinalByte(c)) return Complete(bytes, i + 1);
       if (!IsSingleShiftParameter(c)) return {};
     }
-    if (bytes.size() >= kMaxEscapeSequenceLength) return {};
+    if (bytes.size() >= kEscapeSequenceLengthLimit) return {};
     return Incomplete();
   }
   if (bytes[1] != '[') return {};
@@ -43,12 +43,12 @@ EscapeSequence ParseEscapeSequence(std::string_view bytes) {
     if (bytes.size() == 3) return Incomplete();
     return IsFinalByte(static_cast<unsigned char>(bytes[3])) ? Complete(bytes, 4) : EscapeSequence{};
   }
-  for (size_t i = 2; i < bytes.size() && i < kMaxEscapeSequenceLength; ++i) {
+  for (size_t i = 2; i < bytes.size() && i < kEscapeSequenceLengthLimit; ++i) {
     unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (IsFinalByte(c) || EndsRxvtShiftedKey(bytes, i)) return Complete(bytes, i + 1);
     if (!IsParameterByte(c)) return {};
   }
-  if (bytes.size() >= kMaxEscapeSequenceLength) return {};
+  if (bytes.size() >= kEscapeSequenceLengthLimit) return {};
   return Incomplete();
 }
 

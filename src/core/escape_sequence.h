@@ -31,7 +31,7 @@ struct EscapeSequence {
 
 // A control sequence longer than this is none: nothing a terminal sends comes near it, and
 // a caller who sends ESC [ and endless digits must not make the door wait for the end.
-inline constexpr size_t kMaxEscapeSequenceLength = 64;
+inline constexpr size_t kEscapeSequenceLengthLimit = 64;
 
 // What the bytes at the front of bytes are; parameters points into bytes.
 EscapeSequence ParseEscapeSequence(std::string_view bytes);

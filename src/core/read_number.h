@@ -2,14 +2,22 @@
 // sign and fraction (blanks, tabs, CR and LF skipped anywhere inside it), or "&H" hex and
 // "&O" octal digits. Reading stops at the first character that cannot continue the number;
 // text that does not begin with a number reads as 0.
+// Where a field must hold a whole number and nothing else, ReadDecimalDigits reads it.
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string_view>
 
 namespace vellorim {
 
 double ReadNumber(std::string_view text);
+
+// A whole number written in decimal digits alone ("0042"), no sign and no blank: none for
+// empty text, for any other character and for a value above `bound`.
+std::optional<int32_t> ReadDecimalDigits(std::string_view digits,
+                                         int32_t bound = std::numeric_limits<int32_t>::max());
 
 // The ways callers take the value to a whole number.
 int32_t RoundedToNearest(double value);  // halves to even, as the door's arithmetic does

@@ -34,7 +34,7 @@ enum class StartupFailureKind {
 struct CallState {
   int16_t PortNumber = 0;  // 0: no port open, the door serves the local screen only
   StartupFailureKind StartupFailure = StartupFailureKind::None;
-  std::string DropFileName;  // the layout: "DOOR.SYS", "CALLINFO.BBS" or "DOOR32.SYS"
+  std::string DropFileName;  // the layout's name: "DOOR.SYS", "CALLINFO.BBS", "DOOR32.SYS" or "DORINFO1.DEF"
   std::string DropFilePath;  // where it is read from: DropFileName, or the path the board gave
   bool QuitRequested = false;
   bool TimeExpired = false;
@@ -103,6 +103,9 @@ struct TerminalState {
   int16_t LineCount = 0;
   bool Nonstop = false;
   bool StopListing = false;
+  // What SendNewLine runs when a page is full: the paging prompt, handed over by RunDoor and
+  // taken back when an exit starts, for then nobody may be left to answer it.
+  void (*PagePrompt)() = nullptr;
   // The sequence of each TextColor, built with the caller profile; all empty without colour.
   std::array<std::string, 7> ColorSequences;
   // What the caller's terminal takes; the door's text is converted to it on the way out.
@@ -135,6 +138,8 @@ struct ChosenDate {
   int DateNumber = 0;    // 704
 };
 
+// A name that ends in Bound is the last index or the greatest value allowed, both included;
+// one that ends in Limit is a length, a count or a time not to pass, so an index stays below it.
 inline constexpr int kTableBound = 75;  // the last slot of an entry-file table
 // The users' table has room for the 100 users a search may find and the empty slot behind them.
 inline constexpr size_t kUserBirthdaySlots = 101;

@@ -2,39 +2,41 @@
 
 #include "calendar/calendar.h"
 #include "core/read_number.h"
-#include "entries/entry_columns.h"
 
 namespace vellorim {
 namespace {
 
-constexpr size_t kShortestEntryLine = kEntryTextColumn - 1;
-constexpr int kLastRangeEnd = 1231;
+constexpr size_t kShortestEntryLine = kDayFlagColumn;
+constexpr int kRangeEndBound = 1231;
+
+// The part of Date's key that a field within the date key holds.
+std::string_view DateKeyPart(EntryField field) {
+  return std::string_view(Date.DateKey).substr(field.first - kDateKeyField.first, field.last - field.first + 1);
+}
+
+LineMark DayMark() { return {kDayField.first, DateKeyPart(kDayField)}; }
 
 bool MonthMatches(std::string_view line) {
-  return line.size() >= 3 && ColumnsOf(line, 2, 3) == std::string_view(Date.DateKey).substr(0, 2);
+  return line.size() >= kMonthField.last && FieldOf(line, kMonthField) == DateKeyPart(kMonthField);
 }
 
 bool DateKeyMatches(std::string_view line) {
-  return line.size() >= 5 && ColumnsOf(line, 2, 5) == Date.DateKey;
+  return line.size() >= kDateKeyField.last && FieldOf(line, kDateKeyField) == Date.DateKey;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Four digits, as nearly every line writes its fields, read at once: the value ReadNumber
+// Digits alone, as nearly every line writes its fields, read at once: the value ReadNumber
 // gives them.
 int32_t FieldValue(std::string_view field) {
-  if (field.size() == 4 && IsDigit(field[0]) && IsDigit(field[1]) && IsDigit(field[2]) && IsDigit(field[3])) {
-    return (field[0] - '0') * 1000 + (field[1] - '0') * 100 + (field[2] - '0') * 10 + (field[3] - '0');
-  }
+  if (std::optional<int32_t> digits = ReadDecimalDigits(field)) return *digits;
   return RoundedToNearest(ReadNumber(field));
 }
 
 bool DateMatches(std::string_view line) {
-  if (line[0] != 'R') return DateKeyMatches(line);
-  if (ColumnsOf(line, 4, 5) == "00") return true;  // every day of the month
-  int32_t range_end = FieldValue(ColumnsOf(line, 6, 9));
-  if (range_end < 1 || range_end > kLastRangeEnd) return DateKeyMatches(line);
-  if (FieldValue(ColumnsOf(line, 2, 5)) > Date.DateNumber) return false;
+  if (line[kTypeColumn - 1] != kReminderLetter) return DateKeyMatches(line);
+  if (FieldOf(line, kDayField) == "00") return true;  // every day of the month
+  int32_t range_end = FieldValue(FieldOf(line, kYearField));
+  if (range_end < 1 || range_end > kRangeEndBound) return DateKeyMatches(line);
+  if (FieldValue(FieldOf(line, kDateKeyField)) > Date.DateNumber) return false;
   // A range that ends before its date applies on its start date alone.
   return range_end >= Date.DateNumber || DateKeyMatches(line);
 }
@@ -71,29 +73,22 @@ bool EntryColumnsApply(std::string_view head) {
   return !ascii || EntryLineApplies(columns);
 }
 
-LineMarks EntryLineMarks() {
-  return {LineMark{4, std::string_view(Date.DateKey).substr(2, 2)}, LineMark{1, "R"}};
-}
+LineMarks EntryLineMarks() { return {DayMark(), LineMark{kTypeColumn, std::string_view(&kReminderLetter, 1)}}; }
 
 LineMarks BirthdayLineMarks() {
-  LineMark day{4, std::string_view(Date.DateKey).substr(2, 2)};
+  LineMark day = DayMark();
   return {day, day};
 }
 
 bool BirthdayLineApplies(std::string_view line) {
-  return !line.empty() && line[0] == 'B' && DateKeyMatches(line);
+  return !line.empty() && line[kTypeColumn - 1] == kBirthLetter && DateKeyMatches(line);
 }
 
 std::optional<Category> CategoryOfLetter(char letter) {
-  switch (letter) {
-    case 'B': return Category::Births;
-    case 'D': return Category::Deaths;
-    case 'H': return Category::Celebrations;
-    case 'I': return Category::Religious;
-    case 'R': return Category::Reminders;
-    case 'S': return Category::Events;
-    default: return std::nullopt;
+  for (const CategoryLetter& entry : kCategoryLetters) {
+    if (entry.letter == letter) return entry.category;
   }
+  return std::nullopt;
 }
 
 }  // namespace vellorim

@@ -3,17 +3,43 @@
 // reminder), 10 the day flag, 11 on the text.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string_view>
 
-#include "entries/entry_tables.h"
+#include "core/records.h"
+#include "entries/entry_columns.h"
 #include "platform/byte_scan.h"
 
 namespace vellorim {
 
-inline constexpr size_t kEntryTextColumn = 11;
-inline constexpr size_t kDayFlagColumn = 10;
 inline constexpr char kContinuationFlag = 'C';
+
+// The type letter of each category, and the category's name in the tool's reports; in the
+// order of Category.
+struct CategoryLetter {
+  Category category;
+  char letter;
+  const char* name;
+};
+inline constexpr std::array<CategoryLetter, 6> kCategoryLetters = {{{Category::Births, 'B', "Births"},
+                                                                    {Category::Deaths, 'D', "Deaths"},
+                                                                    {Category::Celebrations, 'H', "Celebrations"},
+                                                                    {Category::Religious, 'I', "Religious"},
+                                                                    {Category::Reminders, 'R', "Reminders"},
+                                                                    {Category::Events, 'S', "Events"}}};
+static_assert([] {
+  for (size_t i = 0; i < kCategoryLetters.size(); ++i) {
+    if (static_cast<size_t>(kCategoryLetters[i].category) != i) return false;
+  }
+  return true;
+}());
+constexpr const CategoryLetter& CategoryLetterOf(Category category) {
+  return kCategoryLetters[static_cast<size_t>(category)];
+}
+// Birthday-file lines have the births' letter; reminders are the one category with ranges.
+inline constexpr char kBirthLetter = CategoryLetterOf(Category::Births).letter;
+inline constexpr char kReminderLetter = CategoryLetterOf(Category::Reminders).letter;
 
 // Whether a line of a month file or the local file applies to Date: month, then date,
 // then day flag. A line accepted through its weekday digit is stored with a blank there.

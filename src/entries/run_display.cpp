@@ -1,6 +1,9 @@
+#include "entries/run_display.h"
+
 #include "calendar/calendar.h"
-#include "entries/display.h"
-#include "entries/entry_tables.h"
+#include "core/records.h"
+#include "entries/search_entries.h"
+#include "entries/show_categories.h"
 #include "terminal/output.h"
 
 namespace vellorim {

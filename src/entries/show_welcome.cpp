@@ -1,8 +1,8 @@
+#include "entries/show_welcome.h"
+
 #include <string>
 
-#include "caller/caller_profile.h"
 #include "core/records.h"
-#include "entries/display.h"
 #include "terminal/output.h"
 #include "terminal/serial/serial_ops.h"
 

@@ -107,11 +107,6 @@ int LinuxHost::BlockedFd() { return renderer_ ? renderer_->BlockedFd() : -1; }
 
 void LinuxHost::Resume() { Draw(true); }
 
-int LinuxHost::ConsoleFd() {
-  AttachConsole();
-  return console_fd_;
-}
-
 PcScreen& LinuxHost::Screen() {
   DrawWhileStreaming();
   return screen_;

@@ -60,10 +60,6 @@ class LinuxHost : public Host, private WaitCompanion {
   // its modes back. Lines standard error did not take are counted in the log file.
   void Finish();
 
-  // The descriptor the console is drawn on; -1 when there is none. Chosen as the keyboard
-  // is: ask once the line is open or the call has turned out local.
-  int ConsoleFd();
-
  private:
   void AttachConsole();
   void Draw(bool before_wait);

@@ -11,7 +11,6 @@
 
 #include <cerrno>
 
-#include "linux/telnet_line.h"
 
 namespace vellorim {
 namespace {
@@ -38,6 +37,14 @@ bool IsStreamSocket(int fd) {
   int type = 0;
   socklen_t length = sizeof type;
   return getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) == 0 && type == SOCK_STREAM;
+}
+
+bool IsTcpSocket(int fd) {
+  if (!IsStreamSocket(fd)) return false;
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return false;
+  return address.ss_family == AF_INET || address.ss_family == AF_INET6;
 }
 
 int LineDescriptorError(int fd) {

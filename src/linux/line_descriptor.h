@@ -13,6 +13,8 @@ namespace vellorim {
 // for a socket that is not a connected stream (listening, datagram).
 int LineDescriptorError(int fd);
 bool IsStreamSocket(int fd);
+// A TCP socket (IPv4 or IPv6): a line that speaks telnet unless told otherwise.
+bool IsTcpSocket(int fd);
 
 // Sets O_NONBLOCK on fd and gives the flags it had, for RestoreFileFlags; -1 when fd has none.
 int SetNonBlocking(int fd);

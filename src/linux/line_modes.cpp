@@ -39,8 +39,8 @@ tcflag_t CharacterSize(int16_t data_bits) {
 void SetCharacterFormat(termios& modes, const LineSettings& settings) {
   modes.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB);
   modes.c_cflag |= CharacterSize(settings.data_bits);
-  if (settings.parity == Parity::Odd) modes.c_cflag |= PARENB | PARODD;
-  if (settings.parity == Parity::Even) modes.c_cflag |= PARENB;
+  if (settings.parity == LineParity::Odd) modes.c_cflag |= PARENB | PARODD;
+  if (settings.parity == LineParity::Even) modes.c_cflag |= PARENB;
   if (settings.stop_bits == 2) modes.c_cflag |= CSTOPB;
   if (std::optional<speed_t> speed = SpeedConstant(settings.speed)) {
     cfsetispeed(&modes, *speed);
@@ -58,8 +58,8 @@ termios LineModes(termios modes, const LineSettings& settings, bool modem_lines)
   bool as_found = settings.fossil || settings.handed_over_fd >= 0 || settings.speed == 0;
   if (!as_found) SetCharacterFormat(modes, settings);
   modes.c_cflag &= ~CRTSCTS;
-  if (settings.flow_control == FlowControl::XonXoff) modes.c_iflag |= IXON | IXOFF;
-  if (settings.flow_control == FlowControl::RtsCts) modes.c_cflag |= CRTSCTS;
+  if (settings.flow_control == LineFlowControl::XonXoff) modes.c_iflag |= IXON | IXOFF;
+  if (settings.flow_control == LineFlowControl::RtsCts) modes.c_cflag |= CRTSCTS;
   if (modem_lines) {
     modes.c_cflag &= ~CLOCAL;
   } else {

@@ -120,11 +120,11 @@ int LinuxSerialKit::SetUpLine(const LineSettings& settings) {
 // Telnet hook: whether the line speaks telnet. A TCP socket does; a pipe, a Unix socket or
 // a descriptor of any other kind may carry a telnet client's bytes or plain ones, so the
 // caller's first telnet command decides; a tty carries plain bytes.
-void LinuxSerialKit::StartTelnet(Telnet telnet) {
-  if (telnet == Telnet::On || (telnet == Telnet::Auto && IsTcpSocket(in_))) {
+void LinuxSerialKit::StartTelnet(TelnetMode telnet) {
+  if (telnet == TelnetMode::On || (telnet == TelnetMode::Auto && IsTcpSocket(in_))) {
     BecomeTelnet();
     Flush();
-  } else if (telnet == Telnet::Auto && !tty_ && isatty(in_) != 1) {
+  } else if (telnet == TelnetMode::Auto && !tty_ && isatty(in_) != 1) {
     telnet_on_command_ = true;
   }
 }

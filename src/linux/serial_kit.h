@@ -59,7 +59,7 @@ class LinuxSerialKit : public SerialKit {
   void WaitUntilWritable();
   void DrainLine();
   int SetUpLine(const LineSettings& settings);
-  void StartTelnet(Telnet telnet);
+  void StartTelnet(TelnetMode telnet);
   void BecomeTelnet();
   void TakeReceived(std::string_view bytes);
   void ReleaseQuietHeldBack();

@@ -12,10 +12,10 @@
 namespace vellorim {
 namespace {
 
-volatile sig_atomic_t end_signalled = 0;
-volatile sig_atomic_t resized = 0;
-OwnedFd wake_read_end;
-OwnedFd wake_write_end;
+constinit volatile sig_atomic_t end_signalled = 0;
+constinit volatile sig_atomic_t resized = 0;
+constinit OwnedFd wake_read_end;
+constinit OwnedFd wake_write_end;
 
 void Wake() {
   int saved_errno = errno;

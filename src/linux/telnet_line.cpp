@@ -1,12 +1,8 @@
 #include "linux/telnet_line.h"
 
 #include <libtelnet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <new>
-
-#include "linux/line_descriptor.h"
 
 namespace vellorim {
 namespace {
@@ -23,7 +19,7 @@ constexpr telnet_telopt_t kOptions[] = {
 constexpr unsigned char kIac = 0xFF;
 constexpr size_t kWindowSizeLength = 4;  // width and height, two bytes each, high byte first
 // Far more than a window size or a terminal type needs, far below the library's buffer.
-constexpr size_t kMaxSubnegotiation = 4096;
+constexpr size_t kSubnegotiationLimit = 4096;
 
 bool IsNegotiation(unsigned char verb) {
   return verb == TELNET_DO || verb == TELNET_DONT || verb == TELNET_WILL || verb == TELNET_WONT || verb == TELNET_SB;
@@ -124,7 +120,7 @@ void TelnetLine::AfterIac(unsigned char byte, std::string& kept) {
 
 void TelnetLine::KeepInSubnegotiation(std::string_view bytes, std::string& kept) {
   sub_length_ += bytes.size();
-  if (sub_length_ <= kMaxSubnegotiation) kept.append(bytes);
+  if (sub_length_ <= kSubnegotiationLimit) kept.append(bytes);
 }
 
 // The LF of CR LF and the NUL of CR NUL end the same Enter as the CR, also when they come
@@ -149,14 +145,6 @@ void TelnetLine::TakeRoundTrip() {
   if (!offered_at_ || round_trip_ms_ >= 0) return;
   auto taken = std::chrono::steady_clock::now() - *offered_at_;
   round_trip_ms_ = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(taken).count());
-}
-
-bool IsTcpSocket(int fd) {
-  if (!IsStreamSocket(fd)) return false;
-  sockaddr_storage address{};
-  socklen_t length = sizeof address;
-  if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return false;
-  return address.ss_family == AF_INET || address.ss_family == AF_INET6;
 }
 
 size_t TelnetCommandStart(std::string_view bytes, bool* held_back) {

@@ -65,9 +65,6 @@ class TelnetLine {
   telnet_t* telnet_;
 };
 
-// A TCP socket (IPv4 or IPv6): a line that speaks telnet unless told otherwise.
-bool IsTcpSocket(int fd);
-
 // Where the first telnet command that only a telnet client sends (IAC and DO, DONT, WILL,
 // WONT or SB) starts in bytes; npos when there is none. An IAC as the last byte may start
 // one: *held_back is then set, and the caller keeps that byte for the next piece.

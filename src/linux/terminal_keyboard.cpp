@@ -4,6 +4,7 @@
 
 #include "core/cp437.h"
 #include "core/escape_sequence.h"
+#include "core/scan_codes.h"
 #include "core/utf8.h"
 #include "linux/terminfo.h"
 
@@ -18,15 +19,18 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"kcuu1", 72}, {"kcud1", 80}, {"kcub1", 75}, {"kcuf1", 77}, {"khome", 71}, {"kend", 79},
-    {"kpp", 73},   {"knp", 81},   {"kich1", 82}, {"kdch1", 83}, {"kf1", 59},   {"kf2", 60},
-    {"kf3", 61},   {"kf4", 62},   {"kf5", 63},   {"kf6", 64},   {"kf7", 65},   {"kf8", 66},
-    {"kf9", 67},   {"kf10", 68},
+    {"kcuu1", scan_code::kUp},    {"kcud1", scan_code::kDown},    {"kcub1", scan_code::kLeft},
+    {"kcuf1", scan_code::kRight}, {"khome", scan_code::kHome},    {"kend", scan_code::kEnd},
+    {"kpp", scan_code::kPageUp},  {"knp", scan_code::kPageDown},  {"kich1", scan_code::kInsert},
+    {"kdch1", scan_code::kDelete}, {"kf1", scan_code::kF1},       {"kf2", scan_code::kF2},
+    {"kf3", scan_code::kF3},      {"kf4", scan_code::kF4},        {"kf5", scan_code::kF5},
+    {"kf6", scan_code::kF6},      {"kf7", scan_code::kF7},        {"kf8", scan_code::kF8},
+    {"kf9", scan_code::kF9},      {"kf10", scan_code::kF10},
 };
 
 // Alt with a letter reaches a terminal program as ESC and the letter. Only the operator's
-// Alt-H is known (scan code 35).
-const KeySequence kAltKeys[] = {{"\x1bh", 35}, {"\x1bH", 35}};
+// Alt-H is known.
+const KeySequence kAltKeys[] = {{"\x1bh", scan_code::kAltH}, {"\x1bH", scan_code::kAltH}};
 
 std::string TakeFront(std::string& pending, size_t length) {
   std::string front = pending.substr(0, length);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ascii.h"
+#include "core/path.h"
 #include "platform/host.h"
 
 namespace vellorim {
@@ -34,12 +35,6 @@ std::pair<std::string_view, std::string_view> SplitExtension(std::string_view na
   size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return {name, {}};
   return {name.substr(0, dot), name.substr(dot + 1)};
-}
-
-std::string JoinPath(const std::string& directory, const std::string& name) {
-  if (directory.empty()) return name;
-  if (directory.back() == '/') return directory + name;
-  return directory + "/" + name;
 }
 
 std::optional<std::string> FindInDirectory(const std::string& directory, std::string_view name) {

@@ -10,12 +10,12 @@
 
 namespace vellorim {
 
-enum class Parity : int16_t { None = 0, Odd = 1, Even = 2 };
-enum class FlowControl : int16_t { None = 0, XonXoff = 1, RtsCts = 2 };
+enum class LineParity : int16_t { None = 0, Odd = 1, Even = 2 };
+enum class LineFlowControl : int16_t { None = 0, XonXoff = 1, RtsCts = 2 };
 
 // Whether the line speaks telnet (see telnet_line.h).
 // A telnet line offers the door's options as soon as it is one.
-enum class Telnet : int16_t {
+enum class TelnetMode : int16_t {
   Auto,  // a TCP socket is telnet; any other line that is no tty becomes telnet with the
          // caller's first telnet command; a tty carries plain bytes
   Off,   // every byte is a key and goes out as it is
@@ -25,12 +25,12 @@ enum class Telnet : int16_t {
 // How the line is to be set up.
 struct LineSettings {
   int16_t data_bits = 8;  // 5 to 8; anything else is 8
-  Parity parity = Parity::None;
+  LineParity parity = LineParity::None;
   int16_t stop_bits = 0;  // 2: two; 0 or 1: one
   int32_t speed = 0;      // 0: the line keeps the settings it was found with
-  FlowControl flow_control = FlowControl::None;
+  LineFlowControl flow_control = LineFlowControl::None;
   bool fossil = false;  // the board hands the line over already set up
-  Telnet telnet = Telnet::Auto;
+  TelnetMode telnet = TelnetMode::Auto;
   int handed_over_fd = -1;  // an open descriptor the board passed down as the line; -1: none
   // A line that takes no output for this many seconds (held by XOFF or a peer that stopped
   // reading) counts as a caller gone; 0: output may wait for ever.
@@ -39,12 +39,12 @@ struct LineSettings {
   bool operator==(const LineSettings&) const = default;
 };
 
-// What a wait of the host watches on the line: the descriptor (-1: none) whose input ends a
-// wait for input and whose hang-up ends every wait; ready when received bytes wait to be
-// read; gone when the caller is gone, so that no wait may block.
 // The answer a FOSSIL request gets in the IRQ word when the line is ready.
 inline constexpr int16_t kFossilReady = 0x1954;
 
+// What a wait of the host watches on the line: the descriptor (-1: none) whose input ends a
+// wait for input and whose hang-up ends every wait; ready when received bytes wait to be
+// read; gone when the caller is gone, so that no wait may block.
 struct LineWatch {
   int fd = -1;
   bool ready = false;

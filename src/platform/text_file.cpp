@@ -13,7 +13,7 @@ constexpr size_t kBlock = 128 * 1024;  // one read
 // Reads into a destination aligned to a cache line copy several times faster on some machines.
 constexpr size_t kAlignment = 64;
 // In front of each block: the unfinished line of the block before and the byte before it.
-constexpr size_t kCarryRoom = kLineBound + kAlignment;
+constexpr size_t kCarryRoom = kLineLimit + kAlignment;
 constexpr size_t kStorage = kAlignment + kCarryRoom + kBlock + kScanOverread;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // A mark's characters lie within the head of its line.
@@ -52,7 +52,7 @@ bool TextFileReader::Refill() {
     throw DoorFailure(failure.Code(), path_);
   }
   bytes_read_ += count;
-  if (bytes_read_ > kMostTextFileBytes) throw DoorFailure(failure_code::kDeviceIoError, path_);
+  if (bytes_read_ > kTextFileBytesLimit) throw DoorFailure(failure_code::kDeviceIoError, path_);
   if (count == 0) {
     EndAt(end_);
     return false;
@@ -99,14 +99,14 @@ void TextFileReader::PassLineEnd() {
   }
 }
 
-// Hands out the line that starts at begin_, reading on until its end or kLineBound; false
+// Hands out the line that starts at begin_, reading on until its end or kLineLimit; false
 // when a Ctrl-Z stands where it would start.
 bool TextFileReader::TakeLine(std::string_view& line) {
   size_t scanned = 0;  // the line's first bytes, known to hold no line end
   for (;;) {
     const char* start = buffer_ + begin_;
     size_t available = end_ - begin_;
-    if (const char* line_end = FindLineEnd(start + scanned, start + std::min(available, kLineBound))) {
+    if (const char* line_end = FindLineEnd(start + scanned, start + std::min(available, kLineLimit))) {
       line = std::string_view(start, static_cast<size_t>(line_end - start));
       if (*line_end == kCtrlZ) {
         EndAt(static_cast<size_t>(line_end - buffer_));
@@ -116,8 +116,8 @@ bool TextFileReader::TakeLine(std::string_view& line) {
       begin_ += line.size() + 1;
       return true;
     }
-    if (available >= kLineBound || at_end_) {
-      line = std::string_view(start, std::min(available, kLineBound));
+    if (available >= kLineLimit || at_end_) {
+      line = std::string_view(start, std::min(available, kLineLimit));
       begin_ += line.size();
       return true;
     }

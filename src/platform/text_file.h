@@ -3,9 +3,9 @@
 // NUL included, is kept as it stands. The file is read once, in large blocks, and each line
 // is handed out where it lies in the block, never copied.
 //
-// Memory stays the same whatever a file holds: a line longer than kLineBound is read as its
-// first kLineBound characters and the rest up to its line end is passed over, and a file that
-// goes on past kMostTextFileBytes (a device that never ends) fails as an I/O error.
+// Memory stays the same whatever a file holds: a line longer than kLineLimit is read as its
+// first kLineLimit characters and the rest up to its line end is passed over, and a file that
+// goes on past kTextFileBytesLimit (a device that never ends) fails as an I/O error.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +18,8 @@
 
 namespace vellorim {
 
-inline constexpr size_t kLineBound = 64 * 1024;
-inline constexpr uint64_t kMostTextFileBytes = uint64_t{1} << 30;
+inline constexpr size_t kLineLimit = 64 * 1024;
+inline constexpr uint64_t kTextFileBytesLimit = uint64_t{1} << 30;
 inline constexpr size_t kLineHeadLength = 16;
 
 class TextFileReader {

@@ -1,3 +1,5 @@
+#include "terminal/choose_caller_charset.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -6,9 +8,9 @@
 
 #include "core/charset.h"
 #include "core/escape_sequence.h"
+#include "core/read_number.h"
 #include "core/records.h"
 #include "platform/host.h"
-#include "terminal/caller_charset.h"
 #include "terminal/serial/serial_ops.h"
 
 namespace vellorim {
@@ -29,9 +31,8 @@ constexpr int64_t kAnswerLimitMs = 800;
 constexpr int64_t kShortestAnswerLimitMs = 150;
 constexpr int64_t kRoundTripsForAnswer = 4;
 // More bytes than a few typed keys and an answer: the caller is pasting, the probe gives up.
-constexpr size_t kMostBytesRead = 256;
+constexpr size_t kBytesReadLimit = 256;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The column of a cursor-position report (ESC [ row ; column R) that the bytes end with.
 std::optional<int> ReportedColumnAtEnd(std::string_view bytes) {
@@ -46,12 +47,8 @@ std::optional<int> ReportedColumnAtEnd(std::string_view bytes) {
   if (semicolon == std::string_view::npos) return std::nullopt;
   std::string_view row = report.parameters.substr(0, semicolon), column = report.parameters.substr(semicolon + 1);
   if (row.empty() || column.empty() || row.size() > 4 || column.size() > 4) return std::nullopt;
-  for (std::string_view digits : {row, column}) {
-    for (char c : digits) {
-      if (!IsDigit(c)) return std::nullopt;
-    }
-  }
-  return std::stoi(std::string(column));
+  if (!ReadDecimalDigits(row)) return std::nullopt;
+  return ReadDecimalDigits(column);
 }
 
 // How long the answer may take; read again while the probe waits, as the client's first
@@ -73,7 +70,7 @@ Charset ProbeCallerCharset() {
   int64_t started = TheHost().SteadyMilliseconds();
   std::string received;
   std::optional<int> column;
-  while (!column && received.size() < kMostBytesRead) {
+  while (!column && received.size() < kBytesReadLimit) {
     if (SerialDataReady()) {
       received += static_cast<char>(SerialReadByte());
       column = ReportedColumnAtEnd(received);

@@ -1,19 +1,17 @@
+#include "terminal/draw_status_bar.h"
+
 #include <cstdio>
 #include <string>
 
-#include "caller/caller_profile.h"
 #include "core/records.h"
 #include "platform/host.h"
-#include "terminal/port.h"
+#include "terminal/screen_rows.h"
 
 namespace vellorim {
 namespace {
 
-constexpr int kTitleRow = 24;
-constexpr int kCallerRow = 25;
 constexpr int kBarWidth = 78;
 constexpr size_t kTitleWidth = 30;
-constexpr int kTextWindowBottom = 23;
 
 std::string TimeOfDay(const LocalDateTime& now) {
   char text[16];

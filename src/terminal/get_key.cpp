@@ -1,3 +1,5 @@
+#include "terminal/get_key.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -9,7 +11,6 @@
 #include "core/records.h"
 #include "platform/host.h"
 #include "terminal/caller_keys.h"
-#include "terminal/input.h"
 #include "terminal/operator_keys.h"
 #include "terminal/output.h"
 #include "terminal/serial/serial_ops.h"
@@ -19,7 +20,7 @@ namespace {
 
 // However far off the next limit is, a wait wakes this often to read the clock again, so a
 // time of day set forward is noticed.
-constexpr int64_t kLongestWaitMs = 60000;
+constexpr int64_t kWaitLimitMs = 60000;
 
 // When the idle warning comes: with a minute left, or halfway for a limit under two minutes;
 // none for a limit too short to halve.
@@ -61,7 +62,7 @@ class WaitLimits {
       wait = wait < 0 ? next : std::min(wait, next);
     }
     if (wait < 0) return -1;
-    return static_cast<int>(std::clamp<int64_t>(wait, 1, kLongestWaitMs));
+    return static_cast<int>(std::clamp<int64_t>(wait, 1, kWaitLimitMs));
   }
 
  private:

@@ -1,16 +1,17 @@
+#include "terminal/open_port.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "caller/caller_profile.h"
 #include "core/diversions.h"
 #include "core/read_number.h"
 #include "core/records.h"
 #include "platform/host.h"
 #include "platform/serial_kit.h"
+#include "terminal/draw_status_bar.h"
 #include "terminal/operator_messages.h"
-#include "terminal/port.h"
 #include "terminal/serial/serial_ops.h"
 
 namespace vellorim {
@@ -63,7 +64,10 @@ StartupFailureKind OpenPort() {
   if (handed_over) port = HandedOverPort(port);
   int16_t fossil = Config.UseFossil ? 1 : 0;
   int32_t speed = Config.UseFossil || handed_over ? 0 : RoundedToNearest(ReadNumber(Caller.PortSpeed));
-  int error = SerialOpen(port, irq, Caller.DataBits, Caller.Parity, kOneStopBit, speed, Config.FlowControl, fossil);
+  // A caller who stops taking output is as gone as one who stops typing.
+  int32_t held_output_limit_s = Config.IdleSeconds;
+  int error = SerialOpen(port, irq, Caller.DataBits, Caller.Parity, kOneStopBit, speed, Config.FlowControl, fossil,
+                         held_output_limit_s);
   if (fossil == 1 && irq != kFossilReady) {
     Call.PortNumber = 0;
     return StartupFailureKind::FossilInitFailed;

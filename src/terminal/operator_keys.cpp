@@ -5,17 +5,12 @@
 #include "caller/caller_profile.h"
 #include "core/diversions.h"
 #include "core/records.h"
+#include "core/scan_codes.h"
 #include "platform/host.h"
-#include "terminal/port.h"
+#include "terminal/draw_status_bar.h"
 
 namespace vellorim {
 namespace {
-
-// PC scan codes, after the zero byte of an extended key.
-constexpr char kAltH = 35;
-constexpr char kUp = 72;
-constexpr char kDown = 80;
-constexpr char kF1 = 59;
 
 constexpr int64_t kListMs = 3000;
 constexpr char kListTop[] = "Operator keys:  Alt-H ends the call   F1 shows these keys";
@@ -35,11 +30,11 @@ void ChangeTime(int32_t minutes) {
 
 void TakeOperatorKey(const std::string& key) {
   if (key.size() != 2 || key[0] != '\0') return;
-  switch (key[1]) {
-    case kAltH: throw OperatorEndedCall{};
-    case kUp: ChangeTime(1); break;
-    case kDown: ChangeTime(-1); break;
-    case kF1: ShowKeyList(); break;
+  switch (static_cast<uint8_t>(key[1])) {
+    case scan_code::kAltH: throw OperatorEndedCall{};
+    case scan_code::kUp: ChangeTime(1); break;
+    case scan_code::kDown: ChangeTime(-1); break;
+    case scan_code::kF1: ShowKeyList(); break;
     default: break;
   }
 }

@@ -1,7 +1,6 @@
 // The operator's keys on the local keyboard while a caller is connected; every other local
 // key is dropped. Alt-H ends the call, Up and Down give the caller a minute more or less,
 // F1 lists these keys on the bar rows for a few seconds (the caller never sees them).
-//   TakeOperatorKey, OperatorKeysWaitLimitMs, EndOperatorKeyList  operator_keys.cpp
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/records.h"
+#include "core/trim.h"
 #include "platform/host.h"
 #include "terminal/output.h"
 
@@ -31,9 +32,7 @@ void ShowOperatorLine(std::string_view text) {
 }
 
 void LogOperatorLine(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  text.remove_prefix(first == std::string_view::npos ? text.size() : first);
-  TheHost().AppendOperatorLog(Config.LogFile, LogLinePrefix() + std::string(text));
+  TheHost().AppendOperatorLog(Config.LogFile, LogLinePrefix() + std::string(WithoutLeadingBlanks(text)));
 }
 
 }  // namespace vellorim

@@ -1,6 +1,5 @@
 // Messages for the system operator: shown on the local screen only, never sent to the
 // caller, and written dated to the operator log.
-//   ShowOperatorMessage, ShowOperatorLine, LogOperatorLine   operator_messages.cpp
 #pragma once
 
 #include <string_view>

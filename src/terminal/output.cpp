@@ -7,7 +7,7 @@
 #include "core/charset.h"
 #include "core/records.h"
 #include "platform/host.h"
-#include "terminal/input.h"
+#include "terminal/screen_rows.h"
 #include "terminal/serial/serial_ops.h"
 
 namespace vellorim {
@@ -19,7 +19,6 @@ constexpr char kFormFeed[] = "\f";
 // feed: home the cursor, erase the screen. A caller without colour gets no escape sequence.
 constexpr char kAnsiClear[] = "\x1b[H\x1b[2J";
 constexpr uint8_t kEraseBytes[] = {8, ' ', 8};
-constexpr int kTextWindowBottom = 23;
 
 PcScreen& LocalScreen() { return TheHost().Screen(); }
 
@@ -107,8 +106,7 @@ void SendNewLine() {
   if (page_length == 0) return;
   ++Terminal.LineCount;
   if (Terminal.Nonstop) Terminal.LineCount = 0;
-  // Once an exit has started nobody may be left to answer a paging prompt.
-  if (Terminal.LineCount > page_length && !Call.ExitStarted) PagePause();
+  if (Terminal.LineCount > page_length && Terminal.PagePrompt) Terminal.PagePrompt();
   CheckTimeLimit();
 }
 

@@ -14,6 +14,7 @@ void SetColor(TextColor color);
 void SendText(std::string_view text);
 // SendText for text whose character set is known: a piece of a line told as a whole.
 void SendText(std::string_view text, Charset text_charset);
+// A counted line end: past the page length it runs Terminal.PagePrompt, when one is set.
 void SendNewLine();
 void SendLine(std::string_view text);
 // A key as the caller typed it, back to the caller without a colour sequence (unless the

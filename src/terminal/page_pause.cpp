@@ -1,10 +1,12 @@
+#include "terminal/page_pause.h"
+
 #include <optional>
 #include <string_view>
 
 #include "core/ascii.h"
 #include "core/records.h"
 #include "terminal/caller_keys.h"
-#include "terminal/input.h"
+#include "terminal/get_key.h"
 #include "terminal/output.h"
 
 namespace vellorim {

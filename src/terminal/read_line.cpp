@@ -1,9 +1,11 @@
+#include "terminal/read_line.h"
+
 #include <cstddef>
 
 #include "core/records.h"
 #include "core/utf8.h"
 #include "terminal/caller_keys.h"
-#include "terminal/input.h"
+#include "terminal/get_key.h"
 #include "terminal/output.h"
 
 namespace vellorim {
@@ -11,7 +13,7 @@ namespace {
 
 // A caller who never presses Enter must not make the line, and the door's memory, grow
 // without end.
-constexpr size_t kMaxLineLength = 1000;
+constexpr size_t kLineLengthLimit = 1000;
 
 constexpr char kBackspace = 8;
 constexpr char kEnter = 13;
@@ -49,7 +51,7 @@ std::string ReadLine() {
     } else if (IsEnter(key)) {
       EchoLineEnd();  // not counted for paging
       return line;
-    } else if (line.size() + key.size() <= kMaxLineLength) {
+    } else if (line.size() + key.size() <= kLineLengthLimit) {
       EchoKey(key);  // no colour sequence: it shows in the colour last given
       line += key;
       if (Terminal.Prompt) Terminal.Prompt->typed += key;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calendar/calendar.h"
-#include "calendar/date_entry.h"
+#include "calendar/prompt_for_date.h"
 #include "core/diversions.h"
 #include "terminal/caller_line.h"
 
@@ -30,7 +30,7 @@ class PromptForDateTest : public ::testing::Test {
 };
 
 TEST_F(PromptForDateTest, PromptInYellowEchoInLightCyanAndTypeAheadDiscarded) {
-  line.WithColour();
+  line.WithColor();
   call.kit.pending = "12/25\r";  // sent before the prompt
   call.kit.chunks = {"7/4\r"};
   PromptForDate();
@@ -53,7 +53,7 @@ TEST_F(PromptForDateTest, EmptyEntryQuitsAtOnceWithoutJudging) {
 }
 
 TEST_F(PromptForDateTest, RejectionShowsTheEntryAsTypedInWhiteThenTheMessageInLightRed) {
-  line.WithColour();
+  line.WithColor();
   Caller.PageLength = 50;
   call.kit.chunks = {"Ab/5\r", "\r"};
   PromptForDate();

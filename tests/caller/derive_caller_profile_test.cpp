@@ -8,6 +8,7 @@
 #include <string>
 
 #include "caller/caller_profile.h"
+#include "core/records.h"
 #include "core/text_color.h"
 #include "support/call_harness.h"
 
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunsOutCase{"a time of day only", 0, "23:55", "none"},
         RunsOutCase{"unreadable line 34 and an allowance", 30, "tomorrow", "2025-01-01 00:20:00"}));
 
-TEST_F(Profile, ColourTakesTheSevenSequencesOnlyForExactlyColor) {
+TEST_F(Profile, ColorTakesTheSevenSequencesOnlyForExactlyColor) {
   Caller.GraphicsMode = "COLOR";
   DeriveCallerProfile();
   EXPECT_TRUE(Caller.AnsiColor);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "caller/caller_profile.h"
+#include "caller/read_drop_file.h"
 #include "support/call_harness.h"
 
 namespace vellorim::testing {

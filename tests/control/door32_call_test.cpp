@@ -55,13 +55,13 @@ TEST_F(Door32Call, ATelnetHandleIsTelnetThatTheBoardNegotiated) {
   struct Case {
     const char* comm_type;
     const char* config;
-    Telnet telnet;
+    TelnetMode telnet;
   };
   const std::vector<Case> cases = {
-      {"2", "", Telnet::On},
-      {"1", "", Telnet::Auto},
-      {"2", "TELNET=NO\r\n", Telnet::Off},
-      {"1", "TELNET=YES\r\n", Telnet::On},
+      {"2", "", TelnetMode::On},
+      {"1", "", TelnetMode::Auto},
+      {"2", "TELNET=NO\r\n", TelnetMode::Off},
+      {"1", "TELNET=YES\r\n", TelnetMode::On},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.comm_type) + " " + c.config);

@@ -37,7 +37,7 @@ class Exits : public ::testing::Test {
     Call.PortNumber = 1;
     ArmCarrierLost();
   }
-  void WithColour() {
+  void WithColor() {
     Caller.GraphicsMode = "COLOR";
     DeriveCallerProfile();
   }
@@ -49,7 +49,7 @@ class Exits : public ::testing::Test {
 
 TEST_F(Exits, ReturnToBoardWithAPortSaysGoodbyePausesAndCloses) {
   WithPort();
-  WithColour();
+  WithColor();
   call.host.screen.SetWindow(1, 23);
   EXPECT_THROW(ReturnToBoard(), CallEnded);
   EXPECT_EQ(call.Sent(), kGoodbyeBytes);
@@ -66,7 +66,7 @@ TEST_F(Exits, ReturnToBoardWithAPortSaysGoodbyePausesAndCloses) {
 }
 
 TEST_F(Exits, ReturnToBoardInLocalModeNeitherSendsNorPauses) {
-  WithColour();
+  WithColor();
   EXPECT_THROW(ReturnToBoard(), CallEnded);
   EXPECT_EQ(call.Sent(), "");
   EXPECT_TRUE(call.kit.calls.empty());
@@ -78,7 +78,7 @@ TEST_F(Exits, ReturnToBoardInLocalModeNeitherSendsNorPauses) {
 
 TEST_F(Exits, CarrierLossClosesThePortAndTellsOnlyTheOperator) {
   WithPort();
-  WithColour();
+  WithColor();
   EXPECT_THROW(HandleCarrierLoss(), CallEnded);
   EXPECT_EQ(call.Sent(), "");
   EXPECT_EQ(call.kit.calls, std::vector<std::string>{"Close"});
@@ -88,7 +88,7 @@ TEST_F(Exits, CarrierLossClosesThePortAndTellsOnlyTheOperator) {
 
 TEST_F(Exits, RuntimeFailureShowsTheCodeAndPausesBeforeTheGoodbye) {
   WithPort();
-  WithColour();
+  WithColor();
   EXPECT_THROW(HandleRuntimeFailure(53), CallEnded);
   EXPECT_EQ(call.ScreenText(), "Error type: 53  has occurred.\n\n Returning to main menu.\n");
   EXPECT_EQ(call.Sent(), kGoodbyeBytes);
@@ -116,7 +116,7 @@ TEST_F(Exits, RuntimeFailureInLocalModePausesOnlyForTheOperator) {
 
 TEST_F(Exits, TimeLimitTellsTheCallerByFirstName) {
   WithPort();
-  WithColour();
+  WithColor();
   EXPECT_THROW(EndForTimeLimit(), CallEnded);
   EXPECT_EQ(call.Sent(), "\r\n" + kYellow + " Sorry, Anna - your time has expired for this call.\r\n" + kGoodbyeBytes);
   EXPECT_EQ(call.ScreenText(),
@@ -124,7 +124,7 @@ TEST_F(Exits, TimeLimitTellsTheCallerByFirstName) {
   EXPECT_EQ(call.host.screen.At(2, 2), (Cell{'S', 14, 0}));
 }
 
-TEST_F(Exits, TimeLimitWithoutColourSendsNoSequence) {
+TEST_F(Exits, TimeLimitWithoutColorSendsNoSequence) {
   WithPort();
   Caller.FullName = " Anna";  // an empty first name
   DeriveCallerProfile();
@@ -179,7 +179,7 @@ class CarrierDropsDuringGoodbye : public Exits, public ::testing::WithParamInter
 TEST_P(CarrierDropsDuringGoodbye, EndsItWithoutThePause) {
   const DropCase& c = GetParam();
   WithPort();
-  WithColour();
+  WithColor();
   call.kit.drop_after_sent = c.sent_before_drop;
   EXPECT_THROW(ReturnToBoard(), CallEnded);
   EXPECT_EQ(call.Sent(), kGoodbyeBytes.substr(0, c.sent_before_drop)) << c.what;

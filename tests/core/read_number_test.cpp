@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace vellorim {
@@ -42,6 +43,32 @@ TEST(Rounding, HugeValuesSaturateInsteadOfOverflowing) {
   EXPECT_EQ(RoundedToNearest(ReadNumber(std::string(400, '9'))), 2147483647);
   EXPECT_EQ(RoundedDown(-1e30), -2147483647 - 1);
 }
+
+struct DigitsCase {
+  std::string text;
+  int32_t bound;
+  std::optional<int32_t> value;
+};
+
+class ReadDecimalDigitsTable : public ::testing::TestWithParam<DigitsCase> {};
+
+TEST_P(ReadDecimalDigitsTable, ReadsDigitsAloneUpToTheBound) {
+  EXPECT_EQ(ReadDecimalDigits(GetParam().text, GetParam().bound), GetParam().value) << '"' << GetParam().text << '"';
+}
+
+constexpr int32_t kInt32Bound = 2147483647;
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReadDecimalDigitsTable,
+    ::testing::Values(DigitsCase{"0", kInt32Bound, 0}, DigitsCase{"0042", kInt32Bound, 42},
+                      DigitsCase{"2147483647", kInt32Bound, kInt32Bound},
+                      DigitsCase{"2147483648", kInt32Bound, std::nullopt},
+                      DigitsCase{std::string(40, '9'), kInt32Bound, std::nullopt},
+                      DigitsCase{"65535", 65535, 65535}, DigitsCase{"65536", 65535, std::nullopt},
+                      DigitsCase{"", kInt32Bound, std::nullopt}, DigitsCase{" 5", kInt32Bound, std::nullopt},
+                      DigitsCase{"5 ", kInt32Bound, std::nullopt}, DigitsCase{"+5", kInt32Bound, std::nullopt},
+                      DigitsCase{"-5", kInt32Bound, std::nullopt}, DigitsCase{"1.0", kInt32Bound, std::nullopt},
+                      DigitsCase{"&H10", kInt32Bound, std::nullopt}, DigitsCase{"12x", kInt32Bound, std::nullopt}));
 
 }  // namespace
 }  // namespace vellorim

@@ -109,8 +109,8 @@ TEST_F(BoardInstall, ADoor32SysTelnetCallPagesByTheCallersWindow) {
 TEST_F(BoardInstall, ADoor32SysCallOnASerialDescriptorPassedDownGetsItsModesBack) {
   Pty line;
   termios found = line.NearModes();
-  dir_.Write("DOOR32.SYS", Door32Sys(1, line.near));
-  Door door(PassedDown(line.near));
+  dir_.Write("DOOR32.SYS", Door32Sys(1, line.near.Get()));
+  Door door(PassedDown(line.near.Get()));
   ASSERT_TRUE(line.ReadUntil(kPrompt));
   EXPECT_EQ(line.NearModes().c_lflag & (ECHO | ICANON), 0u);  // served raw meanwhile
   line.Send("\r");
@@ -125,7 +125,7 @@ TEST_F(BoardInstall, ADoor32SysCallOnASerialDescriptorPassedDownGetsItsModesBack
 
 TEST_F(BoardInstall, AHandleThatIsNoOpenDescriptorEndsTheCallWithAPortError) {
   dir_.Write("DOOR32.SYS", Door32Sys(2, 250));
-  Door door(Launch{dir_.path, {}, -1, -1, {}});
+  Door door(Launch{.directory = dir_.path});
   EXPECT_EQ(door.ExitWithin(kQuick), 0);
   EXPECT_TRUE(Contains(LogText(), "Vellorim node 3: Error on port 1 at  9\n")) << LogText();
 }
@@ -137,8 +137,8 @@ TEST_F(BoardInstall, ClosingALineOpenedByNameNeverDropsDtr) {
   Pty line;
   termios found = line.NearModes();
   found.c_cflag |= HUPCL;
-  tcsetattr(line.near, TCSANOW, &found);
-  Door door(Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}, -1, -1, {}});
+  tcsetattr(line.near.Get(), TCSANOW, &found);
+  Door door(Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}});
   ASSERT_TRUE(line.ReadUntil(kPrompt));
   line.Send("\r");
   EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
@@ -157,7 +157,7 @@ TEST_F(BoardInstall, TheArgumentNamesTheDropFileAndTheLogGoesToStandardError) {
   ASSERT_EQ(pipe(errors), 0);
   ASSERT_EQ(write(keys[1], "\r", 1), 1);
   close(keys[1]);
-  Launch launch{dir_.path, {}, keys[0], -1, {}};
+  Launch launch{.directory = dir_.path, .stdin_fd = keys[0]};
   launch.arguments = {"node3/door.sys"};
   launch.stderr_fd = errors[1];
   Door door(launch);
@@ -179,7 +179,7 @@ TEST_F(BoardInstall, TheLogNeverGoesToTheCallersLine) {
   dir_.Write("MIRALCON.CFG", "FOSSIL=YES\r\nLOGFILE=/nonexistent/dir/door.log\r\n");
   dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {10, "Anna Smith"}}));
   SocketLine line;
-  Launch launch{dir_.path, {{"WCPORTID", "1"}}, line.door, line.door, {}};
+  Launch launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}}, .stdin_fd = line.door, .stdout_fd = line.door};
   launch.stderr_fd = line.door;
   Door door(launch);
   ASSERT_TRUE(line.ReadUntil(kPrompt));

@@ -128,8 +128,9 @@ std::string CallAfterProbe(const CharsetCase& c) {
 TEST_P(CharsetCall, TheCallerGetsTheEntriesInTheCharacterSetTheProbeFound) {
   const CharsetCase& c = GetParam();
   dir_.Write("MIRAL.JUL", MonthFile(c.file));
-  Door door(Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, tcp_.door, tcp_.door, {}});
-  TelnetClient client(tcp_.caller);
+  Door door(Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, .stdin_fd = tcp_.door,
+                   .stdout_fd = tcp_.door});
+  TelnetClient client(tcp_);
   ASSERT_TRUE(client.ReadUntil(kProbe));
   steady_clock::time_point asked = steady_clock::now();
   // The caller types a date before the answer comes: the date prompt's flush drops it, as it

@@ -84,7 +84,7 @@ TEST(CommandLine, EveryArgumentFormServesTheCall) {
     ASSERT_EQ(pipe(keys), 0);
     ASSERT_EQ(write(keys[1], "\r", 1), 1);
     close(keys[1]);
-    Launch launch{dir.path, {}, keys[0], -1, {}};
+    Launch launch{.directory = dir.path, .stdin_fd = keys[0]};
     launch.arguments = c.arguments;
     Door door(launch);
     close(keys[0]);
@@ -101,7 +101,7 @@ TEST(CommandLine, HelpAndVersionPrintAndStartNoCall) {
     dir.Write("MIRALCON.CFG", "LOGFILE=door.log\r\n");
     int out[2];
     ASSERT_EQ(pipe(out), 0);
-    Launch launch{dir.path, {}, -1, out[1], {}};
+    Launch launch{.directory = dir.path, .stdout_fd = out[1]};
     launch.arguments = {"DOOR.SYS", argument};
     Door door(launch);
     close(out[1]);

@@ -11,6 +11,7 @@
 
 #include "e2e/door_process.h"
 #include "e2e/tmux_console.h"
+#include "support/wait_until.h"
 
 namespace vellorim::e2e {
 namespace {
@@ -155,7 +156,7 @@ TEST_F(ConsoleOnATerminal, AResizeRedrawsTheWholeScreen) {
 
   console.Resize(70, 12);
   ASSERT_TRUE(console.WaitFor("Security:  50"));
-  for (int tries = 0; tries < 100 && !console.Rows()[10].starts_with("    Vellorim"); ++tries) usleep(20000);
+  testing::WaitUntil([&] { return console.Rows()[10].starts_with("    Vellorim"); }, kGetsThere);
   rows = console.Rows();
   EXPECT_TRUE(rows[10].starts_with("    Vellorim")) << ::testing::PrintToString(rows);
   EXPECT_TRUE(rows[11].starts_with("    Anna Smith authorized until")) << rows[11];
@@ -216,8 +217,9 @@ class StalledConsole : public ConsoleOnATerminal {
     close(filler);
   }
   Launch OnStalledConsole() const {
-    return Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line_.name}, {"TERM", "xterm"}},
-                  -1, console_.near, {}};
+    return Launch{.directory = dir_.path,
+                  .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line_.name}, {"TERM", "xterm"}},
+                  .stdout_fd = console_.near.Get()};
   }
   Pty console_;
   Pty line_;
@@ -249,7 +251,7 @@ TEST_P(StalledConsoleEnding, NeitherHoldsUpTheCallerNorTheEnd) {
     door.Signal(GetParam());
   }
   EXPECT_EQ(door.ExitWithin(milliseconds(1000)), 0);
-  EXPECT_EQ(fcntl(console_.near, F_GETFL) & O_NONBLOCK, 0);  // the shell's terminal keeps its flags
+  EXPECT_EQ(fcntl(console_.near.Get(), F_GETFL) & O_NONBLOCK, 0);  // the shell's terminal keeps its flags
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, StalledConsoleEnding, ::testing::Values(SIGHUP, SIGTERM),

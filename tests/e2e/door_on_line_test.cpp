@@ -2,14 +2,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "e2e/door_process.h"
 #include "e2e/terminal_modes.h"
+#include "support/wait_until.h"
 
 namespace vellorim::e2e {
 namespace {
@@ -33,7 +36,7 @@ class DoorOnALine : public ::testing::Test {
                                      {15, "50"}, {19, "60"}, {20, "GR"}, {21, "0"}}));
   }
   Launch OnPty(const Pty& line) const {
-    return Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}, -1, -1, {}};
+    return Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}};
   }
   DoorDirectory dir_;
 };
@@ -81,7 +84,8 @@ TEST_F(DoorOnALine, ACallOnAPseudoTerminalGetsEveryByteUntranslated) {
 TEST_F(DoorOnALine, AFossilCallOnASocketAsStandardInputAndOutput) {
   dir_.Write("MIRALCON.CFG", "BBSNAME=Test Board\r\nFOSSIL=YES\r\n");
   SocketLine line;
-  Door door(Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, line.door, line.door, {}});
+  Door door(Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, .stdin_fd = line.door,
+                   .stdout_fd = line.door});
   ASSERT_TRUE(line.ReadUntil(kPrompt));
   size_t mark = line.received.size();
   line.Send("7/4\r");
@@ -96,7 +100,8 @@ TEST_F(DoorOnALine, AFossilCallOnASocketAsStandardInputAndOutput) {
 
 TEST_F(DoorOnALine, AFossilThatCannotServeThePortEndsTheCallAtOnce) {
   dir_.Write("MIRALCON.CFG", "FOSSIL=YES\r\n");
-  Door door(Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "0"}, {"VELLORIM_COM1", "/nonexistent/line"}}, -1, -1, {}});
+  Door door(Launch{.directory = dir_.path,
+                   .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}, {"VELLORIM_COM1", "/nonexistent/line"}}});
   EXPECT_EQ(door.ExitWithin(kQuick), 0);
 }
 
@@ -113,7 +118,8 @@ TEST_F(DoorOnALine, ACallerHangingUpAtThePromptEndsTheCallAtOnce) {
     SCOPED_TRACE("socket");
     dir_.Write("MIRALCON.CFG", "FOSSIL=YES\r\n");
     SocketLine line;
-    Door door(Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, line.door, line.door, {}});
+    Door door(Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, .stdin_fd = line.door,
+                     .stdout_fd = line.door});
     ASSERT_TRUE(line.ReadUntil(kPrompt));
     close(line.caller);
     line.caller = -1;
@@ -127,12 +133,19 @@ TEST_F(DoorOnALine, ACallerHangingUpWhileTheDoorIsSendingEndsTheCallAtOnce) {
   Pty line;
   Door door(OnPty(line));
   ASSERT_TRUE(line.ReadUntil(kPrompt));
-  fcntl(line.far, F_SETFL, O_NONBLOCK);
+  fcntl(line.far.Get(), F_SETFL, O_NONBLOCK);
   const std::string typing(4096, 'x');
-  auto until = std::chrono::steady_clock::now() + milliseconds(300);
-  while (std::chrono::steady_clock::now() < until) {
-    if (write(line.far, typing.data(), typing.size()) < 0) usleep(10000);
-  }
+  // Held in the middle of sending: waiting, and the caller's keys not all read.
+  auto held = [&] {
+    int unread = 0;
+    return ioctl(line.near.Get(), FIONREAD, &unread) == 0 && unread > 0 && door.WaitingWithin(milliseconds(30));
+  };
+  ASSERT_TRUE(testing::WaitUntil(
+      [&] {
+        if (write(line.far.Get(), typing.data(), typing.size()) < 0 && errno != EAGAIN) return false;
+        return held();
+      },
+      kGetsThere));
   line.HangUp();
   EXPECT_EQ(door.ExitWithin(kQuick), 0);
 }
@@ -238,7 +251,7 @@ TEST_F(DoorOnALine, ALocalCallScriptedThroughAPipe) {
     ASSERT_EQ(pipe(screen), 0);
     ASSERT_EQ(write(keys[1], script, std::strlen(script)), static_cast<ssize_t>(std::strlen(script)));
     close(keys[1]);
-    Door door(Launch{dir_.path, {}, keys[0], screen[1], {}});
+    Door door(Launch{.directory = dir_.path, .stdin_fd = keys[0], .stdout_fd = screen[1]});
     close(keys[0]);
     close(screen[1]);
     EXPECT_EQ(door.ExitWithin(kQuick), 0);

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -18,6 +19,9 @@
 #include <fstream>
 #include <sstream>
 #include <tuple>
+
+#include "support/process_state.h"
+#include "support/wait_until.h"
 
 namespace vellorim::e2e {
 namespace {
@@ -42,14 +46,9 @@ bool ReadSome(int fd, std::string& into, int limit_ms) {
 
 }  // namespace
 
-// The door is built beside the test binary; an absolute path, so the door can be started
-// from any directory, however the tests were started.
-std::string DoorBinary() {
-  const char* build = std::getenv("VELLORIM_BUILD_DIR");
-  std::filesystem::path directory = build ? std::filesystem::path(build)
-                                          : std::filesystem::read_symlink("/proc/self/exe").parent_path();
-  return (std::filesystem::absolute(directory) / "vellorim").string();
-}
+// The door is built beside the test binary (and the benchmarks); an absolute path, so the
+// door can be started from any directory, however the tests were started.
+std::string DoorBinary() { return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vellorim").string(); }
 
 DoorDirectory::DoorDirectory() {
   std::string pattern = (std::filesystem::temp_directory_path() / "vellorim-e2e-XXXXXX").string();
@@ -73,28 +72,18 @@ std::string DoorSys(const std::map<int, std::string>& lines) {
   return file;
 }
 
-Pty::Pty() {
-  far = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  grantpt(far);
-  unlockpt(far);
-  name = ptsname(far);
-  near = open(name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-}
-
 Pty::~Pty() {
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
   if (reader_.joinable()) reader_.join();
-  if (far >= 0) close(far);
-  close(near);
 }
 
 void Pty::Send(std::string_view bytes) const {
   size_t sent = 0;
   while (sent < bytes.size()) {
-    ssize_t n = write(far, bytes.data() + sent, bytes.size() - sent);
+    ssize_t n = write(far.Get(), bytes.data() + sent, bytes.size() - sent);
     if (n <= 0) return;
     sent += static_cast<size_t>(n);
   }
@@ -102,7 +91,7 @@ void Pty::Send(std::string_view bytes) const {
 
 void Pty::ReadFor(milliseconds limit) {
   std::string chunk;
-  ReadSome(far, chunk, static_cast<int>(limit.count()));
+  ReadSome(far.Get(), chunk, static_cast<int>(limit.count()));
   std::lock_guard lock(mutex_);
   received_ += chunk;
 }
@@ -137,14 +126,11 @@ std::string Pty::Received() {
   return received_;
 }
 
-void Pty::HangUp() {
-  close(far);
-  far = -1;
-}
+void Pty::HangUp() { far.Reset(); }
 
 termios Pty::NearModes() const {
   termios modes{};
-  tcgetattr(near, &modes);
+  tcgetattr(near.Get(), &modes);
   return modes;
 }
 
@@ -202,7 +188,7 @@ bool SocketLine::ReadUntil(std::string_view text, milliseconds limit, size_t fro
 }
 
 Launch WithConsole(Launch launch, const Pty& console) {
-  launch.stdin_fd = launch.stdout_fd = console.near;
+  launch.stdin_fd = launch.stdout_fd = console.near.Get();
   launch.env.emplace_back("TERM", "xterm");
   return launch;
 }
@@ -250,10 +236,7 @@ bool Listening(int port) {
 
 }  // namespace
 
-bool WaitForListener(int port) {
-  for (int tries = 0; tries < 150 && !Listening(port); ++tries) std::this_thread::sleep_for(milliseconds(20));
-  return Listening(port);
-}
+bool WaitForListener(int port) { return testing::WaitUntil([port] { return Listening(port); }, kGetsThere); }
 
 int ConnectTo(int port) {
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -264,6 +247,20 @@ int ConnectTo(int port) {
   if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
   close(fd);
   return -1;
+}
+
+// Seen twice in a row: a pseudo-terminal passes bytes on to the other side's queue a moment
+// after the write.
+bool TakenWithin(int sender, int receiver, milliseconds limit) {
+  bool seen_before = false;
+  return testing::WaitUntil(
+      [&] {
+        int unsent = 0, unread = 0;
+        bool seen = ioctl(sender, TIOCOUTQ, &unsent) == 0 && ioctl(receiver, FIONREAD, &unread) == 0 &&
+                    unsent == 0 && unread == 0;
+        return std::exchange(seen_before, seen) && seen;
+      },
+      limit);
 }
 
 std::string ReadToEnd(int fd) {
@@ -352,6 +349,10 @@ std::optional<int> Door::ExitWithin(milliseconds limit) {
     return std::nullopt;
   }
   return ending.si_code == CLD_EXITED ? ending.si_status : -1;
+}
+
+bool Door::WaitingWithin(milliseconds limit) const {
+  return testing::WaitUntilWaitingInPoll("/proc/" + std::to_string(pid_), limit);
 }
 
 void Door::Signal(int signal_number) const { kill(pid_, signal_number); }

@@ -15,9 +15,14 @@
 #include <utility>
 #include <vector>
 
+#include "support/pseudo_terminal.h"
+
 namespace vellorim::e2e {
 
 using std::chrono::milliseconds;
+
+// Generous: how long a loaded machine may take a door to get to a state a test waits for.
+inline constexpr milliseconds kGetsThere(5000);
 
 std::string DoorBinary();
 
@@ -36,9 +41,9 @@ std::string DoorSys(const std::map<int, std::string>& lines);
 
 // A pseudo-terminal: the test holds the far side (the caller's modem, or the operator's
 // terminal emulator) and keeps the near side open, as a board holds its line.
-class Pty {
+class Pty : public vellorim::testing::PseudoTerminal {
  public:
-  Pty();
+  Pty() = default;
   ~Pty();
   Pty(const Pty&) = delete;
   Pty& operator=(const Pty&) = delete;
@@ -51,10 +56,6 @@ class Pty {
   std::string Received();
   void HangUp();
   termios NearModes() const;
-
-  int far = -1;
-  int near = -1;
-  std::string name;
 
  private:
   void ReadFor(milliseconds limit);
@@ -82,12 +83,13 @@ struct SocketLine {
   std::string received;
 };
 
+// Built with designated initialisers that name only what differs from these defaults.
 struct Launch {
-  std::string directory;
-  std::vector<std::pair<std::string, std::string>> env;
+  std::string directory{};
+  std::vector<std::pair<std::string, std::string>> env{};
   int stdin_fd = -1;   // -1: /dev/null
   int stdout_fd = -1;  // -1: /dev/null
-  std::vector<std::string> prefix;  // a program that runs the door, such as faketime
+  std::vector<std::string> prefix{};  // a program that runs the door, such as faketime
   std::vector<std::string> arguments{};  // after the door's name
   std::vector<int> inherited{};  // descriptors the door keeps under their own numbers
   int stderr_fd = -1;  // -1: the test's own
@@ -113,6 +115,11 @@ std::string FileText(const std::string& path);
 // An operator log without the date and time that start each line.
 std::string Undated(const std::string& log);
 
+// Whether the receiving end of a line takes every byte written to the sending end within the
+// limit: none left in the sender's output queue (TIOCOUTQ) nor the receiver's input queue
+// (FIONREAD).
+bool TakenWithin(int sender, int receiver, milliseconds limit);
+
 // Everything a descriptor delivers until its end.
 std::string ReadToEnd(int fd);
 
@@ -128,7 +135,11 @@ class Door {
   // The exit code once the door has ended within the limit; -1 when it ended by a signal;
   // nothing while it still runs.
   std::optional<int> ExitWithin(milliseconds limit);
+  // Whether the door (started without a prefix) gets to wait in its poll loop within the
+  // limit, as far as the line lets it come.
+  bool WaitingWithin(milliseconds limit) const;
   void Signal(int signal_number) const;
+  pid_t Pid() const { return pid_; }  // of the prefix, when the launch has one
 
  private:
   pid_t pid_ = -1;

@@ -35,6 +35,7 @@ struct CallerEnd {
   std::function<void(milliseconds)> read_for;  // reads what arrives within the time
   std::function<const std::string&()> received;
   std::function<void()> hang_up;
+  std::function<bool()> taken;  // the door has read everything sent to it
 };
 
 CallerEnd On(Pty& line) {
@@ -42,7 +43,8 @@ CallerEnd On(Pty& line) {
   return {[&line](std::string_view bytes) { line.Send(bytes); },
           [&line](milliseconds limit) { line.ReadUntil("\x01 never sent", limit); },
           [&line, copy]() -> const std::string& { return *copy = line.Received(); },
-          [&line] { line.HangUp(); }};
+          [&line] { line.HangUp(); },
+          [&line] { return TakenWithin(line.far.Get(), line.near.Get(), kGetsThere); }};
 }
 
 CallerEnd On(SocketLine& line) {
@@ -52,7 +54,8 @@ CallerEnd On(SocketLine& line) {
           [&line] {
             close(line.caller);
             line.caller = -1;
-          }};
+          },
+          [&line] { return TakenWithin(line.caller, line.door, kGetsThere); }};
 }
 
 size_t Count(const std::string& text, const std::string& part) {
@@ -105,11 +108,12 @@ class LineFaults : public ::testing::Test {
   }
   Launch OnPty(const Pty& line) const {
     dir_.Write("MIRALCON.CFG", "BBSNAME=Test Board\r\nCTSCHECK=NO\r\n");
-    return Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}, -1, -1, {}};
+    return Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}};
   }
   Launch OnSocket(const SocketLine& line) const {
     dir_.Write("MIRALCON.CFG", "BBSNAME=Test Board\r\nFOSSIL=YES\r\n");
-    return Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, line.door, line.door, {}};
+    return Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, .stdin_fd = line.door,
+                  .stdout_fd = line.door};
   }
   // A display of about 120 KB, far more than a line holds.
   void WriteLongMonth() const {
@@ -191,7 +195,8 @@ TEST_P(HeldOutput, AHangUpWhileOutputIsHeldEndsTheCallAtOnce) {
     ASSERT_NE(caller.received().find(kDatePrompt), std::string::npos);
     if (!c.socket) caller.send(std::string(1, kXoff));
     caller.send(c.keys_at_first_prompt);
-    usleep(200000);  // the door gets as far as the held output lets it
+    ASSERT_TRUE(caller.taken());
+    ASSERT_TRUE(door.WaitingWithin(kGetsThere)) << "the door never got as far as the held output lets it";
     caller.hang_up();
     exit_code = door.ExitWithin(kEndsAtOnce);
   };
@@ -255,7 +260,7 @@ TEST_P(EndingSignal, EndsTheCallAtOnceAndRestoresTheTerminals) {
       ASSERT_TRUE(line.ReadUntil(kDatePrompt));
       line.Send("7/4\r");
       ASSERT_TRUE(line.ReadUntil("Displaying entries for July 4th."));
-      usleep(100000);  // the line fills, and the door waits in the middle of the display
+      ASSERT_TRUE(door.WaitingWithin(kGetsThere)) << "the line never filled";
       break;
     case Moment::LocalFailurePause:
       ASSERT_TRUE(console.ReadUntil("Enter date in the form MM/DD"));

@@ -9,6 +9,7 @@
 
 #include "e2e/door_process.h"
 #include "e2e/tmux_console.h"
+#include "support/wait_until.h"
 
 namespace vellorim::e2e {
 namespace {
@@ -43,7 +44,7 @@ TEST(OperatorKeys, ListTheKeysMoveTheTimeAndEndTheCall) {
   ASSERT_TRUE(console.WaitFor("Security:  50", milliseconds(5000)));  // the bar comes back
 
   console.Type("Up Up Down x");
-  for (int tries = 0; tries < 100 && AuthorizedMinute(console.Rows()[24]) == start; ++tries) usleep(20000);
+  testing::WaitUntil([&] { return AuthorizedMinute(console.Rows()[24]) != start; }, kGetsThere);
   EXPECT_EQ(AuthorizedMinute(console.Rows()[24]), (start + 1) % 1440) << console.Rows()[24];
 
   size_t prompt_at = line.Received().rfind(kPrompt);

@@ -12,10 +12,11 @@
 #include <iterator>
 #include <ostream>
 #include <string>
-#include <thread>
 
 #include "e2e/door_process.h"
 #include "e2e/tmux_console.h"
+#include "support/process_state.h"
+#include "support/wait_until.h"
 
 namespace vellorim::e2e {
 namespace {
@@ -32,11 +33,8 @@ bool Installed(const char* program) {
 Launch BehindSocat(const DoorDirectory& dir, int port, const std::string& exec_options) {
   std::string listen = "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr";
   // sh hands the door's path to socat as $0.
-  return Launch{dir.path,
-                {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", "stdio"}},
-                -1,
-                -1,
-                {"sh", "-c", "exec socat " + listen + " EXEC:\"$0\"" + exec_options}};
+  return Launch{.directory = dir.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", "stdio"}},
+                .prefix = {"sh", "-c", "exec socat " + listen + " EXEC:\"$0\"" + exec_options}};
 }
 
 // The script that a tmux window runs: the telnet program calling the port.
@@ -80,8 +78,15 @@ TEST_P(RealTelnetClient, TypesADateAnswersThePauseAndQuits) {
   ASSERT_TRUE(client.WaitFor(kPrompt, kQuick));
   client.Type("Up 7 Left / F2 4 Enter");
   ASSERT_TRUE(client.WaitFor(kPause, kQuick));
+  // The cursor keys reach the door (at least ESC [ B and ESC [ 6 ~) and it waits again;
+  // whatever they made it send would show within moments.
+  // socat runs the door in a child, or with nofork in its own process.
+  const pid_t called = testing::OnlyChild(door.Pid()).value_or(door.Pid());
+  uint64_t read_before = testing::BytesRead(called);
   client.Type("Down PageDown");
-  std::this_thread::sleep_for(milliseconds(300));
+  ASSERT_TRUE(testing::WaitUntil([&] { return testing::BytesRead(called) >= read_before + 7; }, kGetsThere));
+  ASSERT_TRUE(testing::WaitUntilWaitingInPoll("/proc/" + std::to_string(called), kGetsThere));
+  EXPECT_FALSE(client.WaitFor("In 1908 Someone", milliseconds(300)));
   std::vector<std::string> rows = client.Rows();
   // Echoed once, by the door, without the cursor and function keys; neither the Enter's
   // second byte nor a cursor key answered the paging prompt.

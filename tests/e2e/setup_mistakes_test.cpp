@@ -61,7 +61,7 @@ TEST(SetupMistakes, EachIsNamedInTheLog) {
     ASSERT_EQ(pipe(keys), 0);
     ASSERT_EQ(write(keys[1], c.keys.data(), c.keys.size()), static_cast<ssize_t>(c.keys.size()));
     close(keys[1]);
-    Door door(Launch{dir.path, {}, keys[0], -1, {}});
+    Door door(Launch{.directory = dir.path, .stdin_fd = keys[0]});
     close(keys[0]);
     EXPECT_EQ(door.ExitWithin(kWithPauses), 0);
     EXPECT_EQ(Undated(FileText(dir.path + "/door.log")), c.log);
@@ -79,7 +79,7 @@ TEST(SetupMistakes, ALogFileThatCannotBeOpenedIsSaidOnceOnStandardError) {
   ASSERT_EQ(pipe(errors), 0);
   ASSERT_EQ(write(keys[1], "\r", 1), 1);
   close(keys[1]);
-  Launch launch{dir.path, {}, keys[0], -1, {}};
+  Launch launch{.directory = dir.path, .stdin_fd = keys[0]};
   launch.stderr_fd = errors[1];
   Door door(launch);
   close(keys[0]);

@@ -13,6 +13,7 @@
 #include "e2e/door_process.h"
 #include "e2e/terminal_modes.h"
 #include "e2e/tmux_console.h"
+#include "support/wait_until.h"
 
 namespace vellorim::e2e {
 namespace {
@@ -31,11 +32,11 @@ class TwoDoorsOnOneTerminal : public ::testing::TestWithParam<bool> {
     // The shell's terminal as a listener finds it: canonical, echoing, with signals.
     termios modes = console_.NearModes();
     modes.c_lflag |= ICANON | ECHO | ISIG;
-    tcsetattr(console_.near, TCSANOW, &modes);
+    tcsetattr(console_.near.Get(), TCSANOW, &modes);
     console_.KeepReading();
   }
   Launch NodeOn(const Pty& line, int node) const {
-    Launch launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}, -1, -1, {}};
+    Launch launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}};
     launch.arguments = {"node" + std::to_string(node)};
     return WithConsole(launch, console_);
   }
@@ -135,16 +136,18 @@ TEST(ListenerInATerminal, TwoCallersAtOnceLeaveTheTerminalAsItWas) {
   ASSERT_TRUE(ReadUntil(second, second_received, " Returning to main menu.", milliseconds(4000), 0));
   close(second);
   std::string log;
-  for (int tries = 0; tries < 200; ++tries, usleep(20000)) {
-    log = FileText(dir.path + "/door.log");
-    if (log.find("ended: caller left") != std::string::npos && log.find("ended: carrier lost") != std::string::npos) break;
-  }
+  testing::WaitUntil(
+      [&] {
+        log = FileText(dir.path + "/door.log");
+        return log.find("ended: caller left") != std::string::npos && log.find("ended: carrier lost") != std::string::npos;
+      },
+      kGetsThere);
   EXPECT_NE(log.find("Vellorim node 1: Another door has this terminal as its console: none for this call.\n"),
             std::string::npos)
       << log;
   EXPECT_EQ(log.find("Another door"), log.rfind("Another door")) << log;
   // The end of the call is logged before the door gives the terminal back and exits.
-  for (int tries = 0; tries < 150 && ModesOf(terminal).c_lflag != found.c_lflag; ++tries) usleep(20000);
+  testing::WaitUntil([&] { return ModesOf(terminal).c_lflag == found.c_lflag; }, kGetsThere);
   ExpectSameModes(ModesOf(terminal), found);
 }
 

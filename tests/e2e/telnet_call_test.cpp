@@ -80,7 +80,8 @@ class TelnetLineCall : public ::testing::Test {
   std::unique_ptr<Door> StartOnTcp(const std::string& config) {
     dir_.Write("MIRALCON.CFG", "FOSSIL=YES\r\n" + config);
     return std::make_unique<Door>(
-        Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, tcp_.door, tcp_.door, {}});
+        Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, .stdin_fd = tcp_.door,
+               .stdout_fd = tcp_.door});
   }
   DoorDirectory dir_;
   SocketLine tcp_{SocketLine::Family::Tcp};
@@ -114,13 +115,14 @@ TEST_P(TelnetNegotiation, AWholeCallInCharacterMode) {
     bool yes = c.kind == LineKind::UnixSocketWithTelnetYes;
     dir_.Write("MIRALCON.CFG", yes ? "FOSSIL=YES\r\ntelnet= yes \r\n" : "FOSSIL=YES\r\n");
     door = std::make_unique<Door>(
-        Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, unix_line.door, unix_line.door, {}});
+        Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, .stdin_fd = unix_line.door,
+               .stdout_fd = unix_line.door});
     caller = unix_line.caller;
   } else {
     dir_.Write("MIRALCON.CFG", "TELNET=YES\r\n");
     door = std::make_unique<Door>(
-        Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", pty.name}}, -1, -1, {}});
-    caller = pty.far;
+        Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", pty.name}}});
+    caller = pty.far.Get();
     line_name = pty.name;
   }
   TelnetClient client(caller);
@@ -170,15 +172,15 @@ class TelnetEnter : public TelnetLineCall, public ::testing::WithParamInterface<
 TEST_P(TelnetEnter, IsOneKeyAtTheDatePromptAndAtThePagingPrompt) {
   const EnterCase& c = GetParam();
   std::unique_ptr<Door> door = StartOnTcp("");
-  TelnetClient client(tcp_.caller);
+  TelnetClient client(tcp_);
   std::string opening = DoorOffers() + Banner("standard input/output") + kPrompt;
   ASSERT_TRUE(client.ReadUntil(opening));
-  client.SendSplit("7/4" + c.first, c.second);
+  ASSERT_TRUE(client.SendSplit("7/4" + c.first, c.second));
   ASSERT_TRUE(client.ReadUntil(kPause, kQuick, opening.size()));
   EXPECT_TRUE(client.QuietFor(kPauseHolds)) << "the Enter's second byte answered the paging prompt";
-  client.SendSplit(c.first, c.second);
+  ASSERT_TRUE(client.SendSplit(c.first, c.second));
   ASSERT_TRUE(client.ReadUntil(kRestOfDisplay, kQuick, opening.size()));
-  client.SendSplit(c.first, c.second);
+  ASSERT_TRUE(client.SendSplit(c.first, c.second));
   EXPECT_EQ(door->ExitWithin(kWithGoodbyePause), 0);
   client.ReadUntil(kGoodbye, kQuick, opening.size());
   EXPECT_EQ(client.received, opening + FirstPage("\xFF\xFF") + Erased(32) + kRestOfDisplay + kGoodbye);
@@ -198,13 +200,13 @@ std::string Opening() { return DoorOffers() + Banner("standard input/output") + 
 // trace: nothing echoed, nothing kept, the paging prompt still waits.
 TEST_F(TelnetLineCall, EscapeSequencesAreDroppedAtBothPrompts) {
   std::unique_ptr<Door> door = StartOnTcp("");
-  TelnetClient client(tcp_.caller);
+  TelnetClient client(tcp_);
   std::string opening = Opening();
   ASSERT_TRUE(client.ReadUntil(opening));
   client.Send("\x1b[A7\x1b[D/\x1bOP4\x1b[15;2~\r");
   ASSERT_TRUE(client.ReadUntil(kPause, kQuick, opening.size()));
   client.Send("\x1b[B\x1b[6~");
-  client.SendSplit("\x1b", "");  // Esc alone, and the line goes quiet
+  ASSERT_TRUE(client.SendSplit("\x1b", ""));  // Esc alone, and the line goes quiet
   EXPECT_TRUE(client.QuietFor(kPauseHolds)) << "an escape sequence answered the paging prompt";
   ContinueThenQuit(client, *door, opening.size(), "\r");
   EXPECT_EQ(client.received, opening + FirstPage("\xFF\xFF") + "C" + Erased(33) + kRestOfDisplay + kGoodbye);
@@ -214,13 +216,10 @@ TEST_F(TelnetLineCall, EscapeSequencesAreDroppedAtBothPrompts) {
 // the one before: they still make one key, and no letter of it is echoed.
 TEST_F(TelnetLineCall, AnEscapeSequenceArrivingByteByByteIsStillOneKey) {
   std::unique_ptr<Door> door = StartOnTcp("");
-  TelnetClient client(tcp_.caller);
+  TelnetClient client(tcp_);
   std::string opening = Opening();
   ASSERT_TRUE(client.ReadUntil(opening));
-  for (char c : std::string("7\x1b[D/4")) {
-    client.Send(std::string(1, c));
-    usleep(30000);
-  }
+  for (char c : std::string("7\x1b[D/4")) ASSERT_TRUE(client.SendAndWaitTaken(std::string(1, c)));
   client.Send("\r");
   ASSERT_TRUE(client.ReadUntil(kPause, kQuick, opening.size()));
   ContinueThenQuit(client, *door, opening.size(), "\r");
@@ -231,7 +230,7 @@ TEST_F(TelnetLineCall, AnEscapeSequenceArrivingByteByByteIsStillOneKey) {
 // not of the date, not of its Enter, not of the paging answer, which is erased all the same.
 TEST_F(TelnetLineCall, DontEchoMeansTheDoorEchoesNothing) {
   std::unique_ptr<Door> door = StartOnTcp("");
-  TelnetClient client(tcp_.caller);
+  TelnetClient client(tcp_);
   std::string opening = Opening();
   ASSERT_TRUE(client.ReadUntil(opening));
   client.Send(Command(kDont, kEcho) + "7/4\r\n");
@@ -245,7 +244,7 @@ TEST_F(TelnetLineCall, DontEchoMeansTheDoorEchoesNothing) {
 // them: the subnegotiation is thrown away whole and only the date arrives as keys.
 TEST_F(TelnetLineCall, AnOverlongSubnegotiationIsThrownAwayWhole) {
   std::unique_ptr<Door> door = StartOnTcp("");
-  TelnetClient client(tcp_.caller);
+  TelnetClient client(tcp_);
   std::string opening = Opening();
   ASSERT_TRUE(client.ReadUntil(opening));
   client.Send(Command(kSb, kTerminalType) + std::string(20000, 'x') + Command(kSe) + "7/4\r");
@@ -260,7 +259,7 @@ TEST_F(TelnetLineCall, AnOverlongSubnegotiationIsThrownAwayWhole) {
 // its own and answers the paging prompt, and IAC bytes are keys like any other.
 TEST_F(TelnetLineCall, TelnetNoKeepsEveryByteAsItIs) {
   std::unique_ptr<Door> door = StartOnTcp("TELNET=no\r\n");
-  TelnetClient client(tcp_.caller);
+  TelnetClient client(tcp_);
   std::string opening = Banner("standard input/output") + kPrompt;
   ASSERT_TRUE(client.ReadUntil(opening));
   client.Send("7/4\r\n");
@@ -279,7 +278,7 @@ TEST_F(TelnetLineCall, TelnetNoKeepsEveryByteAsItIs) {
 // A closed connection is a hang-up, on a telnet line as on any other.
 TEST_F(TelnetLineCall, AClosedConnectionEndsTheCallAtOnce) {
   std::unique_ptr<Door> door = StartOnTcp("TELNET=YES\r\n");
-  TelnetClient client(tcp_.caller);
+  TelnetClient client(tcp_);
   ASSERT_TRUE(client.ReadUntil(kPrompt));
   client.Send("7" + Command(kIp));
   close(tcp_.caller);

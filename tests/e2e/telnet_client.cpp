@@ -3,8 +3,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <thread>
-
 #include "e2e/door_process.h"
 
 namespace vellorim::e2e {
@@ -24,10 +22,15 @@ void TelnetClient::Send(std::string_view bytes) const {
   }
 }
 
-void TelnetClient::SendSplit(std::string_view first, std::string_view second) const {
-  Send(first);
-  std::this_thread::sleep_for(milliseconds(100));
+bool TelnetClient::SendAndWaitTaken(std::string_view bytes) const {
+  Send(bytes);
+  return TakenWithin(fd_, door_end_, kGetsThere);
+}
+
+bool TelnetClient::SendSplit(std::string_view first, std::string_view second) const {
+  if (!SendAndWaitTaken(first)) return false;
   Send(second);
+  return true;
 }
 
 bool TelnetClient::ReadUntil(std::string_view text, milliseconds limit, size_t from) {

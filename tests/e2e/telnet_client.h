@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "e2e/door_process.h"
+
 namespace vellorim::e2e {
 
 using std::chrono::milliseconds;
@@ -31,14 +33,21 @@ inline std::string DoorOffers() {
 class TelnetClient {
  public:
   explicit TelnetClient(int fd) : fd_(fd) {}
+  // On the caller's end of a socket line, knowing the door's end, so that a send can wait
+  // until the door has read it.
+  explicit TelnetClient(const SocketLine& line) : fd_(line.caller), door_end_(line.door) {}
 
   // What a client in character mode asks at connect: the door to echo and to suppress
   // go-ahead, itself to suppress go-ahead; and its window size and terminal type.
   static std::string CharacterModeRequests();
 
   void Send(std::string_view bytes) const;
-  // Sends the bytes in two writes with a pause between, so the door reads them apart.
-  void SendSplit(std::string_view first, std::string_view second) const;
+  // Sends the bytes and waits until the door has read them all (on a socket line); false when
+  // it did not within a few seconds.
+  [[nodiscard]] bool SendAndWaitTaken(std::string_view bytes) const;
+  // Sends the bytes in two writes, the second once the door has read the first, so the door
+  // reads them apart (on a socket line); false when it did not read the first.
+  [[nodiscard]] bool SendSplit(std::string_view first, std::string_view second) const;
   // Reads until what the door sent contains text after position from; false at the limit.
   bool ReadUntil(std::string_view text, milliseconds limit = milliseconds(3000), size_t from = 0);
   // Waits the time and tells whether the door sent nothing meanwhile.
@@ -48,6 +57,7 @@ class TelnetClient {
 
  private:
   int fd_;
+  int door_end_ = -1;
 };
 
 }  // namespace vellorim::e2e

@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
+
+#include "support/wait_until.h"
 
 namespace vellorim::e2e {
 namespace {
@@ -21,16 +22,6 @@ std::string Run(const std::string& command) {
     pclose(pipe);
   }
   return output;
-}
-
-template <typename Check>
-bool WaitUntil(Check check, std::chrono::milliseconds limit) {
-  auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!check()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
 }
 
 }  // namespace
@@ -74,7 +65,7 @@ std::vector<std::string> TmuxConsole::Rows(bool with_attributes) const {
 }
 
 bool TmuxConsole::WaitFor(const std::string& text, std::chrono::milliseconds limit) const {
-  return WaitUntil([&] {
+  return testing::WaitUntil([&] {
     for (const std::string& row : Rows()) {
       if (row.find(text) != std::string::npos) return true;
     }
@@ -97,7 +88,7 @@ std::string TmuxConsole::Format(const std::string& format) const {
 
 std::optional<int> TmuxConsole::ExitCode(std::chrono::milliseconds limit) const {
   std::string status;
-  bool ended = WaitUntil([&] {
+  bool ended = testing::WaitUntil([&] {
     std::ifstream(exit_file_) >> status;
     return !status.empty();
   }, limit);

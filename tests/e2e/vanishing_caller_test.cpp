@@ -65,7 +65,7 @@ class VanishingCaller : public ::testing::Test {
                                      {19, minutes}, {20, "GR"}, {21, page_length}}));
   }
   Launch OnPty(const Pty& line) const {
-    return Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}, -1, -1, {}};
+    return Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}};
   }
   std::string Log() const {
     std::ifstream in(dir_.path + "/door.log");
@@ -144,7 +144,7 @@ TEST_F(VanishingCaller, ATcpLineIsProbedByKeepalive) {
   SocketLine line(SocketLine::Family::Tcp);
   dir_.Write("DOOR32.SYS", "2\r\n" + std::to_string(line.door) +
                                "\r\n38400\r\nMystic 1.12\r\n12\r\nAnna Smith\r\nanna\r\n50\r\n60\r\n1\r\n3\r\n");
-  Launch launch{dir_.path, {}, -1, -1, {}};
+  Launch launch{.directory = dir_.path};
   launch.inherited = {line.door};
   launch.arguments = {"DOOR32.SYS"};
   Door door(launch);
@@ -199,10 +199,11 @@ TEST_F(VanishingCaller, APipeLineWithStalledOutputEndsWhenTheKeyPipeCloses) {
   ASSERT_EQ(pipe2(keys, O_CLOEXEC), 0);
   ASSERT_EQ(pipe2(screen, O_CLOEXEC), 0);
   FillPipe(screen[1]);
-  Door door(Launch{dir_.path, {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, keys[0], screen[1], {}});
+  Door door(Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, .stdin_fd = keys[0],
+                   .stdout_fd = screen[1]});
   close(keys[0]);
   close(screen[1]);
-  usleep(300000);  // the door is stuck at its first output
+  ASSERT_TRUE(door.WaitingWithin(kGetsThere)) << "the door never got stuck at its first output";
   EXPECT_EQ(door.ExitWithin(milliseconds(0)), std::nullopt);
   close(keys[1]);
   EXPECT_EQ(door.ExitWithin(kWithin), 0);
@@ -285,7 +286,7 @@ TEST_F(VanishingCaller, ALineThatIsNoTerminalNorConnectedSocketIsAPortError) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::remove((dir_.path + "/door.log").c_str());
-    Launch launch{dir_.path, {}, -1, -1, {}};
+    Launch launch{.directory = dir_.path};
     std::string named;
     int handle = -1;
     if (c.open_handle) {

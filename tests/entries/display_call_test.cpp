@@ -189,7 +189,7 @@ TEST_F(DisplayCall, CarrierLossDuringADisplayEndsTheCall) {
 
 // A caller in colour with a page length of 8 stops a display in the middle of a long entry;
 // the entry ends, the next prompt follows, and the next display runs to its end.
-TEST(DisplayCallInColour, StopInsideALongEntryThenTheNextDate) {
+TEST(DisplayCallInColor, StopInsideALongEntryThenTheNextDate) {
   CallHarness call;
   call.WriteFile("MIRALCON.CFG", "BBSNAME=Test Board\r\n");
   call.host.environment = {{"WCPORTID", "1"}, {"WCIRQID", "4"}};

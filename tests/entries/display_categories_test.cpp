@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "entries/display.h"
 #include "entries/display_line.h"
+#include "entries/search_entries.h"
+#include "entries/show_categories.h"
 
 namespace vellorim::testing {
 namespace {
@@ -229,7 +230,7 @@ TEST(ShowCategoriesStop, ACategoryOfShortEntriesEndsAfterItsHeading) {
   EXPECT_EQ(line.call.Sent(), Heading("Notables who died on this date ..."));
 }
 
-TEST(ShowCategoriesColour, WithoutColourEveryLineIsLightGrayAndNoSequenceIsSent) {
+TEST(ShowCategoriesColor, WithoutColorEveryLineIsLightGrayAndNoSequenceIsSent) {
   DisplayLine line;
   Caller.AnsiColor = false;
   Terminal.ColorSequences = {};

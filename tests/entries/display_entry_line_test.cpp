@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/records.h"
-#include "entries/display.h"
 #include "entries/display_line.h"
+#include "entries/show_categories.h"
 
 namespace vellorim::testing {
 namespace {
@@ -149,7 +149,7 @@ TEST(SendEntryLine, LocalScreenShowsEachPieceOnItsOwnRowInLightCyan) {
   EXPECT_EQ(line.call.host.screen.CursorRow(), 3);
 }
 
-TEST(SendEntryLine, WithoutColourNoSequenceReachesTheCaller) {
+TEST(SendEntryLine, WithoutColorNoSequenceReachesTheCaller) {
   DisplayLine line;
   Caller.AnsiColor = false;
   SendEntryLine("x");

@@ -8,8 +8,6 @@
 #include <string_view>
 
 #include "core/records.h"
-#include "entries/display.h"
-#include "entries/entry_tables.h"
 #include "terminal/caller_line.h"
 
 namespace vellorim::testing {
@@ -24,7 +22,7 @@ inline const std::string kClosing = Shown(" ") + kCrLf;
 
 struct DisplayLine : CallerLine {
   DisplayLine() {
-    WithColour();
+    WithColor();
     Config.BbsName = "Test Board";
   }
 };

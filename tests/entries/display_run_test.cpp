@@ -5,8 +5,8 @@
 #include <string>
 
 #include "calendar/calendar.h"
-#include "entries/display.h"
 #include "entries/display_line.h"
+#include "entries/run_display.h"
 
 namespace vellorim::testing {
 namespace {

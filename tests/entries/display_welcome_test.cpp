@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "caller/caller_profile.h"
-#include "entries/display.h"
+#include "core/records.h"
 #include "entries/display_line.h"
+#include "entries/show_welcome.h"
 
 namespace vellorim::testing {
 namespace {
@@ -41,7 +41,7 @@ TEST(ShowWelcome, GreetsTheCallerAndNamesTheKit) {
 
 // The screen clear leaves the cursor at the end of the window's bottom row, so the banner's
 // first blank lands in column 80 there and the rest scrolls up from the bottom row.
-TEST(ShowWelcome, LocalScreenShowsTheBannerInItsColoursAtTheFootOfTheWindow) {
+TEST(ShowWelcome, LocalScreenShowsTheBannerInItsColorsAtTheFootOfTheWindow) {
   DisplayLine line;
   Caller.FirstName = "Anna";
   ShowWelcome();

@@ -7,9 +7,9 @@
 
 #include "calendar/calendar.h"
 #include "control/read_config.h"
-#include "entries/entry_search.h"
+#include "core/records.h"
 #include "entries/entry_line.h"
-#include "entries/entry_tables.h"
+#include "entries/entry_search.h"
 #include "support/call_harness.h"
 
 namespace vellorim::testing {

@@ -4,6 +4,7 @@
 
 #include "calendar/calendar.h"
 #include "control/read_config.h"
+#include "entries/search_entries.h"
 
 namespace vellorim::testing {
 

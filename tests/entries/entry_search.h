@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "entries/entry_tables.h"
+#include "core/records.h"
 #include "support/call_harness.h"
 
 namespace vellorim::testing {

@@ -8,8 +8,9 @@
 
 #include "calendar/calendar.h"
 #include "control/read_config.h"
+#include "core/records.h"
 #include "entries/entry_search.h"
-#include "entries/entry_tables.h"
+#include "entries/search_entries.h"
 #include "support/call_harness.h"
 
 namespace vellorim::testing {

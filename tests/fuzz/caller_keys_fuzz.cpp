@@ -13,7 +13,7 @@ namespace {
 void CheckSequence(std::string_view bytes) {
   vellorim::EscapeSequence escape = vellorim::ParseEscapeSequence(bytes);
   if (escape.kind != vellorim::EscapeSequence::Kind::Complete) return;
-  if (escape.length < 3 || escape.length > bytes.size() || escape.length > vellorim::kMaxEscapeSequenceLength) {
+  if (escape.length < 3 || escape.length > bytes.size() || escape.length > vellorim::kEscapeSequenceLengthLimit) {
     std::abort();
   }
   if (escape.final_byte != bytes[escape.length - 1] || escape.parameters.size() != escape.length - 3) std::abort();

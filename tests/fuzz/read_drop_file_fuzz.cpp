@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "caller/caller_profile.h"
+#include "core/records.h"
+#include "caller/read_drop_file.h"
 #include "core/diversions.h"
 #include "fuzz/fuzz_door.h"
 

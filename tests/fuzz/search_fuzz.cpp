@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "core/records.h"
-#include "entries/display.h"
-#include "entries/entry_files.h"
+#include "entries/run_display.h"
+#include "entries/search_entries.h"
 #include "fuzz/fuzz_door.h"
 
 namespace {

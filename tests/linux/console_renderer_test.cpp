@@ -15,6 +15,7 @@
 #include "linux/drawing_file.h"
 #include "linux/terminal_grid.h"
 #include "linux/terminfo.h"
+#include "support/pseudo_terminal.h"
 
 namespace vellorim {
 namespace {
@@ -40,7 +41,7 @@ class RendererOnFile {
 };
 
 // Every byte value, in every foreground and background colour, somewhere on the screen.
-PcScreen EveryGlyphAndColour() {
+PcScreen EveryGlyphAndColor() {
   PcScreen screen;
   for (int row = 1; row <= PcScreen::kRows; ++row) {
     for (int column = 1; column <= PcScreen::kColumns; ++column) {
@@ -59,10 +60,10 @@ struct TerminalCase {
 
 class RendererOnTerminal : public ::testing::TestWithParam<TerminalCase> {};
 
-TEST_P(RendererOnTerminal, DrawsEveryCellAsItsGlyphInItsColours) {
+TEST_P(RendererOnTerminal, DrawsEveryCellAsItsGlyphInItsColors) {
   RendererOnFile console(GetParam().name);
   ASSERT_TRUE(console.Available());
-  PcScreen screen = EveryGlyphAndColour();
+  PcScreen screen = EveryGlyphAndColor();
   TerminalGrid grid;
   ASSERT_TRUE(grid.Replay(console.Draw(screen)));
   for (int row = 1; row <= PcScreen::kRows; ++row) {
@@ -127,38 +128,30 @@ TEST(ConsoleRenderer, TheFinalScreenStaysWithTheAttributesResetAndTheCursorBelow
 class RendererOnPty {
  public:
   RendererOnPty(int rows, int columns) {
-    far_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    grantpt(far_);
-    unlockpt(far_);
-    near_ = open(ptsname(far_), O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios modes{};
-    tcgetattr(near_, &modes);
+    tcgetattr(pty_.near.Get(), &modes);
     cfmakeraw(&modes);
-    tcsetattr(near_, TCSANOW, &modes);
+    tcsetattr(pty_.near.Get(), TCSANOW, &modes);
     Resize(rows, columns);
     setenv("TERM", "xterm", 1);
-    EXPECT_TRUE(terminfo::Load(near_));
-    renderer = ConsoleRenderer::ForTerminal(near_);
+    EXPECT_TRUE(terminfo::Load(pty_.near.Get()));
+    renderer = ConsoleRenderer::ForTerminal(pty_.near.Get());
   }
-  ~RendererOnPty() {
-    renderer.reset();
-    close(near_);
-    close(far_);
-  }
+  ~RendererOnPty() { renderer.reset(); }  // before its terminal closes
   void Resize(int rows, int columns) const {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
-    ioctl(near_, TIOCSWINSZ, &size);
+    ioctl(pty_.near.Get(), TIOCSWINSZ, &size);
   }
   // Everything the terminal has been sent and not yet read (the pseudo-terminal passes it on
   // in pieces: it has all arrived when nothing more comes for a while).
   std::string Read() const {
     std::string bytes;
     char buffer[4096];
-    pollfd input{far_, POLLIN, 0};
+    pollfd input{pty_.far.Get(), POLLIN, 0};
     while (poll(&input, 1, 50) > 0 && (input.revents & POLLIN) != 0) {
-      ssize_t n = read(far_, buffer, sizeof buffer);
+      ssize_t n = read(pty_.far.Get(), buffer, sizeof buffer);
       if (n <= 0) break;
       bytes.append(buffer, static_cast<size_t>(n));
     }
@@ -177,8 +170,7 @@ class RendererOnPty {
   std::unique_ptr<ConsoleRenderer> renderer;
 
  private:
-  int far_ = -1;
-  int near_ = -1;
+  testing::PseudoTerminal pty_;
 };
 
 // A screen whose every cell differs from the cell of the screen of another number.
@@ -259,7 +251,7 @@ class RendererOfSize : public ::testing::TestWithParam<SizeCase> {};
 TEST_P(RendererOfSize, ShowsTheBottomRowsAndTheColumnsAroundTheCursor) {
   const SizeCase& c = GetParam();
   RendererOnPty console(c.rows, c.columns);
-  PcScreen screen = EveryGlyphAndColour();
+  PcScreen screen = EveryGlyphAndColor();
   screen.MoveCursor(23, c.cursor_column);
   TerminalGrid grid;
   ASSERT_TRUE(grid.Replay(console.Drawn(screen, c.before_wait)));
@@ -280,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RendererOfSize,
 // A resize or a moved view draws every cell again; a resize clears the terminal first.
 TEST(ConsoleRenderer, AResizeOrAMovedViewDrawsEverythingAgain) {
   RendererOnPty console(20, 60);
-  PcScreen screen = EveryGlyphAndColour();
+  PcScreen screen = EveryGlyphAndColor();
   screen.MoveCursor(23, 58);
   console.Drawn(screen, true);
 

@@ -26,8 +26,8 @@ TEST(LineModes, RawWithTheFormatSpeedAndFlowControlAskedFor) {
     tcflag_t iflag;  // of IXON | IXOFF
     speed_t speed;
   };
-  constexpr Parity kNone = Parity::None, kOdd = Parity::Odd, kEven = Parity::Even;
-  constexpr FlowControl kNoFlow = FlowControl::None, kXon = FlowControl::XonXoff, kRts = FlowControl::RtsCts;
+  constexpr LineParity kNone = LineParity::None, kOdd = LineParity::Odd, kEven = LineParity::Even;
+  constexpr LineFlowControl kNoFlow = LineFlowControl::None, kXon = LineFlowControl::XonXoff, kRts = LineFlowControl::RtsCts;
   const Case cases[] = {
       {"8N1 at 19200", {8, kNone, 0, 19200, kNoFlow}, false, CS8 | CLOCAL, 0, B19200},
       {"7E1 at 2400", {7, kEven, 0, 2400, kNoFlow}, false, CS7 | PARENB | CLOCAL, 0, B2400},
@@ -41,7 +41,7 @@ TEST(LineModes, RawWithTheFormatSpeedAndFlowControlAskedFor) {
        B9600},
       {"a FOSSIL request keeps speed and format", {7, kEven, 2, 2400, kRts, true}, false, CS8 | CRTSCTS | CLOCAL, 0,
        B9600},
-      {"a line the board handed over keeps speed and format", {7, kEven, 2, 2400, kRts, false, Telnet::Off, 5}, false,
+      {"a line the board handed over keeps speed and format", {7, kEven, 2, 2400, kRts, false, TelnetMode::Off, 5}, false,
        CS8 | CRTSCTS | CLOCAL, 0, B9600},
       {"modem lines: DCD counts", {8, kNone, 0, 9600, kNoFlow}, true, CS8, 0, B9600},
   };
@@ -65,8 +65,8 @@ TEST(LineModes, RawWithTheFormatSpeedAndFlowControlAskedFor) {
 TEST(LineModes, SpeedZeroKeepsTheCharacterFormatAsFound) {
   termios found = CookedLine();
   found.c_cflag = (found.c_cflag & ~CSIZE) | CS7 | PARENB | CSTOPB;
-  for (const LineSettings& settings : {LineSettings{8, Parity::None, 0, 0}, LineSettings{0, Parity::None, 0, 0},
-                                       LineSettings{5, Parity::Odd, 0, 0}}) {
+  for (const LineSettings& settings : {LineSettings{8, LineParity::None, 0, 0}, LineSettings{0, LineParity::None, 0, 0},
+                                       LineSettings{5, LineParity::Odd, 0, 0}}) {
     termios modes = LineModes(found, settings, false);
     EXPECT_EQ(modes.c_cflag & (CSIZE | PARENB | PARODD | CSTOPB), tcflag_t{CS7 | PARENB | CSTOPB});
     EXPECT_EQ(cfgetospeed(&modes), B9600);
@@ -74,12 +74,12 @@ TEST(LineModes, SpeedZeroKeepsTheCharacterFormatAsFound) {
 }
 
 TEST(LineModes, OnlyARateWithoutAConstantNeedsTermios2) {
-  EXPECT_TRUE(NeedsArbitrarySpeed({8, Parity::None, 0, 14400}));
-  EXPECT_TRUE(NeedsArbitrarySpeed({8, Parity::None, 0, 7200}));
-  EXPECT_FALSE(NeedsArbitrarySpeed({8, Parity::None, 0, 19200}));
-  EXPECT_FALSE(NeedsArbitrarySpeed({8, Parity::None, 0, 0}));
-  EXPECT_FALSE(NeedsArbitrarySpeed({8, Parity::None, 0, -300}));
-  EXPECT_FALSE(NeedsArbitrarySpeed({8, Parity::None, 0, 14400, FlowControl::None, true}));  // FOSSIL keeps it
+  EXPECT_TRUE(NeedsArbitrarySpeed({8, LineParity::None, 0, 14400}));
+  EXPECT_TRUE(NeedsArbitrarySpeed({8, LineParity::None, 0, 7200}));
+  EXPECT_FALSE(NeedsArbitrarySpeed({8, LineParity::None, 0, 19200}));
+  EXPECT_FALSE(NeedsArbitrarySpeed({8, LineParity::None, 0, 0}));
+  EXPECT_FALSE(NeedsArbitrarySpeed({8, LineParity::None, 0, -300}));
+  EXPECT_FALSE(NeedsArbitrarySpeed({8, LineParity::None, 0, 14400, LineFlowControl::None, true}));  // FOSSIL keeps it
 }
 
 }  // namespace

@@ -17,13 +17,16 @@
 #include <string>
 #include <thread>
 
+#include "support/process_state.h"
+#include "support/pseudo_terminal.h"
+
 namespace vellorim {
 namespace {
 
 // Line settings from the numbers the door passes.
 LineSettings Settings(int16_t data_bits, int16_t parity, int16_t stop_bits, int32_t speed, int16_t flow_control,
                       int16_t fossil) {
-  return {data_bits, static_cast<Parity>(parity), stop_bits, speed, static_cast<FlowControl>(flow_control),
+  return {data_bits, static_cast<LineParity>(parity), stop_bits, speed, static_cast<LineFlowControl>(flow_control),
           fossil != 0};
 }
 
@@ -32,19 +35,11 @@ LineSettings Settings(int16_t data_bits, int16_t parity, int16_t stop_bits, int3
 class KitOnPseudoTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    caller_ = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(caller_, 0);
-    ASSERT_EQ(grantpt(caller_), 0);
-    ASSERT_EQ(unlockpt(caller_), 0);
-    line_name_ = ptsname(caller_);
-    line_ = open(line_name_.c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(line_, 0);
-    setenv("VELLORIM_COM1", line_name_.c_str(), 1);
+    ASSERT_TRUE(pty_.near.Valid());
+    setenv("VELLORIM_COM1", pty_.name.c_str(), 1);
   }
   void TearDown() override {
     kit_.Close();
-    if (caller_ >= 0) close(caller_);
-    close(line_);
     unsetenv("VELLORIM_COM1");
   }
 
@@ -55,16 +50,16 @@ class KitOnPseudoTerminal : public ::testing::Test {
   }
   termios LineModes() {
     termios modes{};
-    EXPECT_EQ(tcgetattr(line_, &modes), 0);
+    EXPECT_EQ(tcgetattr(pty_.near.Get(), &modes), 0);
     return modes;
   }
   // What the caller's side receives within a short time.
   std::string CallerReceives() {
     std::string bytes;
-    pollfd input{caller_, POLLIN, 0};
+    pollfd input{pty_.far.Get(), POLLIN, 0};
     while (poll(&input, 1, 100) > 0 && (input.revents & POLLIN)) {
       char buffer[256];
-      ssize_t n = read(caller_, buffer, sizeof buffer);
+      ssize_t n = read(pty_.far.Get(), buffer, sizeof buffer);
       if (n <= 0) break;
       bytes.append(buffer, static_cast<size_t>(n));
     }
@@ -82,16 +77,14 @@ class KitOnPseudoTerminal : public ::testing::Test {
   }
 
   LinuxSerialKit kit_;
-  int caller_ = -1;
-  int line_ = -1;
-  std::string line_name_;
+  testing::PseudoTerminal pty_;
   int16_t irq_ = 0;
 };
 
 TEST_F(KitOnPseudoTerminal, PassesEveryByteUnchangedBothWays) {
   ASSERT_EQ(Open(), 0);
   const std::string from_caller = "ab\rc\n\x03\x1a\x7f\x11\x13\xff";
-  ASSERT_EQ(write(caller_, from_caller.data(), from_caller.size()), static_cast<ssize_t>(from_caller.size()));
+  ASSERT_EQ(write(pty_.far.Get(), from_caller.data(), from_caller.size()), static_cast<ssize_t>(from_caller.size()));
   EXPECT_EQ(KitReceives(from_caller.size()), from_caller);
 
   ASSERT_TRUE(kit_.SendText("x\r\ny\n\t\x1b[0m"));
@@ -131,27 +124,26 @@ TEST_F(KitOnPseudoTerminal, SetsTheLineRawAndPutsItBackOnClose) {
 
 // Rates without a Bxxx constant reach the line through termios2; Close puts the old back.
 TEST_F(KitOnPseudoTerminal, SetsARateWithoutAConstant) {
-  int32_t found = LineSpeed(line_);
+  int32_t found = LineSpeed(pty_.near.Get());
   for (int32_t speed : {7200, 14400, 28800, 76800}) {
     SCOPED_TRACE(speed);
     ASSERT_EQ(Open(8, 0, 0, speed), 0);
-    EXPECT_EQ(LineSpeed(line_), speed);
+    EXPECT_EQ(LineSpeed(pty_.near.Get()), speed);
     kit_.Close();
-    EXPECT_EQ(LineSpeed(line_), found);
+    EXPECT_EQ(LineSpeed(pty_.near.Get()), found);
   }
 }
 
 TEST_F(KitOnPseudoTerminal, AnswersAFossilRequestAndNamesItsLine) {
   ASSERT_EQ(Open(8, 0, 0, 0, 2, 1), 0);
   EXPECT_EQ(irq_, kFossilReady);
-  EXPECT_EQ(kit_.IdentText(), "Vellorim serial kit for Linux 1.0 on " + line_name_);
+  EXPECT_EQ(kit_.IdentText(), "Vellorim serial kit for Linux 1.0 on " + pty_.name);
   EXPECT_TRUE(kit_.CarrierDetected());
 }
 
 TEST_F(KitOnPseudoTerminal, LosesTheCarrierWhenTheCallerHangsUp) {
   ASSERT_EQ(Open(), 0);
-  close(caller_);
-  caller_ = -1;
+  pty_.far.Reset();
   EXPECT_FALSE(kit_.DataReady());
   EXPECT_FALSE(kit_.CarrierDetected());
   EXPECT_FALSE(kit_.SendText("anyone there?"));
@@ -163,8 +155,7 @@ TEST_F(KitOnPseudoTerminal, LosesTheCarrierWhenTheCallerHangsUp) {
 // send, so a single byte written to a gone line reports the loss.
 TEST_F(KitOnPseudoTerminal, SendingSeesAHangUpWithoutAnyRead) {
   ASSERT_EQ(Open(), 0);
-  close(caller_);
-  caller_ = -1;
+  pty_.far.Reset();
   EXPECT_FALSE(kit_.WriteByte('x'));
   EXPECT_FALSE(kit_.CarrierDetected());
 }
@@ -173,10 +164,10 @@ TEST_F(KitOnPseudoTerminal, SendingSeesAHangUpWithoutAnyRead) {
 // line, sees the hang-up and stops waiting.
 TEST_F(KitOnPseudoTerminal, AFlushHeldByAFullLineEndsWhenTheCallerHangsUp) {
   ASSERT_EQ(Open(), 0);
-  std::thread hang_up([this] {
-    usleep(50000);
-    close(caller_);
-    caller_ = -1;
+  const std::string flushing = "/proc/self/task/" + std::to_string(gettid());
+  std::thread hang_up([this, &flushing] {
+    EXPECT_TRUE(testing::WaitUntilWaitingInPoll(flushing, std::chrono::seconds(10))) << "the flush never waited";
+    pty_.far.Reset();
   });
   kit_.SendText(std::string(1 << 20, 'x'));  // far more than the line holds
   kit_.Flush();

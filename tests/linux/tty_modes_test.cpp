@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "linux/owned_fd.h"
+#include "support/pseudo_terminal.h"
 
 namespace vellorim {
 namespace {
@@ -18,22 +18,19 @@ namespace {
 // Under the sanitizers a record destroyed before the handler runs ends the process with a
 // report, hence a failure exit code.
 TEST(TtyModesBackstop, PutsBackAtExitTheModesTheOwnerLeftChanged) {
-  OwnedFd far(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
-  ASSERT_TRUE(far.Valid());
-  ASSERT_EQ(grantpt(far.Get()), 0);
-  ASSERT_EQ(unlockpt(far.Get()), 0);
-  OwnedFd near(open(ptsname(far.Get()), O_RDWR | O_NOCTTY | O_CLOEXEC));
-  ASSERT_TRUE(near.Valid());
+  testing::PseudoTerminal pty;
+  ASSERT_TRUE(pty.near.Valid());
+  const int near = pty.near.Get();
   termios found{};
-  ASSERT_EQ(tcgetattr(near.Get(), &found), 0);
+  ASSERT_EQ(tcgetattr(near, &found), 0);
   ASSERT_NE(found.c_lflag & ICANON, 0u);
 
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    std::optional<termios> saved = SaveTtyModes(near.Get());
+    std::optional<termios> saved = SaveTtyModes(near);
     termios raw = RawInputModes(saved.value_or(found));
-    if (!saved || tcsetattr(near.Get(), TCSANOW, &raw) != 0) _exit(3);
+    if (!saved || tcsetattr(near, TCSANOW, &raw) != 0) _exit(3);
     std::exit(0);
   }
   int status = 0;
@@ -41,7 +38,7 @@ TEST(TtyModesBackstop, PutsBackAtExitTheModesTheOwnerLeftChanged) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   termios after{};
-  ASSERT_EQ(tcgetattr(near.Get(), &after), 0);
+  ASSERT_EQ(tcgetattr(near, &after), 0);
   EXPECT_EQ(after.c_lflag, found.c_lflag);
   EXPECT_EQ(after.c_iflag, found.c_iflag);
   EXPECT_EQ(after.c_cc[VMIN], found.c_cc[VMIN]);

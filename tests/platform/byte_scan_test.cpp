@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/scan_path_environment.h"
+
 namespace vellorim::testing {
 namespace {
 
-constexpr ScanPath kVectorPaths[] = {ScanPath::Vector16, ScanPath::Vector32};
+// The vector paths to hold to the plain loop: the run's own one when the run chose one.
+std::vector<ScanPath> VectorPathsToCompare() {
+  std::optional<ScanPath> run = ScanPathOfThisRun();
+  if (run) return run == ScanPath::Plain ? std::vector<ScanPath>{} : std::vector<ScanPath>{*run};
+  return {ScanPath::Vector16, ScanPath::Vector32};
+}
 
 // Puts the chosen path back when a test is done with another one.
 class ScanPathKept {
@@ -56,7 +63,7 @@ TEST(ByteScan, EveryVectorPathFindsWhatThePlainLoopFinds) {
         for (const LineMarks& marks : kMarkCases) expected.push_back(FindMarked(from, stop, marks));
       }
     }
-    for (ScanPath path : kVectorPaths) {
+    for (ScanPath path : VectorPathsToCompare()) {
       if (!ScanPathRuns(path)) continue;
       ChooseScanPath(path);
       size_t next = 0;
@@ -77,13 +84,8 @@ TEST(ByteScan, EveryVectorPathFindsWhatThePlainLoopFinds) {
 TEST(ByteScan, TheWidestPathThatRunsIsTaken) {
   ASSERT_TRUE(ScanPathRuns(ScanPath::Plain));
   ASSERT_TRUE(ScanPathRuns(ScanPath::Vector16));
-  const char* chosen = std::getenv("VELLORIM_TEST_SCAN_PATH");
   ScanPath widest = ScanPathRuns(ScanPath::Vector32) ? ScanPath::Vector32 : ScanPath::Vector16;
-  ScanPath expected = chosen == nullptr             ? widest
-                      : std::string(chosen) == "plain" ? ScanPath::Plain
-                      : std::string(chosen) == "16"    ? ScanPath::Vector16
-                                                       : ScanPath::Vector32;
-  EXPECT_EQ(ChosenScanPath(), expected);
+  EXPECT_EQ(ChosenScanPath(), ScanPathOfThisRun().value_or(widest));
 }
 
 }  // namespace

@@ -1,25 +1,39 @@
-// Runs the tests on the scan path that VELLORIM_TEST_SCAN_PATH names (plain, 16 or 32), so
-// that the readers' tests hold each path to the same cases; CMake registers those runs. A run
-// on a path the processor lacks is skipped.
+// Chooses the scan path of the run before any test starts. A run on a path the processor
+// lacks skips every test, saying why; a name that is no path fails the run, so that a path
+// added to CMake's list is added here too.
+#include "platform/scan_path_environment.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <string>
-
-#include "platform/byte_scan.h"
+#include <string_view>
+#include <utility>
 
 namespace vellorim::testing {
 namespace {
 
+constexpr std::pair<std::string_view, ScanPath> kScanPathNames[] = {
+    {"plain", ScanPath::Plain},
+    {"16", ScanPath::Vector16},
+    {"32", ScanPath::Vector32},
+};
+
+const char* ScanPathVariable() { return std::getenv("VELLORIM_TEST_SCAN_PATH"); }
+
 class ScanPathEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    const char* name = std::getenv("VELLORIM_TEST_SCAN_PATH");
+    const char* name = ScanPathVariable();
     if (name == nullptr) return;
-    std::string path = name;
-    ScanPath chosen = path == "plain" ? ScanPath::Plain : path == "16" ? ScanPath::Vector16 : ScanPath::Vector32;
-    if (!ScanPathRuns(chosen)) GTEST_SKIP() << "this processor has no " << path << "-byte scan";
-    ChooseScanPath(chosen);
+    std::optional<ScanPath> chosen = ScanPathOfThisRun();
+    if (!chosen) {
+      // Not a test failure: gtest would report the tests as skipped, and ctest pass them.
+      std::fprintf(stderr, "VELLORIM_TEST_SCAN_PATH=%s names no scan path\n", name);
+      std::exit(EXIT_FAILURE);
+    }
+    if (!ScanPathRuns(*chosen)) GTEST_SKIP() << "this processor lacks the " << name << " scan path";
+    ChooseScanPath(*chosen);
   }
 };
 
@@ -27,4 +41,14 @@ class ScanPathEnvironment : public ::testing::Environment {
     ::testing::AddGlobalTestEnvironment(new ScanPathEnvironment);
 
 }  // namespace
+
+std::optional<ScanPath> ScanPathOfThisRun() {
+  const char* name = ScanPathVariable();
+  if (name == nullptr) return std::nullopt;
+  for (const auto& [path_name, path] : kScanPathNames) {
+    if (path_name == name) return path;
+  }
+  return std::nullopt;
+}
+
 }  // namespace vellorim::testing

@@ -52,7 +52,7 @@ struct LinesCase {
   Lines lines;
 };
 
-const std::string kBlank64KiB(kLineBound, ' ');
+const std::string kBlank64KiB(kLineLimit, ' ');
 
 const LinesCase kLineCases[] = {
     {"CR LF", "a\r\nb\r\n", {"a", "b"}},
@@ -98,12 +98,12 @@ TEST(TextFile, ReadsARealFileAcrossItsBlocks) {
   Lines lines;
   std::string_view line;
   while (reader.NextLine(line)) lines.emplace_back(line);
-  EXPECT_EQ(lines, (Lines{first, second, third.substr(0, kLineBound), third.substr(0, kLineBound), "z"}));
+  EXPECT_EQ(lines, (Lines{first, second, third.substr(0, kLineLimit), third.substr(0, kLineLimit), "z"}));
 }
 
 TEST(TextFile, ATenMegabyteLineIsReadToTheBoundAndTheNextLineFollows) {
   std::string bytes = "B07041900 " + std::string(10'000'000, 'x') + "\r\nB07041900 After\r\n";
-  EXPECT_EQ(LinesOf(bytes), (Lines{bytes.substr(0, kLineBound), "B07041900 After"}));
+  EXPECT_EQ(LinesOf(bytes), (Lines{bytes.substr(0, kLineLimit), "B07041900 After"}));
 }
 
 // A device that never ends fails as an I/O error once the bound of a text file is read.
@@ -111,7 +111,7 @@ TEST(TextFile, AFileThatNeverEndsFailsAsAnIoError) {
   TextFileReader reader(std::make_unique<EndlessFile>(), "endless");
   std::string_view line;
   ASSERT_TRUE(reader.NextLine(line));
-  EXPECT_EQ(line, std::string(kLineBound, '\0'));
+  EXPECT_EQ(line, std::string(kLineLimit, '\0'));
   try {
     reader.NextLine(line);
     ADD_FAILURE() << "the reading ended";
@@ -135,7 +135,7 @@ std::string MixedText(unsigned seed) {
   std::string text = seed % 2 ? "\xEF\xBB\xBF" : "";
   while (text.size() < 1'000'000) {
     if (random() % 5000 == 0) {
-      size_t length = kLineBound + random() % 9000 - 4000;
+      size_t length = kLineLimit + random() % 9000 - 4000;
       for (size_t i = 0; i < length; ++i) text += long_line_alphabet[random() % long_line_alphabet.size()];
     } else {
       text += heads[random() % std::size(heads)];
@@ -181,7 +181,7 @@ TEST(TextFile, MarkedReadingOfShortAndEdgeCases) {
       {"a Ctrl-Z at a line start", "B0704\r\n\x1a" "B0704", {"B0704"}},
       {"a Ctrl-Z in a line without a mark", "x\x1a\r\nB0704", {}},
       {"a Ctrl-Z past the bound of a marked line", "B0704" + kBlank64KiB + "\x1a\r\nB0704",
-       {("B0704" + kBlank64KiB).substr(0, kLineBound)}},
+       {("B0704" + kBlank64KiB).substr(0, kLineLimit)}},
       {"a Ctrl-Z in a long line without a mark", "x" + kBlank64KiB + "x\x1a\r\nB0704", {}},
   };
   for (const LinesCase& c : cases) {

@@ -11,6 +11,7 @@
 #include "control/run_door.h"
 #include "core/records.h"
 #include "platform/serial_kit.h"
+#include "terminal/page_pause.h"
 
 namespace vellorim::testing {
 
@@ -43,6 +44,7 @@ void CallHarness::Install() {
   InstallHost(host);
   InstallSerialKit(kit);
   ResetCallRecords();
+  Terminal.PagePrompt = PagePause;  // as RunDoor hands it over, for the steps run on their own
 }
 
 int CallHarness::Run(const std::string& drop_file_argument) {

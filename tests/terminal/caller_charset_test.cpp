@@ -1,6 +1,6 @@
 // Choosing the caller's character set: CHARSET=, and the cursor-position probe that AUTO
 // runs on every line of a colour call.
-#include "terminal/caller_charset.h"
+#include "terminal/choose_caller_charset.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ const std::string kErased = "\r\x1b[K\r";
 // up when the script ends, so a terminal that never answers is one that stays silent.
 struct ProbedLine : CallerLine {
   ProbedLine() {
-    WithColour();
+    WithColor();
     call.kit.cursor_report.reset();
     call.kit.hang_up_at_end = false;
   }
@@ -121,7 +121,7 @@ TEST(CallerCharset, ACallerWhoHangsUpDuringTheProbeIsLoggedFromStartToEnd) {
 struct NoProbeCase {
   const char* what;
   std::optional<Charset> configured;
-  bool colour, local;
+  bool color, local;
   Charset chosen;
   bool line_open = true;  // false: OpenPort failed
 };
@@ -141,7 +141,7 @@ TEST(CallerCharset, EverywhereElseNothingIsAsked) {
   for (const NoProbeCase& c : cases) {
     ProbedLine line;
     Config.CallerCharset = c.configured;
-    Caller.AnsiColor = c.colour;
+    Caller.AnsiColor = c.color;
     if (c.local) line.InLocalMode();
     line.call.kit.chunks = {"\x1b[1;2R"};
     ChooseCallerCharset(c.line_open);

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "terminal/caller_line.h"
-#include "terminal/input.h"
+#include "terminal/page_pause.h"
+#include "terminal/read_line.h"
 
 namespace vellorim::testing {
 namespace {

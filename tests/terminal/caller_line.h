@@ -6,7 +6,6 @@
 #include <string>
 
 #include "calendar/calendar.h"
-#include "caller/caller_profile.h"
 #include "core/records.h"
 #include "core/text_color.h"
 #include "support/call_harness.h"
@@ -31,7 +30,6 @@ struct CallerLine {
     call.Install();
     Call.PortNumber = 1;
     Caller = CallerInfo{};
-    Terminal = TerminalState{};
     Date = ChosenDate{};
     call.host.screen.SetWindow(1, 23);
     ArmCarrierLost();
@@ -41,7 +39,7 @@ struct CallerLine {
   CallerLine& operator=(const CallerLine&) = delete;
 
   // The caller's terminal takes colour, as the caller profile sets it up.
-  void WithColour() {
+  void WithColor() {
     Caller.AnsiColor = true;
     for (int c = 0; c < 7; ++c) Terminal.ColorSequences[c] = AnsiSequence(static_cast<TextColor>(c));
   }

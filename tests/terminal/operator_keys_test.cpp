@@ -8,8 +8,8 @@
 #include "core/diversions.h"
 #include "core/records.h"
 #include "support/call_harness.h"
+#include "terminal/draw_status_bar.h"
 #include "terminal/operator_keys.h"
-#include "terminal/port.h"
 
 namespace vellorim::testing {
 namespace {

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "caller/caller_profile.h"
 #include "core/records.h"
 #include "support/call_harness.h"
 
@@ -20,18 +19,17 @@ class Output : public ::testing::Test {
     call.Install();
     Call.PortNumber = 1;
     Caller = CallerInfo{};
-    Terminal = TerminalState{};
     call.host.screen.SetWindow(1, 23);
   }
-  void WithColour() {
+  void WithColor() {
     Caller.AnsiColor = true;
     for (int c = 0; c < 7; ++c) Terminal.ColorSequences[c] = AnsiSequence(static_cast<TextColor>(c));
   }
   CallHarness call;
 };
 
-TEST_F(Output, ColourSequenceGoesBeforeEveryTextAndSetsTheLocalColour) {
-  WithColour();
+TEST_F(Output, ColorSequenceGoesBeforeEveryTextAndSetsTheLocalColor) {
+  WithColor();
   SetColor(TextColor::Yellow);
   SendText("ab");
   SendText("c");
@@ -46,9 +44,9 @@ TEST_F(Output, ColourSequenceGoesBeforeEveryTextAndSetsTheLocalColour) {
   EXPECT_EQ(call.host.screen.CursorRow(), 2);
 }
 
-TEST_F(Output, WithoutColourNoSequenceAndEveryColourIsLightGray) {
-  for (TextColor colour : {TextColor::LightBlue, TextColor::LightRed, TextColor::White}) {
-    SetColor(colour);
+TEST_F(Output, WithoutColorNoSequenceAndEveryColorIsLightGray) {
+  for (TextColor color : {TextColor::LightBlue, TextColor::LightRed, TextColor::White}) {
+    SetColor(color);
     SendText("x");
   }
   EXPECT_EQ(call.Sent(), "xxx");
@@ -56,7 +54,7 @@ TEST_F(Output, WithoutColourNoSequenceAndEveryColourIsLightGray) {
 }
 
 TEST_F(Output, LocalModeSendsNothingToTheKit) {
-  WithColour();
+  WithColor();
   Call.PortNumber = 0;
   SetColor(TextColor::White);
   SendLine("local");

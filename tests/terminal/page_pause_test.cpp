@@ -6,8 +6,9 @@
 
 #include "core/diversions.h"
 #include "terminal/caller_line.h"
-#include "terminal/input.h"
 #include "terminal/output.h"
+#include "terminal/page_pause.h"
+#include "terminal/read_line.h"
 
 namespace vellorim::testing {
 namespace {
@@ -31,7 +32,7 @@ TEST(PagePauseAnswers, EachAnswerIsRecordedEchoedAndErased) {
   };
   for (const AnswerCase& c : cases) {
     CallerLine line;
-    line.WithColour();
+    line.WithColor();
     line.call.kit.chunks = {c.answer};
     Terminal.Nonstop = true;
     Terminal.LineCount = 24;

@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "caller/caller_profile.h"
 #include "control/exits.h"
 #include "control/read_config.h"
 #include "core/diversions.h"
 #include "core/records.h"
 #include "support/call_harness.h"
-#include "terminal/port.h"
+#include "terminal/open_port.h"
 #include "terminal/serial/serial_ops.h"
 
 namespace vellorim::testing {
@@ -204,10 +203,10 @@ TEST_F(OpenPortTest, LineThatCannotBeOpenedIsAPortErrorWithTheSystemsNumber) {
 TEST_F(OpenPortTest, TelnetSettingChoosesTheLineKind) {
   struct Case {
     std::optional<bool> telnet;
-    Telnet expected;
+    TelnetMode expected;
   };
-  for (const Case& c : {Case{std::nullopt, Telnet::Auto}, Case{true, Telnet::On},
-                        Case{false, Telnet::Off}}) {
+  for (const Case& c : {Case{std::nullopt, TelnetMode::Auto}, Case{true, TelnetMode::On},
+                        Case{false, TelnetMode::Off}}) {
     call.host.environment = {{"WCPORTID", "1"}, {"WCIRQID", "4"}};
     Config.Telnet = c.telnet;
     EXPECT_EQ(OpenPort(), StartupFailureKind::None);

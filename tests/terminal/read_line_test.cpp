@@ -5,8 +5,8 @@
 
 #include "core/diversions.h"
 #include "terminal/caller_line.h"
-#include "terminal/input.h"
 #include "terminal/output.h"
+#include "terminal/read_line.h"
 
 namespace vellorim::testing {
 namespace {
@@ -40,8 +40,8 @@ TEST_F(ReadLineTest, LocalModeReadsTheKeyboardOnlyAndSendsNothing) {
   EXPECT_EQ(call.kit.chunks.size(), 1u);
 }
 
-TEST_F(ReadLineTest, EchoKeepsTheColourLastGivenAndSendsNoSequenceOfItsOwn) {
-  line.WithColour();
+TEST_F(ReadLineTest, EchoKeepsTheColorLastGivenAndSendsNoSequenceOfItsOwn) {
+  line.WithColor();
   SetColor(TextColor::LightCyan);
   call.kit.chunks = {"x\r"};
   ReadLine();

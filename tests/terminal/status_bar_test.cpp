@@ -5,12 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "caller/caller_profile.h"
 #include "core/diversions.h"
 #include "core/records.h"
 #include "support/call_harness.h"
+#include "terminal/draw_status_bar.h"
 #include "terminal/output.h"
-#include "terminal/port.h"
 
 namespace vellorim::testing {
 namespace {

@@ -33,15 +33,20 @@ TEST(Demo, TheSampleDataHasNoFaultsAndShowsEveryCategoryOnTheDatesItsReadmeNames
   }
 }
 
+// make demo as the README gives it, on the tree already built: the Makefile and the sample
+// data in a scratch copy, the build taken as done (-o build), so the suite never rebuilds the
+// directory it runs from nor installs packages.
 TEST(Demo, MakeDemoReachesTheDatePromptAndShowsADate) {
   TemporaryDirectory dir;
+  std::filesystem::copy_file(VELLORIM_SOURCE_DIR "/Makefile", dir.path + "/Makefile");
+  std::filesystem::create_directories(dir.path + "/examples/demo");
+  std::filesystem::copy(kDemo, dir.path + "/examples/demo", std::filesystem::copy_options::recursive);
   std::string build = std::filesystem::path(ToolBinary()).parent_path().string();
-  dir.Write("make-demo", "#!/bin/sh\nmake --no-print-directory -C '" VELLORIM_SOURCE_DIR "' demo BUILD_DIR='" +
-                             build + "'\nstatus=$?\necho \"rc=$status\"\nexit $status\n");
+  dir.Write("make-demo", "#!/bin/sh\nmake --no-print-directory -o build demo BUILD_DIR='" + build +
+                             "'\nstatus=$?\necho \"rc=$status\"\nexit $status\n");
   chmod((dir.path + "/make-demo").c_str(), 0755);
   e2e::TmuxConsole console(dir.path, {}, dir.path + "/make-demo");
-  // make checks that the build is up to date first, which takes a moment on a slow machine.
-  ASSERT_TRUE(console.WaitFor("Enter date in the form MM/DD", milliseconds(120000)));
+  ASSERT_TRUE(console.WaitFor("Enter date in the form MM/DD", milliseconds(15000)));
   console.Type("12/25 Enter");
   // The demo caller pages at 23 lines, which this date fills.
   ASSERT_TRUE(console.WaitFor("[C]ontinue, [S]top, [N]onstop:"));

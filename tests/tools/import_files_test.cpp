@@ -11,9 +11,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <thread>
 
+#include "support/wait_until.h"
 #include "tools/tool_process.h"
 
 namespace vellorim::tools_test {
@@ -24,6 +26,21 @@ namespace fs = std::filesystem;
 constexpr char kJanuary[] = "01/10\tA new line of the tenth\n01/31\tA new line of the last day\n";
 const std::string kTenth = "S01100000 A new line of the tenth";
 const std::string kLast = "S01310000 A new line of the last day";
+
+// Whether a process waits for the flock on the file of the inode within a few seconds, as
+// the kernel's table of locks shows it ("-> FLOCK ... device:inode ...").
+bool SomeoneWaitsForTheLock(ino_t inode) {
+  const std::string file = ":" + std::to_string(inode) + " ";
+  return testing::WaitUntil(
+      [&] {
+        std::ifstream locks("/proc/locks");
+        for (std::string line; std::getline(locks, line);) {
+          if (line.find(" -> FLOCK ") != std::string::npos && line.find(file) != std::string::npos) return true;
+        }
+        return false;
+      },
+      e2e::kGetsThere);
+}
 
 class ImportFiles : public ::testing::Test {
  protected:
@@ -206,7 +223,7 @@ TEST_F(ImportFiles, WaitsForTheLockOfTheImportBefore) {
   ASSERT_EQ(flock(held, LOCK_EX), 0);
   ToolResult result;
   std::thread waiting([&] { result = Import(); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(SomeoneWaitsForTheLock(Stat(Data(".vellorim-data.lock")).st_ino)) << "the import never waited";
   EXPECT_FALSE(fs::exists(Data("MIRAL.JAN")));
   close(held);
   waiting.join();

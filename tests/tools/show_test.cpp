@@ -41,7 +41,7 @@ std::string DisplayedText(const std::string& sent, const std::string& prompt) {
   return text;
 }
 
-TEST(Show, GivesTheTextOfTheDoorsOwnDisplayWithAndWithoutColour) {
+TEST(Show, GivesTheTextOfTheDoorsOwnDisplayWithAndWithoutColor) {
   struct Case {
     std::string graphics;  // line 20 of DOOR.SYS
     std::vector<std::string> options;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,8 +27,9 @@ std::string ReadAll(std::FILE* file) {
 }
 
 // In a child: the tool in place of the process.
-[[noreturn]] void ExecTool(const std::vector<std::string>& arguments, const std::string& directory) {
-  std::vector<std::string> argv = {ToolBinary()};
+[[noreturn]] void ExecTool(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::string& directory) {
+  std::vector<std::string> argv = {program};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   if (chdir(directory.c_str()) != 0) _exit(126);
   std::vector<char*> args;
@@ -37,6 +39,20 @@ std::string ReadAll(std::FILE* file) {
   _exit(127);
 }
 
+// A copy of the tool that every user can run: the build directory may lie in a checkout that
+// other users cannot enter, such as root's home. Made once, removed at the end of the tests.
+const std::string& ToolEveryoneReaches() {
+  static const TemporaryDirectory copy;
+  static const std::string program = [] {
+    std::string path = copy.path + "/vellorim-data";
+    std::filesystem::copy_file(ToolBinary(), path);
+    chmod(copy.path.c_str(), 0755);
+    chmod(path.c_str(), 0755);
+    return path;
+  }();
+  return program;
+}
+
 }  // namespace
 
 // Built beside the door.
@@ -44,6 +60,7 @@ std::string ToolBinary() { return (std::filesystem::path(e2e::DoorBinary()).pare
 
 ToolResult RunTool(const std::vector<std::string>& arguments, const std::string& directory, const Environment& env,
                    std::optional<rlim_t> file_size_limit, std::optional<uid_t> as_user) {
+  const std::string program = as_user ? ToolEveryoneReaches() : ToolBinary();
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   pid_t pid = fork();
@@ -56,7 +73,7 @@ ToolResult RunTool(const std::vector<std::string>& arguments, const std::string&
       setrlimit(RLIMIT_FSIZE, &limit);
     }
     if (as_user && (setgroups(0, nullptr) != 0 || setgid(*as_user) != 0 || setuid(*as_user) != 0)) _exit(125);
-    ExecTool(arguments, directory);
+    ExecTool(program, arguments, directory);
   }
   int status = 0;
   waitpid(pid, &status, 0);
@@ -69,7 +86,7 @@ pid_t StartTool(const std::vector<std::string>& arguments, const std::string& di
     int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
-    ExecTool(arguments, directory);
+    ExecTool(ToolBinary(), arguments, directory);
   }
   return pid;
 }

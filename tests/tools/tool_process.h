@@ -24,7 +24,8 @@ struct ToolResult {
 };
 
 // file_size_limit in bytes: writing past it ends the process (SIGXFSZ). as_user: the user
-// and group id it runs as (the test must be root to give one).
+// and group id it runs as (the test must be root to give one), on a copy of the tool in a
+// directory that user can reach.
 ToolResult RunTool(const std::vector<std::string>& arguments, const std::string& directory,
                    const Environment& env = {}, std::optional<rlim_t> file_size_limit = std::nullopt,
                    std::optional<uid_t> as_user = std::nullopt);

@@ -17,9 +17,9 @@ constexpr int16_t kTelnetCommType = 2;
 
 // TELNET= decides for any line; without it (or with AUTO) a DOOR32.SYS telnet handle is
 // telnet, and the kit tells any other line by what it is and what the caller sends.
-Telnet TelnetChoice() {
-  if (Config.Telnet) return *Config.Telnet ? Telnet::On : Telnet::Off;
-  return Caller.CommType == kTelnetCommType ? Telnet::On : Telnet::Auto;
+TelnetMode TelnetChoice() {
+  if (Config.Telnet) return *Config.Telnet ? TelnetMode::On : TelnetMode::Off;
+  return Caller.CommType == kTelnetCommType ? TelnetMode::On : TelnetMode::Auto;
 }
 
 }  // namespace
@@ -28,10 +28,10 @@ void ArmCarrierLost() { Call.CarrierLostArmed = true; }
 void DisarmCarrierLost() { Call.CarrierLostArmed = false; }
 
 int SerialOpen(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits,
-               int32_t speed, int16_t flow_control, int16_t fossil) {
-  LineSettings settings{data_bits, static_cast<Parity>(parity), stop_bits, speed,
-                        static_cast<FlowControl>(flow_control), fossil != 0, TelnetChoice(), Caller.CommHandle,
-                        Config.IdleSeconds};
+               int32_t speed, int16_t flow_control, int16_t fossil, int32_t held_output_limit_s) {
+  LineSettings settings{data_bits, static_cast<LineParity>(parity), stop_bits, speed,
+                        static_cast<LineFlowControl>(flow_control), fossil != 0, TelnetChoice(), Caller.CommHandle,
+                        held_output_limit_s};
   return TheSerialKit().Open(port, irq, settings);
 }
 

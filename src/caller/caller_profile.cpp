@@ -1,3 +1,5 @@
+#include "caller/caller_profile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -7,8 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "caller/caller_profile.h"
+#include "core/read_number.h"
+#include "core/records.h"
 #include "core/text_color.h"
+#include "core/trim.h"
 #include "platform/host.h"
 
 namespace vellorim {
@@ -16,6 +20,7 @@ namespace {
 
 using std::chrono::days;
 using std::chrono::minutes;
+using std::chrono::nanoseconds;
 using std::chrono::sys_days;
 
 // HH:MM of the current time plus the caller's minutes. An allowance of more than a day
@@ -52,9 +57,7 @@ LocalDateTime MinutesLater(const LocalDateTime& now, int32_t count) {
 
 std::optional<int> TwoDigits(std::string_view text, size_t at) {
   if (text.size() < at + 2) return std::nullopt;
-  char tens = text[at], ones = text[at + 1];
-  if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return std::nullopt;
-  return (tens - '0') * 10 + (ones - '0');
+  return ReadDecimalDigits(text.substr(at, 2));
 }
 
 // The two-digit year's century is the one that puts it nearest to the current year.
@@ -68,8 +71,7 @@ int FullYear(int two_digits, int current_year) {
 // A board's "MM-DD-YY HH:MM": the date in the first eight characters, the time from the
 // tenth on, blanks after it.
 std::optional<LocalDateTime> ParseBoardInstant(std::string_view text, int current_year) {
-  size_t end = text.find_last_not_of(' ');
-  if (end == std::string_view::npos || end + 1 != 14) return std::nullopt;
+  if (WithoutTrailingBlanks(text).size() != 14) return std::nullopt;
   if (text[2] != '-' || text[5] != '-' || text[11] != ':') return std::nullopt;
   std::optional<int> month = TwoDigits(text, 0), day = TwoDigits(text, 3), year = TwoDigits(text, 6),
                      hour = TwoDigits(text, 9), minute = TwoDigits(text, 12);
@@ -89,7 +91,7 @@ std::optional<LocalDateTime> TimeRunsOutAt(const LocalDateTime& now, std::string
   return std::nullopt;
 }
 
-void SetUpColour() {
+void SetUpColor() {
   Caller.AnsiColor = Caller.GraphicsMode == "COLOR";
   for (int color = 0; color < static_cast<int>(Terminal.ColorSequences.size()); ++color) {
     Terminal.ColorSequences[color] = Caller.AnsiColor ? AnsiSequence(static_cast<TextColor>(color)) : "";
@@ -104,6 +106,14 @@ std::string FirstNameOf(const std::string& full_name) {
   return full_name.substr(0, blank);
 }
 
+// The moment on a count of nanoseconds that runs straight through midnights and month ends,
+// so that two moments of the local clock can be subtracted.
+nanoseconds Since1970(const LocalDateTime& t) {
+  std::chrono::sys_days day{std::chrono::year{t.year} / t.month / t.day};
+  return day.time_since_epoch() + std::chrono::hours{t.hour} + std::chrono::minutes{t.minute} +
+         std::chrono::seconds{t.second} + nanoseconds{t.nanosecond};
+}
+
 }  // namespace
 
 void DeriveCallerProfile() {
@@ -111,7 +121,7 @@ void DeriveCallerProfile() {
   std::string board_instant = Caller.AuthorizedUntil;
   if (Caller.AuthorizedUntil.empty()) Caller.AuthorizedUntil = AuthorizedTimeOfDay(now);
   Caller.TimeRunsOut = TimeRunsOutAt(now, board_instant);
-  SetUpColour();
+  SetUpColor();
   Caller.FirstName = FirstNameOf(Caller.FullName);
 }
 
@@ -121,6 +131,16 @@ void ChangeAuthorizedTime(int32_t minutes) {
   Caller.TimeRunsOut = until;
   // The board's own date and time stays as it gave it.
   if (IsTimeOfDay(Caller.AuthorizedUntil)) Caller.AuthorizedUntil = HourAndMinute(until.hour, until.minute);
+}
+std::optional<int64_t> TimeLimitMillisecondsLeft() {
+  if (!Caller.TimeRunsOut) return std::nullopt;
+  nanoseconds left = Since1970(*Caller.TimeRunsOut) - Since1970(TheHost().Now());
+  return std::chrono::ceil<std::chrono::milliseconds>(left).count();
+}
+
+void CheckTimeLimit() {
+  std::optional<int64_t> left = TimeLimitMillisecondsLeft();
+  if (left && *left <= 0) Call.TimeExpired = true;
 }
 
 }  // namespace vellorim

@@ -1,10 +1,5 @@
-// What the caller sees of the entries: the welcome banner, the display run for a date and
-// the categories found for it.
-//   ShowWelcome     show_welcome.cpp
-//   RunDisplay      run_display.cpp
-//   ShowCategories  show_categories.cpp
-//   DecideOrder     decide_order.cpp
-//   SendEntryLine   send_entry_line.cpp
+// The categories found for a date, as the caller sees them: the order of the listing, each
+// category's rows, and the entry lines broken to the screen's width.
 #pragma once
 
 #include <cstddef>
@@ -15,9 +10,6 @@ namespace vellorim {
 // An entry of an entry file shorter than this is passed over by the display.
 inline constexpr size_t kShortestShownEntry = 15;
 
-void ShowWelcome();
-// Searches the entry files for Date and shows what applies, under a header naming the date.
-void RunDisplay();
 // The seven categories of Entries, each with its heading and separator; returns early when
 // the caller stops the listing at a paging prompt.
 void ShowCategories();
