@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
 // caller's behind a terminal server) and a socket pair. A terminal that answers is taken at
 // its word; one that is silent, or whose cooked tty echoes its answer instead of sending it,
 // is code page 437, and the probe's trace is gone from its screen before the welcome.
-TEST(ProbeOnEveryLine, TheTerminalOfAnyColourLineIsAsked) {
+TEST(ProbeOnEveryLine, TheTerminalOfAnyColorLineIsAsked) {
   enum class Reply { Utf8, Cp437, Silent, Echoed };
   const struct {
     Reply reply;

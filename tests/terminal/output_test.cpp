@@ -134,14 +134,14 @@ TEST_F(Output, ClearScreenBlanksTheTextWindowOnlyAndEndsOnItsBottomRow) {
 
 // Today's terminals may ignore the form feed: a colour caller's cursor is homed and the
 // screen erased too, in either character set; a caller without colour gets the form feed only.
-TEST_F(Output, ClearScreenReachesAColourTerminalThatIgnoresTheFormFeed) {
+TEST_F(Output, ClearScreenReachesAColorTerminalThatIgnoresTheFormFeed) {
   for (Charset charset : {Charset::Cp437, Charset::Utf8}) {
-    for (bool colour : {false, true}) {
+    for (bool color : {false, true}) {
       call.kit.sent.clear();
-      Caller.AnsiColor = colour;
+      Caller.AnsiColor = color;
       Terminal.CallerCharset = charset;
       ClearScreen();
-      EXPECT_EQ(call.Sent(), colour ? "\f" + kEsc + "[H" + kEsc + "[2J" : "\f") << colour;
+      EXPECT_EQ(call.Sent(), color ? "\f" + kEsc + "[H" + kEsc + "[2J" : "\f") << color;
     }
   }
 }
