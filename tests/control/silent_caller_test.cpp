@@ -20,7 +20,7 @@ const std::string kY = "\x1b[1;33;40m";
 const std::string kC = "\x1b[1;36;40m";
 const std::string kPrompt = " Enter date in the form MM/DD or press [enter] to quit: ";
 const std::string kPaging = " [C]ontinue, [S]top, [N]onstop: ";
-const std::string kGoodbye = "\r\n" + kY + " Returning to main menu.\r\n\r\n" + std::string(kColorReset);
+const std::string kGoodbye = "\r\n" + kY + " Returning to main menu.\r\n\r\n" + kColorReset;
 
 // The caller's keys arrive at set times on the host's clock; the host's waits end when the
 // next one arrives.

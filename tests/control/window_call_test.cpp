@@ -176,7 +176,8 @@ TEST(WindowCallWidth, LinesBreakAtTheWidthOfANarrowWindowWithEveryWordWhole) {
     call.WriteFile("MIRALCON.CFG", "BBSNAME=Test Board\r\n");
     call.host.environment = {{"WCPORTID", "1"}, {"WCIRQID", "4"}};
     call.WriteFile("MIRAL.JUL", "S07041969 " + text + "\r\n");
-    call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM1:"}, {10, "Anna Smith"}, {19, "60"}, {20, "GR"}, {21, "0"}}, 52));
+    call.WriteFile("DOOR.SYS",
+                   DropFileLines({{1, "COM1:"}, {10, "Anna Smith"}, {19, "60"}, {20, "GR"}, {21, "0"}}, 52));
     WatchingKit kit(24, c.columns);
     ASSERT_EQ(RunWith(call, kit), 0);
     std::vector<std::string> lines = PlainLines(kit.sent);
@@ -191,7 +192,8 @@ TEST(WindowCallWidth, LinesBreakAtTheWidthOfANarrowWindowWithEveryWordWhole) {
     std::vector<std::string> shown;
     for (size_t i = 0; i < pieces.size(); ++i) {
       EXPECT_LE(pieces[i].size(), c.longest) << pieces[i];
-      if (i + 1 < pieces.size()) EXPECT_GT(pieces[i].size(), c.longest - 16) << pieces[i];  // at the last blank that fits
+      // Broken at the last blank that fits.
+      if (i + 1 < pieces.size()) EXPECT_GT(pieces[i].size(), c.longest - 16) << pieces[i];
       for (std::string& word : Words(pieces[i])) shown.push_back(word);
     }
     std::vector<std::string> expected = Words("In 1969 " + text);

@@ -184,7 +184,8 @@ TEST(ProbeOnEveryLine, TheTerminalOfAnyColorLineIsAsked) {
       SCOPED_TRACE(::testing::Message() << (socket ? "socket pair " : "pseudo-terminal ") << r.chosen << " "
                                         << static_cast<int>(r.reply));
       DoorDirectory dir;
-      dir.Write("MIRALCON.CFG", std::string(socket ? "FOSSIL=YES\r\n" : "") + "BBSNAME=Test Board\r\nLOGFILE=door.log\r\n");
+      dir.Write("MIRALCON.CFG",
+                std::string(socket ? "FOSSIL=YES\r\n" : "") + "BBSNAME=Test Board\r\nLOGFILE=door.log\r\n");
       dir.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
                                      {15, "50"}, {19, "60"}, {20, "GR"}, {21, "0"}}));
       std::optional<SocketLine> pair;

@@ -97,7 +97,8 @@ TEST(DisplayColumns, AUtf8FileAndItsCodePage437TwinShowAlike) {
   for (bool utf8_file : {false, true}) {
     for (bool utf8_caller : {false, true}) {
       CallHarness call;
-      call.WriteFile("MIRALCON.CFG", std::string("BBSNAME=Test Board\r\nCHARSET=") + (utf8_caller ? "UTF-8" : "CP437") + "\r\n");
+      call.WriteFile("MIRALCON.CFG",
+                     std::string("BBSNAME=Test Board\r\nCHARSET=") + (utf8_caller ? "UTF-8" : "CP437") + "\r\n");
       call.host.environment = {{"WCPORTID", "1"}, {"WCIRQID", "4"}};
       call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM1:"}, {19, "60"}}, 52));
       std::string month;
@@ -202,12 +203,14 @@ TEST(DisplayCallInColor, StopInsideALongEntryThenTheNextDate) {
   call.kit.chunks = {"7/4\r", "s", "7/5\r", "\r"};
   EXPECT_EQ(call.Run(), 0);
   const std::string prompt = kYellow + kPrompt;
-  EXPECT_TRUE(call.Sent().starts_with(std::string(kProbeSent) + std::string(kColorClear) + kWhite + " Welcome, Anna, to Vellorim\r\n\r\n" + kCyan +
+  EXPECT_TRUE(call.Sent().starts_with(kProbeSent + kColorClear + kWhite + " Welcome, Anna, to Vellorim\r\n\r\n" +
+                                      kCyan +
                                       " Vellorim 1.0 for Linux, by the Vellorim developers, featuring\r\n" + kCyan +
                                       " Fake serial kit 1.0\r\n\r\n" + prompt));
   EXPECT_THAT(
       call.Sent(),
-      HasSubstr("7/4\r\n\r\n" + kYellow + " Searching files ... one moment ... \r\n\r\n" + std::string(kColorClear) + "\r\n" + kYellow +
+      HasSubstr("7/4\r\n\r\n" + kYellow + " Searching files ... one moment ... \r\n\r\n" + kColorClear + "\r\n" +
+                kYellow +
                 " Displaying entries for July 4th.\r\n\r\n" + kYellow + " Celebrities born on that date ...\r\n" +
                 kCyan + "    In 1872 Calvin Coolidge\r\n\r\n" + kYellow + " Events on this day in history ...\r\n" +
                 kCyan + "    In 1969 The first words of a long entry that runs on and on past the end\r\n" + kCyan +
@@ -216,7 +219,8 @@ TEST(DisplayCallInColor, StopInsideALongEntryThenTheNextDate) {
                 kCyan + "             at last ends on a third line\r\n" + prompt));
   EXPECT_THAT(
       call.Sent(),
-      HasSubstr("7/5\r\n\r\n" + kYellow + " Searching files ... one moment ... \r\n\r\n" + std::string(kColorClear) + "\r\n" + kYellow +
+      HasSubstr("7/5\r\n\r\n" + kYellow + " Searching files ... one moment ... \r\n\r\n" + kColorClear + "\r\n" +
+                kYellow +
                 " Displaying entries for July 5th.\r\n\r\n" + kYellow + "Notables who died on this date ...\r\n" +
                 kCyan + "    In 1826 Thomas Jefferson\r\n" + kCyan + " \r\n" + kCyan + " \r\n\r\n" + prompt));
   EXPECT_THAT(call.Sent(), Not(HasSubstr("Never shown")));
