@@ -9,6 +9,7 @@
 #include "control/door_arguments.h"
 #include "control/run_door.h"
 #include "linux/host.h"
+#include "linux/process.h"
 #include "linux/serial_kit.h"
 #include "platform/serial_kit.h"
 #include "linux/signals.h"
@@ -19,7 +20,12 @@ namespace {
 // initialisers included: the loader runs an executable's pre-initialisers first. A signal
 // that arrives earlier still, while the program is being loaded, cannot be caught; the door
 // maps no shared library but the C library (see CMakeLists.txt), so that time is short.
-void InstallSignalHandlersFirst(int, char**, char**) { vellorim::InstallSignalHandlers(); }
+// Closed standard descriptors are filled first, so that the signals' wake pipe never stands
+// in for one.
+void InstallSignalHandlersFirst(int, char**, char**) {
+  vellorim::OpenClosedStandardDescriptors();
+  vellorim::InstallSignalHandlers();
+}
 
 [[gnu::section(".preinit_array"), gnu::used]] void (*const install_signal_handlers_first)(int, char**, char**) =
     InstallSignalHandlersFirst;

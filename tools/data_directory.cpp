@@ -84,7 +84,7 @@ std::optional<std::vector<std::string>> DataDirectory::ReadLines(const std::stri
     while (file->NextLine(line)) lines.emplace_back(line);
     return lines;
   } catch (const DoorFailure& failure) {
-    throw ToolError("cannot read " + PathOf(dos_name) + " (error " + std::to_string(failure.Code()) + ")");
+    throw ToolError(ReadFailure(PathOf(dos_name), failure.Code()));
   }
 }
 

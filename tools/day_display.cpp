@@ -94,7 +94,8 @@ std::optional<std::string> DisplayDay(const DayDisplayRequest& request) {
     RunDisplay();
   } catch (const DoorFailure& failure) {
     std::string shown = session.directory.Native().empty() ? "." : session.directory.Native();
-    throw ToolError("cannot read the entry files in " + shown + " (error " + std::to_string(failure.Code()) + ")");
+    std::string file = failure.File().empty() ? "the entry files in " + shown : session.host.Native(failure.File());
+    throw ToolError(ReadFailure(file, failure.Code()));
   }
   std::string_view sent = session.kit.sent;
   return CallerText(sent.substr(sent.find(clear) + clear.size()), request);

@@ -1,6 +1,7 @@
 #include "file_system.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,6 +74,46 @@ void RequireCalendarFile(const struct stat& info, const std::string& path) {
   }
 }
 
+// The owners whose links a run follows and into whose files elsewhere it writes: itself and
+// root. Another user's link could point this run, root's above all, at any file (the rule of
+// the kernel's protected links, for every directory).
+bool TrustedOwner(uid_t owner) { return owner == 0 || owner == geteuid(); }
+
+std::string UserName(uid_t user) {
+  passwd entry {};
+  passwd* found = nullptr;
+  char buffer[4096];
+  std::string number = "user " + std::to_string(user);
+  if (getpwuid_r(user, &entry, buffer, sizeof buffer, &found) != 0 || found == nullptr) return number;
+  return std::string(found->pw_name) + " (" + number + ")";
+}
+
+bool SameDirectory(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  if (stat(a.empty() ? "." : a.c_str(), &first) != 0 || stat(b.empty() ? "." : b.c_str(), &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// Every link on the way from the path to its file is a trusted owner's; ToolError naming the
+// first that is not, and its owner.
+void RequireTrustedLinks(const std::string& path) {
+  constexpr int kLinksLimit = 40;  // as the kernel follows at most
+  std::string at = path;
+  for (int followed = 0; followed < kLinksLimit; ++followed) {
+    struct stat info {};
+    if (lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return;
+    if (!TrustedOwner(info.st_uid)) {
+      throw ToolError("cannot write " + path + ": the link " + at + " belongs to " + UserName(info.st_uid) +
+                      ", whose links this run does not follow; nothing written");
+    }
+    char target[PATH_MAX];
+    ssize_t length = readlink(at.c_str(), target, sizeof target - 1);
+    if (length < 0) return;  // realpath names the failure
+    std::string next(target, static_cast<size_t>(length));
+    at = next.front() == '/' ? next : DirectoryOf(at) + next;
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<InputFile> OpenSource(const std::string& path) {
@@ -108,11 +149,13 @@ std::string DirectoryOf(const std::string& path) {
 DirectoryLock::DirectoryLock(const std::string& directory) {
   std::string path = JoinPath(directory, kLockFile);
   // Read-only is enough for a lock, so a lock file that another user made serves every user.
-  fd_ = OwnedFd(open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kSharedMode));
+  // Opened without waiting: a FIFO put in its place cannot hold the tool.
+  fd_ = OwnedFd(open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kSharedMode));
   struct stat info {};
   if (!fd_.Valid() || fstat(fd_.Get(), &info) != 0) {
     throw ToolError("cannot lock " + path + ": " + SystemMessage(errno));
   }
+  if (!S_ISREG(info.st_mode)) throw ToolError("cannot lock " + path + ": not a regular file (remove it)");
   if (info.st_uid == geteuid() && (info.st_mode & 07777) != kSharedMode) fchmod(fd_.Get(), kSharedMode);
   if (flock(fd_.Get(), LOCK_EX | LOCK_NB) == 0) return;
   std::fprintf(stderr, "vellorim-data: waiting for the other import into %s to end\n",
@@ -134,6 +177,7 @@ void RemoveLeftovers(const std::string& directory, std::string_view name) {
 FileReplacement::FileReplacement(const std::string& path) : target_(path) {
   struct stat info {};
   if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    RequireTrustedLinks(path);
     char resolved[PATH_MAX];
     if (realpath(path.c_str(), resolved) == nullptr) {
       throw ToolError("cannot follow the link " + path + ": " + SystemMessage(errno));
@@ -145,6 +189,10 @@ FileReplacement::FileReplacement(const std::string& path) : target_(path) {
     return;
   }
   if (!S_ISREG(info.st_mode)) throw ToolError("cannot write " + path + ": not a regular file");
+  if (target_ != path && !TrustedOwner(info.st_uid) && !SameDirectory(DirectoryOf(path), DirectoryOf(target_))) {
+    throw ToolError("cannot write " + path + ": its link leads out of its directory to " + target_ +
+                    ", which belongs to " + UserName(info.st_uid) + "; nothing written");
+  }
   if (info.st_nlink > 1) {
     throw ToolError("cannot write " + path + ": it has other hard links, from which a new file would part it " +
                     "(link them with symbolic links instead); nothing written");

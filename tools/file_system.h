@@ -39,7 +39,8 @@ FileAttributes NewFileAttributes(const std::string& directory, unsigned mode);
 std::string DirectoryOf(const std::string& path);
 
 // An exclusive lock on a directory, held from construction to destruction through a lock
-// file in it. While another process holds it, says so on standard error and waits.
+// file in it. While another process holds it, says so on standard error and waits. ToolError
+// when the lock file is no regular file (it is opened without waiting).
 class DirectoryLock {
  public:
   explicit DirectoryLock(const std::string& directory);
@@ -56,13 +57,15 @@ class DirectoryLock {
 void RemoveLeftovers(const std::string& directory, std::string_view name = {});
 
 // A file's new content, written beside it and renamed over it, so that whoever reads it, or
-// a kill at any moment, finds the old file or the new one, whole. A symbolic link is followed:
-// its target is replaced and the link stays. The file keeps its owner, group and mode.
+// a kill at any moment, finds the old file or the new one, whole. A symbolic link is followed
+// when it (and every link after it) belongs to this user or root: its target is replaced and
+// the link stays. The file keeps its owner, group and mode.
 class FileReplacement {
  public:
-  // ToolError when the path is a link that leads nowhere, is no regular file, has other hard
-  // links (renaming over it would part it from them), or belongs to another user and this
-  // process may not give a file away.
+  // ToolError when the path is a link that leads nowhere or that another user owns, is no
+  // regular file, has other hard links (renaming over it would part it from them), belongs
+  // to another user and this process may not give a file away, or is reached through a link
+  // into another directory and belongs to another user than this one or root.
   explicit FileReplacement(const std::string& path);
   ~FileReplacement();
   FileReplacement(const FileReplacement&) = delete;

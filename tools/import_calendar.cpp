@@ -169,7 +169,18 @@ class Importer {
     }
     FileAttributes for_new_file = NewMonthFileAttributes(directory);
     auto file = files.begin();
-    for (const auto& [month, candidates] : candidates_) WriteMonth(directory, month, candidates, **file++, for_new_file);
+    std::string written;  // the files that have their new lines, for a failure part way
+    for (const auto& [month, candidates] : candidates_) {
+      try {
+        if (WriteMonth(directory, month, candidates, **file++, for_new_file)) {
+          written += (written.empty() ? "" : ", ") + directory.PathOf(DataDirectory::MonthFile(month));
+        }
+      } catch (const ToolError& error) {
+        if (written.empty()) throw;
+        throw ToolError(std::string(error.what()) + "; already written, whole: " + written +
+                        "; the same import run again adds the rest (lines already there are kept once)");
+      }
+    }
   }
 
   void Report(int includes) {
@@ -201,7 +212,8 @@ class Importer {
 
   void Keep(int month, Candidate candidate) { candidates_[month].push_back(std::move(candidate)); }
 
-  void WriteMonth(const DataDirectory& directory, int month, const std::vector<Candidate>& candidates,
+  // True when the month file got new lines.
+  bool WriteMonth(const DataDirectory& directory, int month, const std::vector<Candidate>& candidates,
                   FileReplacement& file, const FileAttributes& for_new_file) {
     std::set<std::string> lines;
     for (const Candidate& candidate : candidates) lines.insert(candidate.line);
@@ -221,6 +233,7 @@ class Importer {
     if (!added.empty()) AddLines(file, std::move(added), for_new_file);
     std::printf("%s: %s, %s\n", path.c_str(), Counted(count, "line").c_str(),
                 count == existing.count ? "nothing new" : (std::to_string(count - existing.count) + " new").c_str());
+    return count != existing.count;
   }
 
   std::map<int, std::vector<Candidate>> candidates_;

@@ -33,7 +33,7 @@ FileLines FindLines(const std::string& path, const std::set<std::string>& candid
       if (auto found = candidates.find(std::string(line)); found != candidates.end()) lines.present.insert(*found);
     }
   } catch (const DoorFailure& failure) {
-    throw ToolError("cannot read " + path + " (error " + std::to_string(failure.Code()) + ")");
+    throw ToolError(ReadFailure(path, failure.Code()));
   }
   return lines;
 }
@@ -147,7 +147,7 @@ void AddLines(FileReplacement& file, std::vector<std::string> added, const FileA
       std::string block(kFlushSize, '\0');
       while (size_t count = old->Read(block.data(), block.size())) merge.Take(std::string_view(block).substr(0, count));
     } catch (const DoorFailure& failure) {
-      throw ToolError("cannot read " + file.Target() + " (error " + std::to_string(failure.Code()) + ")");
+      throw ToolError(ReadFailure(file.Target(), failure.Code()));
     }
   }
   merge.Finish();

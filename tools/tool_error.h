@@ -21,4 +21,8 @@ class UsageError : public ToolError {
 // The message of an errno value, for ToolError texts.
 std::string SystemMessage(int error_number);
 
+// "cannot read WHAT (error N)" for a door failure of that code; the reason too where the
+// code tells it (75: what was read is no regular file, which the door never reads).
+std::string ReadFailure(const std::string& what, int code);
+
 }  // namespace vellorim::tool

@@ -24,6 +24,7 @@ class ToolHost : public Host {
   std::optional<std::string> ReadKey() override { return std::nullopt; }
   bool KeyboardEnded() override { return true; }
   bool ConsoleHeldElsewhere() override { return false; }
+  bool ConsoleInBackground() override { return false; }
   void WaitForInput(int) override {}
   void WaitForLocalKey(int) override {}
   bool EndRequested() override { return false; }

@@ -244,7 +244,7 @@ Figures MemoryFigures(const Setup& setup) {
       {"peak resident, a call on a " + huge_name + " file", MiB(huge), "under 4 MiB", huge < bound},
       {"peak resident, 1 MB to " + huge_name, "spread " + MiB(spread), "within 0.5 MiB", spread <= 512},
       {"peak resident, a local call on a 10 MB line", MiB(long_line_peak), "under 4 MiB", long_line_peak < bound},
-      {"a local call on a link to /dev/zero (error 57)",
+      {"a local call on a link to /dev/zero (error 75)",
        MiB(endless_call.peak_kib) + ", " + Format("%.2f s", endless_call.seconds) + (ended_well ? ", exit 0" : ", failed"),
        "ends, under 4 MiB", ended_well && endless_call.peak_kib < bound},
   };

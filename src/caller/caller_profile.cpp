@@ -20,8 +20,12 @@ namespace {
 
 using std::chrono::days;
 using std::chrono::minutes;
-using std::chrono::nanoseconds;
+using std::chrono::microseconds;
 using std::chrono::sys_days;
+
+// The longest limit an allowance sets: a century, far beyond any call, while the dates it
+// leads to stay well within what the clock's arithmetic holds.
+constexpr int32_t kAllowanceLimitMinutes = 100 * 366 * 24 * 60;
 
 // HH:MM of the current time plus the caller's minutes. An allowance of more than a day
 // still gives a time of day; a negative one counts as none.
@@ -87,7 +91,7 @@ std::optional<LocalDateTime> ParseBoardInstant(std::string_view text, int curren
 // else the allowance from now; none without either.
 std::optional<LocalDateTime> TimeRunsOutAt(const LocalDateTime& now, std::string_view board_instant) {
   if (std::optional<LocalDateTime> instant = ParseBoardInstant(board_instant, now.year)) return instant;
-  if (Caller.MinutesRemaining > 0) return MinutesLater(now, Caller.MinutesRemaining);
+  if (Caller.MinutesRemaining > 0) return MinutesLater(now, std::min(Caller.MinutesRemaining, kAllowanceLimitMinutes));
   return std::nullopt;
 }
 
@@ -106,12 +110,13 @@ std::string FirstNameOf(const std::string& full_name) {
   return full_name.substr(0, blank);
 }
 
-// The moment on a count of nanoseconds that runs straight through midnights and month ends,
-// so that two moments of the local clock can be subtracted.
-nanoseconds Since1970(const LocalDateTime& t) {
+// The moment on a count of microseconds that runs straight through midnights and month ends,
+// so that two moments of the local clock can be subtracted; it holds every year a date can
+// have with room to spare.
+microseconds Since1970(const LocalDateTime& t) {
   std::chrono::sys_days day{std::chrono::year{t.year} / t.month / t.day};
   return day.time_since_epoch() + std::chrono::hours{t.hour} + std::chrono::minutes{t.minute} +
-         std::chrono::seconds{t.second} + nanoseconds{t.nanosecond};
+         std::chrono::seconds{t.second} + microseconds{t.nanosecond / 1000};
 }
 
 }  // namespace
@@ -134,7 +139,7 @@ void ChangeAuthorizedTime(int32_t minutes) {
 }
 std::optional<int64_t> TimeLimitMillisecondsLeft() {
   if (!Caller.TimeRunsOut) return std::nullopt;
-  nanoseconds left = Since1970(*Caller.TimeRunsOut) - Since1970(TheHost().Now());
+  microseconds left = Since1970(*Caller.TimeRunsOut) - Since1970(TheHost().Now());
   return std::chrono::ceil<std::chrono::milliseconds>(left).count();
 }
 

@@ -35,12 +35,15 @@ int TenthSecondTick() {
 
 // Blocks until the tenth-second tick differs from the one given; false when an ending
 // signal or the caller leaving cut the wait short. What was sent reaches the caller first.
+// The caller's keys that arrive meanwhile are dropped: a hang-up can wait behind them (a TCP
+// close comes after the bytes the line could not yet take), and so is seen at once.
 bool WaitForTickAfter(int tick) {
   for (;;) {
     if (!FlushOutput() || TheHost().EndRequested()) return false;
     if (TenthSecondTick() != tick) return true;
     double tenths = TheHost().Now().SecondsSinceMidnight() * 10;
     double to_next = (std::floor(tenths + 0.5) + 0.5 - tenths) * 100;  // ms until the tick turns
+    if (!LocalMode() && SerialDataReady() != 0) SerialFlushInput();
     TheHost().WaitForLocalKey(std::max(1, static_cast<int>(std::ceil(to_next))));
   }
 }

@@ -56,6 +56,9 @@ void StartUp(const DoorArguments& arguments) {
   LogCallStart();  // once the line is open and the caller's character set known
   Require(port);
   if (TheHost().ConsoleHeldElsewhere()) LogOperatorLine("Another door has this terminal as its console: none for this call.");
+  if (TheHost().ConsoleInBackground()) {
+    LogOperatorLine("The door runs in the background of its terminal: no console for this call.");
+  }
   ShowWelcome();
   CheckDataDirectory();
   ReadSystemYear();

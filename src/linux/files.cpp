@@ -1,7 +1,6 @@
 #include "linux/files.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,36 +8,33 @@
 
 #include "core/diversions.h"
 #include "linux/owned_fd.h"
-#include "linux/poll_wait.h"
-#include "linux/signals.h"
 
 namespace vellorim::linux_files {
 namespace {
 
-// Read without blocking: a file that has nothing yet (a FIFO whose writer is silent) is
-// waited for in the poll loop, which an ending signal ends; from then on the file reads as
-// ended, and the call ends at its next look at the line or the keyboard.
+// A regular file, read as it lies on disk.
 class PosixInputFile : public InputFile {
  public:
   explicit PosixInputFile(OwnedFd fd) : fd_(std::move(fd)) {}
 
   size_t Read(char* buffer, size_t size) override {
     for (;;) {
-      if (EndSignalled()) return 0;
       ssize_t n = read(fd_.Get(), buffer, size);
       if (n >= 0) return static_cast<size_t>(n);
-      if (errno == EAGAIN) {
-        pollfd input{fd_.Get(), POLLIN, 0};
-        PollWait({&input, 1}, -1);
-      } else if (errno != EINTR) {
-        throw DoorFailure(FailureCodeForErrno(errno));
-      }
+      if (errno != EINTR) throw DoorFailure(FailureCodeForErrno(errno));
     }
   }
 
  private:
   OwnedFd fd_;
 };
+
+// Only a regular file is read: a FIFO, a device or a socket may never deliver, or never end,
+// and opening a device can act on it, so what a path names is looked at before it is opened
+// and again once it is.
+void RequireRegularFile(const struct stat& info) {
+  if (!S_ISREG(info.st_mode)) throw DoorFailure(failure_code::kPathFileAccessError);
+}
 
 }  // namespace
 
@@ -57,12 +53,13 @@ std::vector<std::string> ListDirectory(const std::string& directory) {
 }
 
 std::unique_ptr<InputFile> OpenFile(const std::string& path) {
-  // Opened without waiting, so that a FIFO without a writer cannot hold the door.
-  OwnedFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!fd.Valid()) throw DoorFailure(FailureCodeForErrno(errno));
   struct stat info {};
-  if (fstat(fd.Get(), &info) != 0) throw DoorFailure(FailureCodeForErrno(errno));
-  if (S_ISDIR(info.st_mode)) throw DoorFailure(failure_code::kPathFileAccessError);
+  if (stat(path.c_str(), &info) != 0) throw DoorFailure(FailureCodeForErrno(errno));
+  RequireRegularFile(info);
+  // Without waiting, should a FIFO have taken the file's place meanwhile.
+  OwnedFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!fd.Valid() || fstat(fd.Get(), &info) != 0) throw DoorFailure(FailureCodeForErrno(errno));
+  RequireRegularFile(info);
   return std::make_unique<PosixInputFile>(std::move(fd));
 }
 

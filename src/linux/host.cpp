@@ -25,6 +25,15 @@ bool IsControllingTerminal(int fd) {
   return session != -1 && session == getsid(0);
 }
 
+// The door's controlling terminal, of which it is in a background process group (started
+// with & from a shell): drawing on it or setting its modes would stop the door, and its keys
+// belong to the foreground job.
+bool InBackgroundOf(int fd) {
+  if (fd < 0 || !IsControllingTerminal(fd)) return false;
+  pid_t foreground = tcgetpgrp(fd);
+  return foreground != -1 && foreground != getpgrp();
+}
+
 bool SameDevice(int a, int b) {
   struct stat first {}, second {};
   if (fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
@@ -72,9 +81,13 @@ void LinuxHost::AttachConsole() {
   int screen_fd = isatty(STDOUT_FILENO) && !IsLine(STDOUT_FILENO, line) ? STDOUT_FILENO : controlling_terminal();
   int keyboard_fd = IsOpenDescriptor(STDIN_FILENO) && !IsLine(STDIN_FILENO, line) ? STDIN_FILENO : controlling_terminal();
   for (int* fd : {&screen_fd, &keyboard_fd}) {
-    if (locks_.Take(*fd)) continue;
-    *fd = -1;
-    held_elsewhere_ = true;
+    if (InBackgroundOf(*fd)) {
+      *fd = -1;
+      in_background_ = true;
+    } else if (!locks_.Take(*fd)) {
+      *fd = -1;
+      held_elsewhere_ = true;
+    }
   }
   int description_fd = screen_fd >= 0 ? screen_fd : (isatty(keyboard_fd) ? keyboard_fd : -1);
   bool described = description_fd >= 0 && terminfo::Load(description_fd);
@@ -159,6 +172,11 @@ bool LinuxHost::ConsoleHeldElsewhere() {
   return held_elsewhere_;
 }
 
+bool LinuxHost::ConsoleInBackground() {
+  AttachConsole();
+  return in_background_;
+}
+
 bool LinuxHost::KeyboardEnded() {
   AttachConsole();
   return EndSignalled() || keyboard_->Ended();
@@ -186,19 +204,19 @@ void LinuxHost::NoteLogFailure(const std::string& log_file, int error) {
   }
 }
 
-void LinuxHost::WaitForInput(int timeout_ms) { Wait(timeout_ms, true); }
+void LinuxHost::WaitForInput(int timeout_ms) { Wait(timeout_ms); }
 
-void LinuxHost::WaitForLocalKey(int timeout_ms) { Wait(timeout_ms, false); }
+// A pause wakes for the caller's bytes as well, which the door then drops: a hang-up may
+// wait behind them.
+void LinuxHost::WaitForLocalKey(int timeout_ms) { Wait(timeout_ms); }
 
-void LinuxHost::Wait(int timeout_ms, bool watch_line) {
+void LinuxHost::Wait(int timeout_ms) {
   kit_.Flush();
   AttachConsole();
   Draw(true);
-  // A pause watches the line too: not for the caller's bytes, but for the caller leaving.
   LineWatch line = kit_.Watch();
-  if (line.gone || (watch_line && line.ready) || keyboard_->KeyWaiting()) return;
-  short line_events = static_cast<short>((watch_line ? POLLIN : 0) | POLLRDHUP);
-  pollfd fds[2] = {{keyboard_->Fd(), POLLIN, 0}, {line.fd, line_events, 0}};
+  if (line.gone || line.ready || keyboard_->KeyWaiting()) return;
+  pollfd fds[2] = {{keyboard_->Fd(), POLLIN, 0}, {line.fd, POLLIN | POLLRDHUP, 0}};
   bool watching = fds[0].fd >= 0 || fds[1].fd >= 0;
   for (int limit : {keyboard_->WaitLimitMs(), watch_line ? line.held_ms : -1}) {
     if (limit >= 0 && (timeout_ms < 0 || limit < timeout_ms)) timeout_ms = limit;

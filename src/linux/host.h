@@ -8,7 +8,8 @@
 // The keyboard is standard input unless that is the line, else the controlling terminal
 // when it is not the line, else none. Both are chosen at their first use, once the serial
 // kit has opened the line or the call has turned out local; a terminal that another door
-// holds as its console is neither (terminal_lock.h). A terminal that can address its
+// holds as its console is neither (terminal_lock.h), nor is the controlling terminal while
+// the door is in a background process group of it. A terminal that can address its
 // cursor shows the screen model as it is; any other terminal gets the text window as plain
 // lines. The console never holds up the call: it goes on being drawn during every wait.
 #pragma once
@@ -49,6 +50,7 @@ class LinuxHost : public Host, private WaitCompanion {
   std::optional<std::string> ReadKey() override;
   bool KeyboardEnded() override;
   bool ConsoleHeldElsewhere() override;
+  bool ConsoleInBackground() override;
   bool EndRequested() override;
   void WaitForInput(int timeout_ms) override;
   void WaitForLocalKey(int timeout_ms) override;
@@ -66,7 +68,7 @@ class LinuxHost : public Host, private WaitCompanion {
   void DrawWhileStreaming();
   int BlockedFd() override;
   void Resume() override;
-  void Wait(int timeout_ms, bool watch_line);
+  void Wait(int timeout_ms);
   void NoteLogFailure(const std::string& log_file, int error);
 
   SerialKit& kit_;
@@ -79,6 +81,7 @@ class LinuxHost : public Host, private WaitCompanion {
   std::chrono::steady_clock::time_point last_draw_{};
   TerminalLocks locks_;
   bool held_elsewhere_ = false;
+  bool in_background_ = false;
   bool log_failure_noted_ = false;
   std::string log_failure_note_;  // for standard error once the console's terminal is given back
   ErrorStreamLog error_log_{STDERR_FILENO};

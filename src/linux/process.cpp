@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -9,6 +10,24 @@
 namespace vellorim {
 
 bool IsOpenDescriptor(int fd) { return fcntl(fd, F_GETFD) != -1; }
+
+namespace {
+
+bool closed_at_start[3] = {};
+
+}  // namespace
+
+void OpenClosedStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (IsOpenDescriptor(fd)) continue;
+    closed_at_start[fd] = true;
+    // open gives the lowest free descriptor: this one, as those below it are open.
+    int null = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) close(null);
+  }
+}
+
+bool StandardDescriptorWasClosed(int fd) { return fd >= 0 && fd <= 2 && closed_at_start[fd]; }
 
 bool SameOpenFile(int a, int b) {
   struct stat first {}, second {};

@@ -10,6 +10,12 @@
 namespace vellorim {
 
 bool IsOpenDescriptor(int fd);
+// Opens /dev/null on each of descriptors 0 to 2 that is closed, so that no pipe or file the
+// process opens later takes the place of standard input, output or error (a closed standard
+// input thus reads as ended: no keys).
+void OpenClosedStandardDescriptors();
+// Descriptor fd (0 to 2) was closed when the process started, and is /dev/null now.
+bool StandardDescriptorWasClosed(int fd);
 // Both descriptors stand for the same open file (the same inode of the same device).
 bool SameOpenFile(int a, int b);
 std::optional<std::string> EnvironmentValue(const std::string& name);

@@ -66,7 +66,10 @@ int LinuxSerialKit::Open(int16_t port, int16_t& irq, const LineSettings& setting
     case LineChoice::Kind::None: return 0;
     case LineChoice::Kind::NoSuchPort: error = ENODEV; break;
     case LineChoice::Kind::Stdio:
-      if (!IsOpenDescriptor(STDIN_FILENO) || !IsOpenDescriptor(STDOUT_FILENO)) error = EBADF;
+      // A standard descriptor that was closed is no line, though /dev/null now fills its place.
+      for (int fd : {STDIN_FILENO, STDOUT_FILENO}) {
+        if (!IsOpenDescriptor(fd) || StandardDescriptorWasClosed(fd)) error = EBADF;
+      }
       in_ = STDIN_FILENO;
       out_ = STDOUT_FILENO;
       line_name_ = "standard input/output";

@@ -65,6 +65,10 @@ void InstallSignalHandlers() {
     if (sigismember(&ending, signal_number) == 1) sigaction(signal_number, &action, nullptr);
   }
   std::signal(SIGPIPE, SIG_IGN);
+  // A terminal of which the door is in a background group is no console for it (host.h);
+  // should it touch one all the same, the call goes on instead of being stopped.
+  std::signal(SIGTTOU, SIG_IGN);
+  std::signal(SIGTTIN, SIG_IGN);
   struct sigaction resize {};
   resize.sa_handler = OnResize;
   sigemptyset(&resize.sa_mask);

@@ -5,7 +5,8 @@
 // stops the door), SIGINT, SIGQUIT, SIGUSR1, SIGALRM, SIGPWR, the real-time signals and the
 // rest only raise a flag: the door then ends the call as on a carrier loss and restores the
 // terminals on its ordinary way out. SIGPIPE is ignored, so a write to a closed line fails
-// with EPIPE and counts as carrier loss.
+// with EPIPE and counts as carrier loss. SIGTTOU and SIGTTIN are ignored: a door started in
+// a background group of its terminal is never stopped by them.
 // SIGWINCH (the operator's terminal was resized) ends nothing: it only wakes the waits, so
 // the console is redrawn at once.
 #pragma once

@@ -28,7 +28,9 @@ class Host {
   // Names in a directory (native path; relative to the door's current directory).
   // A directory that does not exist has no names; other errors throw DoorFailure.
   virtual std::vector<std::string> ListDirectory(const std::string& directory) = 0;
-  // Opens a file read-only; throws DoorFailure with the code of the failure.
+  // Opens a regular file read-only, without waiting; throws DoorFailure with the code of the
+  // failure, 75 (path/file access error) for anything but a regular file: a directory, a
+  // FIFO, a device or a socket might never deliver or never end.
   virtual std::unique_ptr<InputFile> OpenFile(const std::string& path) = 0;
   // Whether a path (native, as ListDirectory takes it) names a directory.
   virtual bool IsDirectory(const std::string& path) = 0;
@@ -48,13 +50,16 @@ class Host {
   // The operator's terminal is another door's console, so this call runs without one. Asked
   // once the line is open or the call has turned out local.
   virtual bool ConsoleHeldElsewhere() = 0;
+  // The operator's terminal has another process group in its foreground (the door was
+  // started in the background), so this call runs without a console. Asked as the above.
+  virtual bool ConsoleInBackground() = 0;
 
   // Blocks until a local key or a byte from the caller may be waiting, or timeout_ms
   // milliseconds have passed (-1: no limit). Pending output is flushed and the local
   // screen drawn first.
   virtual void WaitForInput(int timeout_ms) = 0;
-  // The same for a pause that only a local key cuts short: bytes from the caller neither end
-  // nor shorten it, but the caller leaving does.
+  // The same for a pause, which only a local key or the caller leaving cuts short: bytes from
+  // the caller end the wait too, so that the pause can drop them, but not the pause.
   virtual void WaitForLocalKey(int timeout_ms) = 0;
   // The board or the system has asked the door to end (an ending signal).
   virtual bool EndRequested() = 0;

@@ -5,7 +5,7 @@
 //
 // Memory stays the same whatever a file holds: a line longer than kLineLimit is read as its
 // first kLineLimit characters and the rest up to its line end is passed over, and a file that
-// goes on past kTextFileBytesLimit (a device that never ends) fails as an I/O error.
+// goes on past kTextFileBytesLimit (one that keeps growing) fails as an I/O error.
 #pragma once
 
 #include <cstdint>

@@ -19,8 +19,9 @@ namespace vellorim {
 namespace {
 
 // However far off the next limit is, a wait wakes this often to read the clock again, so a
-// time of day set forward is noticed.
+// time of day set forward past the caller's time ends the call within a second.
 constexpr int64_t kWaitLimitMs = 60000;
+constexpr int64_t kClockLookIntervalMs = 1000;
 
 // When the idle warning comes: with a minute left, or halfway for a limit under two minutes;
 // none for a limit too short to halve.
@@ -47,7 +48,7 @@ class WaitLimits {
     CheckTimeLimit();
     if (Call.TimeExpired) throw TimeLimitReached{};
     int64_t wait = -1;
-    if (std::optional<int64_t> left = TimeLimitMillisecondsLeft()) wait = *left;
+    if (std::optional<int64_t> left = TimeLimitMillisecondsLeft()) wait = std::min(*left, kClockLookIntervalMs);
     if (idle_ms_ > 0) {
       int64_t waited = host_.SteadyMilliseconds() - started_ms_;
       if (waited >= idle_ms_) throw IdleLimitReached{};

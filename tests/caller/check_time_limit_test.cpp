@@ -50,6 +50,20 @@ TEST_F(TimeLimit, AnInstantAlreadyPastExpiresAtTheFirstCheck) {
   EXPECT_TRUE(ExpiredAt(31, 23, 50));
 }
 
+// An allowance beyond what the clock needs (the largest a drop file's number gives) is a long
+// limit, a century at most: it neither expires nor overflows the arithmetic.
+TEST_F(TimeLimit, AHugeAllowanceIsALongLimit) {
+  Caller.MinutesRemaining = 2147483647;
+  DeriveCallerProfile();
+  EXPECT_FALSE(ExpiredAt(1, 0, 0));
+  std::optional<int64_t> left = TimeLimitMillisecondsLeft();
+  ASSERT_TRUE(left.has_value());
+  EXPECT_GT(*left, int64_t{99} * 365 * 86400 * 1000);
+  EXPECT_LE(*left, int64_t{100} * 366 * 86400 * 1000);
+  ChangeAuthorizedTime(2147483647);  // the operator's keys add a minute at a time; even so
+  EXPECT_FALSE(ExpiredAt(1, 0, 0));
+}
+
 TEST_F(TimeLimit, NoAllowanceAndNoReadableInstantNeverExpires) {
   Caller.AuthorizedUntil = "23:55";
   DeriveCallerProfile();

@@ -168,6 +168,7 @@ TEST_F(CallUnderFaults, ACallerLeavingInAPauseEndsItQuietly) {
     FaultInPauseHost host;
     NewCall(host);
     call.kit.chunks = {"\r"};
+    call.kit.hang_up_at_end = false;  // the hang-up comes at the chosen wait of the pause
     host.kit = &call.kit;
     host.fault_at = c.fault_at;
     if (c.failure) host.faults.Fail(SeamOp::OpenFile, 3, failure_code::kDeviceIoError);  // the first entry file

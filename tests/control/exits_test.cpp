@@ -33,9 +33,11 @@ class Exits : public ::testing::Test {
     start = call.host.now;
   }
   void TearDown() override { DisarmCarrierLost(); }
+  // A caller who stays on the line until the door closes it.
   void WithPort() {
     Call.PortNumber = 1;
     ArmCarrierLost();
+    call.kit.hang_up_at_end = false;
   }
   void WithColor() {
     Caller.GraphicsMode = "COLOR";
@@ -226,12 +228,27 @@ INSTANTIATE_TEST_SUITE_P(
                       PauseCase{"across midnight", LocalDateTime{2024, 7, 1, 23, 59, 59, 500000000}, 1, {}, 901,
                                 1000, 0}));
 
-TEST_F(Exits, PauseLeavesTheCallersBytesAlone) {
+// The caller's keys are dropped as they come, so that a hang-up behind them is seen; they do
+// not cut the pause short.
+TEST_F(Exits, PauseDropsTheCallersBytesWithoutEndingEarly) {
   WithPort();
-  call.kit.chunks = {"abc"};
+  call.kit.chunks = {"abc", "def"};
   TimedPause(1);
-  EXPECT_EQ(call.kit.chunks, std::deque<std::string>{"abc"});
-  EXPECT_TRUE(call.kit.calls.empty());
+  EXPECT_TRUE(call.kit.chunks.empty());
+  EXPECT_FALSE(SerialDataReady());
+  EXPECT_GT(Elapsed(), 900);
+  EXPECT_EQ(std::count(call.kit.calls.begin(), call.kit.calls.end(), "FlushInput"), 2);
+}
+
+// A caller who hangs up once the keys are dropped ends the pause at once.
+TEST_F(Exits, ACallerWhoHangsUpBehindKeysEndsThePauseAtOnce) {
+  WithPort();
+  call.kit.hang_up_at_end = true;
+  call.kit.chunks = {std::string(100000, 'x')};
+  EXPECT_THROW(ReturnToBoard(), CallEnded);
+  EXPECT_EQ(call.Sent(), "\r\n Returning to main menu.\r\n\r\n");
+  EXPECT_LT(Elapsed(), 300);  // of the two seconds
+  EXPECT_FALSE(call.kit.carrier);
 }
 
 // A whole call on port 1 for Anna, whose terminal takes colour.

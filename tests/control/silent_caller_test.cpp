@@ -46,9 +46,14 @@ class ScheduledHost : public FakeHost {
       if (timeout_ms < 0 || to_next < timeout_ms) timeout_ms = static_cast<int>(std::max<int64_t>(to_next, 0));
     }
     FakeHost::WaitForInput(timeout_ms);
+    if (clock_set_forward_at_ms && steady_ms >= *clock_set_forward_at_ms) {
+      clock_set_forward_at_ms.reset();
+      now.hour += 2;  // the time of day only: the steady clock runs on
+    }
   }
   ScheduledKit* kit = nullptr;
   int waits = 0;
+  std::optional<int64_t> clock_set_forward_at_ms;  // when the wall clock jumps two hours ahead
 };
 
 class SilentCaller : public ::testing::Test {
@@ -225,6 +230,17 @@ TEST_F(SilentCaller, WhoseTimeRunsOutIsLetGoAsTheMinuteTurns) {
     EXPECT_NEAR(Seconds(), 30 + 2, 0.1);  // at 12:01:00, then the goodbye pause
     EXPECT_NE(LastLog().find("ended: time expired."), std::string::npos) << LastLog();
   }
+}
+
+// The wall clock set two hours forward while the caller, who has an hour, sits at the prompt:
+// the call ends for the time limit within a second, then the goodbye pause.
+TEST_F(SilentCaller, AClockSetForwardPastTheLimitEndsTheCallWithinASecond) {
+  Config("IDLE=0\r\n");
+  DropFile("23", "60");
+  host.clock_set_forward_at_ms = 10000;
+  ASSERT_EQ(Run({}), 0);
+  EXPECT_NE(LastLog().find("ended: time expired."), std::string::npos) << LastLog();
+  EXPECT_LE(Seconds(), 10 + 1 + 2);
 }
 
 // A hang-up in the goodbye pause after the time ran out or the idle limit struck keeps that

@@ -187,6 +187,12 @@ bool SocketLine::ReadUntil(std::string_view text, milliseconds limit, size_t fro
   return e2e::ReadUntil(caller, received, text, limit, from);
 }
 
+Launch OnDoor32Handle(const DoorDirectory& directory, int handle) {
+  directory.Write("DOOR32.SYS", "2\r\n" + std::to_string(handle) +
+                                    "\r\n38400\r\nMystic 1.12\r\n12\r\nAnna Smith\r\nanna\r\n50\r\n60\r\n1\r\n3\r\n");
+  return Launch{.directory = directory.path, .arguments = {"DOOR32.SYS"}, .inherited = {handle}};
+}
+
 Launch WithConsole(Launch launch, const Pty& console) {
   launch.stdin_fd = launch.stdout_fd = console.near.Get();
   launch.env.emplace_back("TERM", "xterm");

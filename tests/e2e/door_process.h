@@ -103,6 +103,10 @@ struct Launch {
 // standard input and output.
 Launch WithConsole(Launch launch, const Pty& console);
 
+// A call of Anna Smith on node 3 whose board hands the door a telnet line as a descriptor:
+// writes the DOOR32.SYS that names it, and gives the launch that passes it down.
+Launch OnDoor32Handle(const DoorDirectory& directory, int handle);
+
 // A loopback port that nothing listens on now.
 int FreePort();
 // Waits until some socket listens on the loopback port; false after a few seconds.

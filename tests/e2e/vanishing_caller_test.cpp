@@ -142,12 +142,7 @@ TEST_F(VanishingCaller, TheTimeRunsOutAtThePromptAsTheMinuteTurns) {
 // The board's socket, as DOOR32.SYS passes it down: keepalive is set on it, as ss -o shows.
 TEST_F(VanishingCaller, ATcpLineIsProbedByKeepalive) {
   SocketLine line(SocketLine::Family::Tcp);
-  dir_.Write("DOOR32.SYS", "2\r\n" + std::to_string(line.door) +
-                               "\r\n38400\r\nMystic 1.12\r\n12\r\nAnna Smith\r\nanna\r\n50\r\n60\r\n1\r\n3\r\n");
-  Launch launch{.directory = dir_.path};
-  launch.inherited = {line.door};
-  launch.arguments = {"DOOR32.SYS"};
-  Door door(launch);
+  Door door(OnDoor32Handle(dir_, line.door));
   ASSERT_TRUE(line.ReadUntil(kPrompt));
   auto option = [&](int level, int name) {
     int value = -1;

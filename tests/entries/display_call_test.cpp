@@ -41,15 +41,16 @@ class DisplayCall : public ::testing::Test {
   CallHarness call;
 };
 
-// An entry file that never ends (a link to /dev/zero) is read up to the bound of a text file
-// and ends the call as an I/O error; the caller goes back to the board.
-TEST_F(DisplayCall, AnEntryFileThatNeverEndsEndsTheCallAsAnIoError) {
+// An entry file that is no regular file (here a link to /dev/zero, which never ends) is
+// refused before it is opened, as a path/file access error that names the file.
+TEST_F(DisplayCall, AnEntryFileThatIsNoRegularFileEndsTheCallWithError75) {
   call.MakeDirectory("DATA");
   std::filesystem::create_symlink("/dev/zero", call.root + "/DATA/MIRAL.JUL");
   call.kit.chunks = {"7/4\r", "\r"};
+  call.kit.hang_up_at_end = false;
   EXPECT_EQ(call.Run(), 0);
   EXPECT_EQ(call.Sent(), kBanner + kPrompt + "7/4\r\n\r\n Searching files ... one moment ... \r\n\r\n\r\n Returning to main menu.\r\n\r\n");
-  EXPECT_THAT(WindowText(), HasSubstr("\nError type: 57  has occurred.\n")) << WindowText();
+  EXPECT_THAT(WindowText(), HasSubstr("\nError type: 75  has occurred.\n")) << WindowText();
 }
 
 TEST_F(DisplayCall, BannerThenPromptThenEachDateDisplayedUntilAnEmptyAnswer) {

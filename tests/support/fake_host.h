@@ -26,6 +26,7 @@ class FakeHost : public Host {
   std::optional<std::string> ReadKey() override;
   bool KeyboardEnded() override { return keys.empty() && keyboard_ends; }
   bool ConsoleHeldElsewhere() override { return console_held_elsewhere; }
+  bool ConsoleInBackground() override { return false; }
   void WaitForInput(int timeout_ms) override;
   void WaitForLocalKey(int timeout_ms) override;
   bool EndRequested() override { return end_requested; }

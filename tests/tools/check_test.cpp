@@ -1,5 +1,10 @@
 // vellorim-data check: the lines the door can never show, file by file, and the exit status.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "tools/tool_process.h"
 
@@ -121,6 +126,26 @@ TEST_F(Check, NamesBirthdayLinesWhoseNamesHoldControlCharacters) {
                 "data/MIRAL.BIR:4: name holds the control character \\xC2\\x9B" + reason +
                 "data/MIRAL.BIR:6: name holds the control character \\x7F" + reason);
   EXPECT_NE(result.out.find("data/MIRAL.BIR: 6 lines, 4 with faults\n"), std::string::npos) << result.out;
+}
+
+// An entry file that is no regular file is refused at once by every verb that reads the entry
+// files, never waited for: here a FIFO whose writer stays silent.
+TEST_F(Check, EveryVerbRefusesAnEntryFileThatIsNoRegularFile) {
+  dir.Write("data/MIRAL.BIR", CrLf({"B0704     Anna Smith"}));
+  const std::string fifo = dir.path + "/data/MIRAL.JUL";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int silent_writer = open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(silent_writer, 0);
+  const std::vector<std::vector<std::string>> verbs = {
+      {"check", "data"}, {"show", "7/4", "data"}, {"bulletin", "--date", "7/4", "--out", "bulletin.txt", "data"}};
+  for (const std::vector<std::string>& verb : verbs) {
+    SCOPED_TRACE(verb[0]);
+    ToolResult result = RunTool(verb, dir.path);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "vellorim-data: cannot read data/MIRAL.JUL: not a regular file (error 75)\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path + "/bulletin.txt"));
+  close(silent_writer);
 }
 
 }  // namespace

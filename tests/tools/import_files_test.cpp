@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -305,6 +306,80 @@ TEST_F(ImportFiles, ReadsSourceLinesWithTheDoorsBound) {
   EXPECT_EQ(ReadFile(Data("MIRAL.JAN")), CrLf({"S01040000 Short and kept"}));
   EXPECT_NE(result.out.find("Events: 1 line written, 0 already there; skipped 2 too long\n"), std::string::npos)
       << result.out;
+}
+
+// A lock file that is no regular file, here a FIFO that anyone who can write the data
+// directory could put there, is refused at once instead of holding the import.
+TEST_F(ImportFiles, RefusesALockFileThatIsNoRegularFile) {
+  ASSERT_EQ(mkfifo(Data(".vellorim-data.lock").c_str(), 0600), 0);
+  ToolResult result = Import();
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "vellorim-data: cannot lock data/.vellorim-data.lock: not a regular file (remove it)\n");
+  EXPECT_FALSE(fs::exists(Data("MIRAL.JAN")));
+}
+
+// Run as root, the tool follows a link only when root or the running user owns it, and writes
+// into another user's file outside the directory of the link only through none: a board
+// account could otherwise have root overwrite any file. The target stays as it was.
+TEST_F(ImportFiles, AsRootFollowsNoLinkOfAnotherUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+  struct Case {
+    const char* what;
+    std::string link;  // in the test's directory
+    uid_t link_owner, target_owner;
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const std::string victim = dir.path + "/elsewhere/victim";
+  const std::string kept = "root's own file\n";
+  const Case cases[] = {
+      {"month file, another user's link", "data/MIRAL.JAN", 4321, 0, {"import", "--out", "data", "calendars/calendar.history"},
+       "cannot write data/MIRAL.JAN: the link data/MIRAL.JAN belongs to user 4321, whose links this run does not "
+       "follow; nothing written"},
+      {"bulletin, another user's link", "logon.txt", 4321, 0, {"bulletin", "--date", "1/10", "--out", "logon.txt", "data"},
+       "cannot write logon.txt: the link logon.txt belongs to user 4321, whose links this run does not follow; "
+       "nothing written"},
+      {"month file, root's link to another user's file", "data/MIRAL.JAN", 0, 4321,
+       {"import", "--out", "data", "calendars/calendar.history"},
+       "cannot write data/MIRAL.JAN: its link leads out of its directory to " + victim +
+           ", which belongs to user 4321; nothing written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("elsewhere/victim", kept);
+    ASSERT_EQ(chown(victim.c_str(), c.target_owner, c.target_owner), 0);
+    const std::string link = dir.path + "/" + c.link;
+    fs::remove(link);
+    ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), c.link_owner, c.link_owner), 0);
+    ToolResult result = RunTool(c.arguments, dir.path);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "vellorim-data: " + c.message + "\n");
+    EXPECT_EQ(ReadFile(victim), kept);
+    EXPECT_TRUE(fs::is_symlink(link));
+    fs::remove(link);
+  }
+}
+
+// An import that fails part way names the month files it has already written, whole, and a
+// second run completes the rest.
+TEST_F(ImportFiles, AFailurePartWayNamesTheFilesWrittenAndARerunCompletesIt) {
+  dir.Write("calendars/calendar.more", "02/01\t" + std::string(5000, 'f') + "\n");
+  // Files may grow to two blocks of the shell's ulimit (1 or 2 KiB): January's fits,
+  // February's does not; the write fails instead of ending the tool.
+  std::string command = "cd '" + dir.path + "' && trap '' XFSZ && ulimit -f 2 && exec '" + ToolBinary() +
+                        "' import --out data calendars/calendar.history calendars/calendar.more >/dev/null 2>err";
+  int status = std::system(("sh -c \"" + command + "\"").c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(ReadFile(dir.path + "/err"),
+            "vellorim-data: cannot write data/MIRAL.FEB: File too large; already written, whole: data/MIRAL.JAN; "
+            "the same import run again adds the rest (lines already there are kept once)\n");
+  EXPECT_EQ(ReadFile(Data("MIRAL.JAN")), CrLf({kTenth, kLast}));
+  EXPECT_FALSE(fs::exists(Data("MIRAL.FEB")));
+  ToolResult rerun = Import({"calendars/calendar.history", "calendars/calendar.more"});
+  EXPECT_EQ(rerun.status, 0) << rerun.err;
+  EXPECT_EQ(ReadFile(Data("MIRAL.JAN")), CrLf({kTenth, kLast}));
+  EXPECT_EQ(ReadFile(Data("MIRAL.FEB")), CrLf({"S02010000 " + std::string(5000, 'f')}));
 }
 
 }  // namespace

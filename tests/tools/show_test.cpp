@@ -101,7 +101,7 @@ TEST(Show, RejectsWhatTheDatePromptRejects) {
   dir.Write("MIRAL.JUL/entries", "a directory where the July file should be");
   ToolResult unreadable = RunTool({"show", "7/4", "."}, dir.path);
   EXPECT_EQ(unreadable.status, 2);
-  EXPECT_EQ(unreadable.err, "vellorim-data: cannot read the entry files in . (error 75)\n");
+  EXPECT_EQ(unreadable.err, "vellorim-data: cannot read ./MIRAL.JUL: not a regular file (error 75)\n");
   EXPECT_EQ(RunTool({"show"}, dir.path).status, 2);
 }
 
