@@ -8,7 +8,10 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 # Debian packages with a file each one provides: what the door and the tool need to build (and
 # their manual pages), then what the tests need besides (calendar: the calendar files that
 # import --recommended reads; the Debian tools, man and systemd-analyze check the package,
-# the manual pages and the units).
+# the manual pages and the units; openbsd-inetd, systemd's systemd-socket-activate and
+# openssh: the README's listener and SSH recipes, which the tests run on loopback ports of
+# their own, each server stopped with its test; an inetd or sshd that Debian starts on
+# install is the system's, which the tests never use or stop).
 PROGRAM_PACKAGES := g++:/usr/bin/g++ cmake:/usr/bin/cmake pkg-config:/usr/bin/pkg-config \
             libncurses-dev:/usr/include/term.h libtelnet-dev:/usr/include/libtelnet.h \
             zlib1g-dev:/usr/include/zlib.h libutf8proc-dev:/usr/include/utf8proc.h scdoc:/usr/bin/scdoc
@@ -18,7 +21,8 @@ PACKAGES := $(PROGRAM_PACKAGES) $(DEB_PACKAGES) \
             libgtest-dev:/usr/include/gtest/gtest.h libgmock-dev:/usr/include/gmock/gmock.h \
             faketime:/usr/bin/faketime tmux:/usr/bin/tmux socat:/usr/bin/socat telnet:/usr/bin/telnet \
             calendar:/usr/share/calendar/calendar.history man-db:/usr/bin/man \
-            systemd:/usr/bin/systemd-analyze
+            systemd:/usr/bin/systemd-analyze openbsd-inetd:/usr/sbin/inetd \
+            openssh-server:/usr/sbin/sshd openssh-client:/usr/bin/ssh
 # What `make test-clang` needs besides.
 CLANG_PACKAGES := clang:/usr/bin/clang++
 # What `make fuzz` needs besides: clang and its libFuzzer runtime.
@@ -128,7 +132,8 @@ install: deps
 uninstall:
 	@[ -f $(RELEASE_DIR)/install_manifest.txt ] || { echo "Nothing installed from $(RELEASE_DIR)"; exit 1; }
 	@while IFS= read -r file || [ -n "$$file" ]; do rm -f "$(DESTDIR)$$file"; done < $(RELEASE_DIR)/install_manifest.txt
-	@for dir in "$(DESTDIR)$(PREFIX)/share/vellorim/guest" "$(DESTDIR)$(PREFIX)/share/vellorim" \
+	@for dir in "$(DESTDIR)$(PREFIX)/share/vellorim/guest" "$(DESTDIR)$(PREFIX)/share/vellorim/local" \
+	            "$(DESTDIR)$(PREFIX)/share/vellorim" \
 	            "$(DESTDIR)$(PREFIX)/share/doc/vellorim"; do rmdir "$$dir" 2>/dev/null || true; done
 	@echo "Removed the files listed in $(RELEASE_DIR)/install_manifest.txt"
 

@@ -3,6 +3,12 @@
 // can hold and every weekday that date can fall on; the reasons only explain the decision.
 #include "check_entries.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -15,6 +21,8 @@
 #include "core/read_number.h"
 #include "core/records.h"
 #include "core/utf8.h"
+#include "check_setup.h"
+#include "control/read_config.h"
 #include "counted.h"
 #include "data_directory.h"
 #include "entries/entry_columns.h"
@@ -231,10 +239,36 @@ std::string CheckFile(const DataDirectory& directory, const EntryFile& file, int
 }  // namespace
 
 int RunCheck(const Arguments& arguments) {
-  if (arguments.size() > 1) throw UsageError("check takes one directory at most");
-  if (!arguments.empty() && arguments[0].starts_with("-")) throw UsageError("unknown option " + arguments[0]);
-  DoorSession session(kAnyLeapYear, arguments.empty() ? std::nullopt : std::optional<std::string>(arguments[0]));
+  std::optional<std::string> door, user, directory;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == "--door" || arguments[i] == "--as") {
+      bool door_option = arguments[i] == "--door";
+      if (i + 1 == arguments.size()) throw UsageError(arguments[i] + (door_option ? " needs a directory" : " needs a user"));
+      (door_option ? door : user) = arguments[++i];
+    } else if (arguments[i].starts_with("-")) {
+      throw UsageError("unknown option " + arguments[i]);
+    } else if (directory) {
+      throw UsageError("check takes one directory at most");
+    } else {
+      directory = arguments[i];
+    }
+  }
+  // The whole set-up from the door's directory; with only a data directory named, its
+  // entry files alone.
+  if (door && chdir(door->c_str()) != 0) {
+    throw ToolError("cannot enter the door's directory " + *door + ": " + SystemMessage(errno));
+  }
   int faults = 0;
+  if (door || (!directory && access(kConfigFileName, F_OK) == 0)) {
+    ToolHost host;
+    RecordingKit kit;
+    PrepareDoorRecords(host, kit, kAnyLeapYear);
+    bool stop = false;
+    std::unique_ptr<char, decltype(&std::free)> here(getcwd(nullptr, 0), &std::free);
+    faults += CheckSetup(here ? here.get() : ".", user, stop);
+    if (stop) return 1;
+  }
+  DoorSession session(kAnyLeapYear, directory);
   std::vector<std::string> summaries;
   for (const EntryFile& file : session.directory.EntryFiles()) {
     summaries.push_back(CheckFile(session.directory, file, faults));

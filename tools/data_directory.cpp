@@ -51,7 +51,8 @@ DataDirectory::DataDirectory(ToolHost& host, const std::optional<std::string>& d
     return;
   }
   if (outcome == ConfigOutcome::ConfigMissing) {
-    throw ToolError("no MIRALCON.CFG in the current directory: name the data directory");
+    throw ToolError("no MIRALCON.CFG in the current directory: run the tool in the door's directory, or name the "
+                    "data directory after the verb");
   }
   if (outcome == ConfigOutcome::ConfigWrongFormat) {
     throw ToolError("MIRALCON.CFG: MIRAL= names no data directory such as C:\\DATA\\");

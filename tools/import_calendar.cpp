@@ -4,7 +4,12 @@
 // data directory already holds, never twice.
 #include "import_calendar.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <cstdio>
 #include <map>
@@ -131,7 +136,7 @@ FileAttributes NewMonthFileAttributes(const DataDirectory& directory) {
 
 class Importer {
  public:
-  explicit Importer(bool cp437) : cp437_(cp437) {}
+  Importer(bool cp437, bool dry_run) : cp437_(cp437), dry_run_(dry_run) {}
 
   void Add(const CalendarItem& item, SourceKind kind, const std::string& source) {
     std::string clean = CleanText(item.text);
@@ -196,6 +201,26 @@ class Importer {
     for (const std::string& loss : losses_) std::printf("%s\n", loss.c_str());
   }
 
+  // Takes back from each month file the lines these sources would add, as an import of them
+  // wrote them; a dry run only says how many.
+  void Remove(const DataDirectory& directory) {
+    for (const auto& [month, candidates] : candidates_) {
+      std::string path = directory.PathOf(DataDirectory::MonthFile(month));
+      std::set<std::string> lines;
+      for (const Candidate& candidate : candidates) lines.insert(candidate.line);
+      FileReplacement file(path);
+      size_t taken = 0;
+      if (dry_run_) {
+        FileLines existing = file.Exists() ? FindLines(file.Target(), lines) : FileLines{};
+        taken = existing.present.size();
+      } else {
+        taken = RemoveLines(file, lines);
+      }
+      std::printf("%s: %s taken back%s\n", path.c_str(), Counted(taken, "line").c_str(),
+                  dry_run_ ? " (dry run: nothing written)" : "");
+    }
+  }
+
  private:
   static std::string Skipped(const Tally& tally) {
     static const std::map<Unkept, const char*> kNames = {{Unkept::EasterRelative, "Easter-relative"},
@@ -230,16 +255,22 @@ class Importer {
     }
     size_t count = existing.count + added.size();
     std::string path = directory.PathOf(DataDirectory::MonthFile(month));
-    if (!added.empty()) AddLines(file, std::move(added), for_new_file);
-    std::printf("%s: %s, %s\n", path.c_str(), Counted(count, "line").c_str(),
-                count == existing.count ? "nothing new" : (std::to_string(count - existing.count) + " new").c_str());
-    return count != existing.count;
+    if (dry_run_) {
+      for (const std::string& line : added) std::printf("%s: would add: %s\n", path.c_str(), line.c_str());
+    } else if (!added.empty()) {
+      AddLines(file, std::move(added), for_new_file);
+    }
+    std::printf("%s: %s, %s%s\n", path.c_str(), Counted(count, "line").c_str(),
+                count == existing.count ? "nothing new" : (std::to_string(count - existing.count) + " new").c_str(),
+                dry_run_ ? " (dry run: nothing written)" : "");
+    return !dry_run_ && count != existing.count;
   }
 
   std::map<int, std::vector<Candidate>> candidates_;
   std::map<char, Tally> tallies_;
   std::vector<std::string> losses_;  // lines that code page 437 could not hold whole
   bool cp437_;
+  bool dry_run_;
 };
 
 // The calendar files of Debian's calendar package that suit the callers of a general board:
@@ -255,6 +286,7 @@ constexpr const char* kRecommendedCalendars[] = {"calendar.birthday", "calendar.
 struct ImportRequest {
   std::optional<std::string> out;
   bool cp437 = false;
+  bool dry_run = false;
   std::vector<std::string> files;
 };
 
@@ -266,37 +298,94 @@ ImportRequest ParseImport(const Arguments& arguments) {
       request.out = arguments[i];
     } else if (arguments[i] == "--cp437") {
       request.cp437 = true;
+    } else if (arguments[i] == "--dry-run") {
+      request.dry_run = true;
     } else if (arguments[i] == "--recommended") {
-      for (const char* name : kRecommendedCalendars) request.files.push_back(std::string(kDebianCalendars) + name);
+      for (const char* name : kRecommendedCalendars) {
+        std::string path = std::string(kDebianCalendars) + name;
+        if (access(path.c_str(), F_OK) != 0) {
+          throw ToolError(path + " is missing: install Debian's calendar files with: apt-get install calendar");
+        }
+        request.files.push_back(path);
+      }
     } else if (arguments[i].starts_with("--")) {
       throw UsageError("unknown option " + arguments[i]);
     } else {
       request.files.push_back(arguments[i]);
     }
   }
-  if (request.files.empty()) throw UsageError("import needs a calendar file or --recommended");
+  if (request.files.empty()) throw UsageError("name a calendar file, or give --recommended");
   return request;
+}
+
+using Sources = std::vector<std::pair<CalendarFile, SourceKind>>;
+
+// Every source is read before anything is written.
+Sources ReadAll(const ImportRequest& request) {
+  Sources sources;
+  for (const std::string& path : request.files) sources.emplace_back(ReadCalendarFile(path), KindOfSource(path));
+  return sources;
+}
+
+// The sources' items as month lines, for the year the door's records were set up with (the
+// days a weekday of February can fall on depend on it).
+std::unique_ptr<Importer> SortedIntoMonths(const ImportRequest& request, const Sources& sources, int& includes) {
+  auto importer = std::make_unique<Importer>(request.cp437, request.dry_run);
+  for (size_t i = 0; i < sources.size(); ++i) {
+    for (const CalendarItem& item : sources[i].first.items) importer->Add(item, sources[i].second, request.files[i]);
+    includes += sources[i].first.includes;
+  }
+  return importer;
+}
+
+// An --out directory that is not there yet is made, each new level owned as the directory
+// above it is (so root making it for the board gives it to the board's user).
+void MakeOutDirectory(const std::optional<std::string>& out, bool dry_run) {
+  if (!out || out->empty() || dry_run) return;
+  std::vector<std::string> missing;
+  for (std::filesystem::path level = *out; !level.empty() && !std::filesystem::exists(level); level = level.parent_path()) {
+    missing.push_back(level.string());
+    if (level == level.parent_path()) break;
+  }
+  for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
+    std::filesystem::path parent = std::filesystem::path(*level).parent_path();
+    struct stat above {};
+    if (stat(parent.empty() ? "." : parent.c_str(), &above) != 0 || mkdir(level->c_str(), 0755) != 0) {
+      throw ToolError("cannot make the directory " + *level + ": " + SystemMessage(errno) + " (make it with: mkdir -p " +
+                      *out + ")");
+    }
+    if (geteuid() == 0 && chown(level->c_str(), above.st_uid, above.st_gid) != 0) {
+      throw ToolError("cannot give " + *level + " its parent's owner: " + SystemMessage(errno));
+    }
+    std::printf("%s: made\n", level->c_str());
+  }
 }
 
 }  // namespace
 
 int RunImport(const Arguments& arguments) {
   ImportRequest request = ParseImport(arguments);
+  Sources sources = ReadAll(request);
+  MakeOutDirectory(request.out, request.dry_run);
   DoorSession session(kAnyLeapYear, request.out);
-  // Every source is read before anything is written.
-  std::vector<std::pair<CalendarFile, SourceKind>> sources;
-  for (const std::string& path : request.files) sources.emplace_back(ReadCalendarFile(path), KindOfSource(path));
-  Importer importer(request.cp437);
   int includes = 0;
-  for (size_t i = 0; i < sources.size(); ++i) {
-    for (const CalendarItem& item : sources[i].first.items) importer.Add(item, sources[i].second, request.files[i]);
-    includes += sources[i].first.includes;
-  }
+  std::unique_ptr<Importer> importer = SortedIntoMonths(request, sources, includes);
   // One import at a time in a directory: each reads the files as the one before left them.
   DirectoryLock lock(session.directory.Native());
-  RemoveLeftovers(session.directory.Native());
-  importer.Write(session.directory);
-  importer.Report(includes);
+  if (!request.dry_run) RemoveLeftovers(session.directory.Native());
+  importer->Write(session.directory);
+  importer->Report(includes);
+  return 0;
+}
+
+int RunRemove(const Arguments& arguments) {
+  ImportRequest request = ParseImport(arguments);
+  Sources sources = ReadAll(request);
+  DoorSession session(kAnyLeapYear, request.out);
+  int includes = 0;
+  std::unique_ptr<Importer> importer = SortedIntoMonths(request, sources, includes);
+  DirectoryLock lock(session.directory.Native());
+  importer->Remove(session.directory);
   return 0;
 }
 

@@ -1,5 +1,8 @@
 #include "month_files.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <algorithm>
 
 #include "core/diversions.h"
@@ -152,6 +155,45 @@ void AddLines(FileReplacement& file, std::vector<std::string> added, const FileA
   }
   merge.Finish();
   file.Commit();
+}
+
+size_t RemoveLines(FileReplacement& file, const std::set<std::string>& removed) {
+  if (!file.Exists()) return 0;
+  std::string bytes;
+  try {
+    std::unique_ptr<InputFile> old = linux_files::OpenFile(file.Target());
+    std::string block(kFlushSize, '\0');
+    while (size_t count = old->Read(block.data(), block.size())) bytes.append(block, 0, count);
+  } catch (const DoorFailure& failure) {
+    throw ToolError("cannot read " + file.Target() + " (error " + std::to_string(failure.Code()) + ")");
+  }
+  std::string kept;
+  size_t taken = 0, at = 0;
+  size_t end_mark = std::min(bytes.find('\x1a'), bytes.size());
+  while (at < end_mark) {
+    size_t line_end = std::min(bytes.find_first_of("\r\n", at), end_mark);
+    size_t next = line_end;
+    if (next < end_mark && bytes[next] == '\r') ++next;
+    if (next < end_mark && bytes[next] == '\n' && (next == line_end || bytes[line_end] == '\r')) ++next;
+    if (removed.count(bytes.substr(at, line_end - at)) > 0) {
+      ++taken;
+    } else {
+      kept.append(bytes, at, next - at);
+    }
+    at = next;
+  }
+  if (taken == 0) return 0;
+  kept.append(bytes, end_mark, std::string::npos);
+  // Nothing left: the file the import made goes with its lines (the door reads an empty
+  // month file and none alike).
+  if (kept.empty()) {
+    if (unlink(file.Target().c_str()) != 0) throw ToolError("cannot remove " + file.Target() + ": " + SystemMessage(errno));
+    return taken;
+  }
+  file.Begin(FileAttributes{});
+  file.Write(kept);
+  file.Commit();
+  return taken;
 }
 
 }  // namespace vellorim::tool

@@ -208,4 +208,10 @@ StartupFailureKind ReadDropFile(const std::string& file_name) {
   return StartupFailureKind::None;
 }
 
+bool Door32NamesHandle(const std::string& file_name) {
+  auto [lines, line_count] = ReadFirstLines(file_name);
+  std::optional<int> comm_type = PlainNumber(lines[kCommType]);
+  return comm_type && (*comm_type == 1 || *comm_type == 2) && PlainNumber(lines[kCommHandle]);
+}
+
 }  // namespace vellorim

@@ -35,5 +35,7 @@ std::string LayoutName(std::optional<DropFileLayout> layout);
 // DropFileWrongFormat for a file whose layout cannot be told, or a DOOR32.SYS with a line
 // missing or a line it cannot tell, else None.
 [[nodiscard]] StartupFailureKind ReadDropFile(const std::string& file_name);
+// A DOOR32.SYS for a remote call: comm type 1 or 2 and a descriptor number as its handle.
+bool Door32NamesHandle(const std::string& file_name);
 
 }  // namespace vellorim

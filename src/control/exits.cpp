@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "caller/read_drop_file.h"
+#include "core/ascii.h"
 #include "core/diversions.h"
 #include "core/records.h"
 #include "platform/host.h"
@@ -48,6 +50,20 @@ bool WaitForTickAfter(int tick) {
   }
 }
 
+// A file named relative to the working directory, named from the root, so that the log says
+// which of twenty nodes' files it was.
+std::string FullPath(const std::string& file) {
+  if (file.starts_with("/")) return file;
+  return TheHost().WorkingDirectory() + "/" + file;
+}
+
+// The drop file's own name: a DORINFO3.DEF read in the layout of DORINFO1.DEF is logged as
+// what it is.
+std::string DropFileNameForLog() {
+  if (Call.DropFileName != LayoutName(DropFileLayout::Dorinfo)) return Call.DropFileName;
+  return UpperCasedAscii(Call.DropFilePath.substr(Call.DropFilePath.rfind('/') + 1));
+}
+
 // From here on the call loop never runs again, and no paging prompt is shown.
 void BeginExit() {
   Call.ExitStarted = true;
@@ -80,8 +96,11 @@ void HandleCarrierLoss() {
   BeginExit();
   if (Call.PortNumber > 0) SerialClose();
   Call.PortNumber = 0;
-  ShowOperatorMessage(" Carrier lost ... returning to main menu.");
-  Call.EndReason = "carrier lost";
+  // A SIGTERM is the board or the system stopping the door, and the log says so.
+  bool shutdown = TheHost().ShutdownRequested();
+  ShowOperatorMessage(shutdown ? " Shut down (SIGTERM) ... returning to main menu."
+                               : " Carrier lost ... returning to main menu.");
+  Call.EndReason = shutdown ? "shutdown" : "carrier lost";
   ReturnToBoard();
 }
 
@@ -90,7 +109,7 @@ void HandleRuntimeFailure(int code, const std::string& file) {
   std::string report = "Error type: " + std::to_string(code) + "  has occurred.";
   WriteLocalLine(report);
   LogOperatorLine(report);
-  if (!file.empty()) LogOperatorLine("Error " + std::to_string(code) + " on the file " + file);
+  if (!file.empty()) LogOperatorLine("Error " + std::to_string(code) + " on the file " + FullPath(file));
   Call.EndReason = "error " + std::to_string(code);
   TimedPause(3);
   ReturnToBoard();
@@ -137,7 +156,7 @@ void ReturnToBoard() {
 void LogCallStart() {
   std::string from = SerialPeerAddress();
   std::string call = Caller.FullName.empty() ? "Call" : "Call of " + Caller.FullName;
-  LogOperatorLine(call + " started (" + Call.DropFileName + ", " + std::string(CharsetName(Terminal.CallerCharset)) +
+  LogOperatorLine(call + " started (" + DropFileNameForLog() + ", " + std::string(CharsetName(Terminal.CallerCharset)) +
                   ")" + (from.empty() ? "" : " from " + from) + ".");
 }
 

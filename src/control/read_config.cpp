@@ -17,7 +17,6 @@
 namespace vellorim {
 namespace {
 
-constexpr char kConfigFile[] = "MIRALCON.CFG";
 
 bool StartsWith(std::string_view text, std::string_view key) { return text.substr(0, key.size()) == key; }
 
@@ -87,17 +86,36 @@ bool ApplyConfigLine(std::string_view line) {
 
 }  // namespace
 
-ConfigOutcome ReadConfig() {
-  if (CountMatchingFiles(kConfigFile) == 0) return ConfigOutcome::ConfigMissing;
+ConfigOutcome ReadConfig(const std::string& config_file) {
+  if (CountMatchingFiles(config_file) == 0) {
+    if (config_file == kConfigFileName) {
+      LogOperatorLine("No " + std::string(kConfigFileName) + " in " + TheHost().WorkingDirectory() +
+                      " (start the door there, or name the file with --config)");
+    } else {
+      LogOperatorLine("No configuration file at " + config_file);
+    }
+    return ConfigOutcome::ConfigMissing;
+  }
   bool malformed_path = false;
   {
-    TextFileReader file = OpenDosTextFile(kConfigFile);
+    TextFileReader file = OpenDosTextFile(config_file);
     std::string_view line;
-    while (file.NextLine(line)) {
-      if (ApplyConfigLine(line)) malformed_path = true;
+    for (int number = 1; file.NextLine(line); ++number) {
+      if (!ApplyConfigLine(line)) continue;
+      malformed_path = true;
+      LogOperatorLine(config_file + " line " + std::to_string(number) + ": " + std::string(line) +
+                      " is neither a Linux path starting with / nor a DOS path with its drive (C:\\...)");
     }
   }
   if (malformed_path) return ConfigOutcome::ConfigWrongFormat;
+  // A file named by its path elsewhere: its own directory stands in for the working
+  // directory, for the entry files without MIRAL= and for a LOGFILE= given relative.
+  size_t slash = config_file.rfind('/');
+  if (config_file != kConfigFileName && slash != std::string::npos) {
+    std::string directory = config_file.substr(0, slash + 1);
+    if (Config.DataPath.empty()) Config.DataPath = directory;
+    if (!Config.LogFile.empty() && Config.LogFile.front() != '/') Config.LogFile = directory + Config.LogFile;
+  }
   Config.MonthFilePrefix = Config.DataPath + "MIRAL.";
   Config.BirthdayFile = Config.DataPath + "MIRAL.BIR";
   Config.LocalFile = Config.DataPath + "MIRAL.LCL";

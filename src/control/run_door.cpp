@@ -46,13 +46,19 @@ void Require(StartupFailureKind outcome) {
 
 void StartUp(const DoorArguments& arguments) {
   Caller.NodeNumber = arguments.node;
-  Require(ConfigFailure(ReadConfig()));
+  Require(ConfigFailure(ReadConfig(ConfigFileOf(arguments))));
   Require(ChooseDropFile(arguments));
-  Require(ReadDropFile(Call.DropFilePath));
+  StartupFailureKind drop_file = ReadDropFile(Call.DropFilePath);
+  if (drop_file == StartupFailureKind::DropFileWrongFormat) {
+    LogOperatorLine("Drop file " + Call.DropFilePath + ": its lines show none of DOOR.SYS, CALLINFO.BBS, "
+                    "DOOR32.SYS (11 lines, comm type 0 to 2, a handle) or DORINFO1.DEF");
+  }
+  Require(drop_file);
   if (arguments.node > 0) Caller.NodeNumber = arguments.node;  // the board's command line knows best
   DeriveCallerProfile();
   StartupFailureKind port = OpenPort();
   ChooseCallerCharset(port == StartupFailureKind::None);
+  TheHost().LineSettled();
   LogCallStart();  // once the line is open and the caller's character set known
   Require(port);
   if (TheHost().ConsoleHeldElsewhere()) LogOperatorLine("Another door has this terminal as its console: none for this call.");

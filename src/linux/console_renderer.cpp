@@ -127,14 +127,36 @@ void ConsoleRenderer::Draw(const PcScreen& screen, bool before_wait) {
   out_.clear();
 }
 
+namespace {
+
+// The lowest row of the screen with a character on it; 0 when none has.
+int LowestRowWritten(const PcScreen& screen) {
+  for (int row = PcScreen::kRows; row >= 1; --row) {
+    for (int column = 1; column <= PcScreen::kColumns; ++column) {
+      if (screen.At(row, column).glyph != U' ') return row;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
 // The final screen stays; the cursor goes to the start of the row below the status bar (the
 // terminal scrolls up one row when the bar is on its last row), so that what runs next on the
-// terminal writes on a clean row in the terminal's own colours.
-std::string ConsoleRenderer::Ending() {
+// terminal writes on a clean row in the terminal's own colours. A start-up that ended before
+// the bar was drawn leaves the rows below its messages blank: the cursor goes to the first
+// of them, and nothing scrolls.
+std::string ConsoleRenderer::Ending(const PcScreen& screen) {
   std::string ending;
   terminfo::Append(ending, caps_.reset);
-  terminfo::Append(ending, terminfo::WithParameters(caps_.cursor_address, std::min(rows_, PcScreen::kRows) - 1, 0));
-  ending += "\r\n";
+  int last_row = std::min(rows_, PcScreen::kRows) - 1;  // counted from 0, as the terminal does
+  int below_text = LowestRowWritten(screen) + 1 - FirstShownRow();
+  if (below_text >= 0 && below_text <= last_row && LowestRowWritten(screen) < PcScreen::kRows) {
+    terminfo::Append(ending, terminfo::WithParameters(caps_.cursor_address, below_text, 0));
+  } else {
+    terminfo::Append(ending, terminfo::WithParameters(caps_.cursor_address, last_row, 0));
+    ending += "\r\n";
+  }
   colors_.reset();
   cursor_row_ = cursor_column_ = 0;
   return ending;

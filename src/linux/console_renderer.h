@@ -40,7 +40,7 @@ class ConsoleRenderer : public Renderer {
   };
 
   ConsoleRenderer(int fd, Capabilities capabilities) : Renderer(fd), caps_(std::move(capabilities)) {}
-  std::string Ending() override;
+  std::string Ending(const PcScreen& screen) override;
   void CheckSize();
   void FollowCursor(const PcScreen& screen, bool before_wait);
   int FirstShownRow() const { return std::max(1, PcScreen::kRows - rows_ + 1); }

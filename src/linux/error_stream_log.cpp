@@ -27,12 +27,29 @@ void ErrorStreamLog::Open() {
   std::string path = "/proc/self/fd/" + std::to_string(fd_);
   reopened_.Reset(open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   write_fd_ = reopened_.Get();
+  if (write_fd_ >= 0) return;
+  // Not to be opened anew (a terminal owned by another user after su): the inherited
+  // descriptor itself, made non-blocking for each write only.
+  write_fd_ = fd_;
+  shared_flags_ = true;
+}
+
+ssize_t ErrorStreamLog::WriteNow(std::string_view bytes) {
+  if (socket_) return send(write_fd_, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+  if (!shared_flags_) return write(write_fd_, bytes.data(), bytes.size());
+  int flags = fcntl(write_fd_, F_GETFL);
+  if (flags < 0) return -1;
+  if ((flags & O_NONBLOCK) == 0 && fcntl(write_fd_, F_SETFL, flags | O_NONBLOCK) != 0) return -1;
+  ssize_t n = write(write_fd_, bytes.data(), bytes.size());
+  int saved_errno = errno;
+  if ((flags & O_NONBLOCK) == 0) fcntl(write_fd_, F_SETFL, flags);
+  errno = saved_errno;
+  return n;
 }
 
 bool ErrorStreamLog::Drain() {
   while (!pending_.empty()) {
-    ssize_t n = socket_ ? send(write_fd_, pending_.data(), pending_.size(), MSG_DONTWAIT | MSG_NOSIGNAL)
-                        : write(write_fd_, pending_.data(), pending_.size());
+    ssize_t n = WriteNow(pending_);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     pending_.erase(0, static_cast<size_t>(n));

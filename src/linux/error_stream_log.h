@@ -5,6 +5,8 @@
 // rest sent before anything else.
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,12 +33,15 @@ class ErrorStreamLog {
   // Writes as much of pending_ as the stream takes now; true once all of it is gone.
   bool Drain();
   bool Send(std::string record);
+  // One write of what the stream takes now, never waiting.
+  ssize_t WriteNow(std::string_view bytes);
 
   int fd_;
   bool opened_ = false;
   int write_fd_ = -1;  // where the lines go: fd_ itself, or reopened_
   OwnedFd reopened_;   // the stream opened anew without blocking
   bool socket_ = false;
+  bool shared_flags_ = false;  // fd_ written itself, O_NONBLOCK set around each write
   long dropped_ = 0;
   std::string pending_;
 };

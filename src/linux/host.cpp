@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "core/records.h"
 #include "linux/console_renderer.h"
@@ -52,17 +54,23 @@ bool IsLine(int fd, const std::vector<int>& line_fds) {
 
 // Standard error is a place for the log unless it is the caller's line, or the operator's
 // terminal that the console is drawn on (a terminal shared with standard input or output, or
-// the controlling terminal). Before the line opens, standard input and output may still
-// become it, so sharing anything but a plain file with them is enough to keep the log off.
-bool StandardErrorTakesLog(const std::vector<int>& line) {
+// the controlling terminal). Until the line is settled, standard input and output may still
+// become it, so sharing anything but a plain file with them keeps the log off for now.
+bool StandardErrorTakesLog(const std::vector<int>& line, bool settled) {
   if (!IsOpenDescriptor(STDERR_FILENO) || IsControllingTerminal(STDERR_FILENO)) return false;
   std::vector<int> kept_off = line;
   for (int fd : {STDIN_FILENO, STDOUT_FILENO}) {
     struct stat status {};
-    if (fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) kept_off.push_back(fd);
+    if (fstat(fd, &status) != 0 || S_ISREG(status.st_mode)) continue;
+    // Once settled, a pipe is nobody's line but the one the kit serves; a terminal or a
+    // socket still may be the operator's or the caller's (a local call on a socket).
+    if (!settled || !S_ISFIFO(status.st_mode)) kept_off.push_back(fd);
   }
   return !IsLine(STDERR_FILENO, kept_off);
 }
+
+// Lines held back for standard error until the line settles: start-up says little.
+constexpr size_t kMostHeldLines = 64;
 
 }  // namespace
 
@@ -138,6 +146,12 @@ void LinuxHost::Finish() {
   console_fd_ = -1;
   locks_.Release();  // only once the terminal has its modes back
   terminal_.Reset();
+  // Held back and never settled: a start-up that ended before the line. Standard input on a
+  // terminal is the operator's, so standard output is no caller's line either.
+  if (!line_settled_ && isatty(STDIN_FILENO) && StandardErrorTakesLog(kit_.LineDescriptors(), true)) {
+    for (const std::string& held : held_lines_) error_log_.Write(held);
+  }
+  held_lines_.clear();
   std::optional<std::string> dropped = error_log_.TakeDroppedNote();
   if (dropped && !log_file_.empty()) AppendLogLine(log_file_, DatedLogLine(Now(), kProgramTitle + (": " + *dropped)));
 }
@@ -159,6 +173,11 @@ int64_t LinuxHost::SteadyMilliseconds() {
 
 std::optional<std::string> LinuxHost::GetEnv(const std::string& name) { return EnvironmentValue(name); }
 
+std::string LinuxHost::WorkingDirectory() {
+  std::unique_ptr<char, decltype(&std::free)> path(getcwd(nullptr, 0), &std::free);
+  return path ? std::string(path.get()) : Host::WorkingDirectory();
+}
+
 std::optional<std::string> LinuxHost::ReadKey() {
   AttachConsole();
   if (EndSignalled()) return std::nullopt;
@@ -166,6 +185,8 @@ std::optional<std::string> LinuxHost::ReadKey() {
 }
 
 bool LinuxHost::EndRequested() { return EndSignalled(); }
+
+bool LinuxHost::ShutdownRequested() { return ShutdownSignalled(); }
 
 bool LinuxHost::ConsoleHeldElsewhere() {
   AttachConsole();
@@ -187,7 +208,32 @@ void LinuxHost::AppendOperatorLog(const std::string& log_file, const std::string
   log_file_ = log_file;
   int error = log_file.empty() ? 0 : AppendLogLine(log_file, dated);
   if (error != 0) NoteLogFailure(log_file, error);
-  if (StandardErrorTakesLog(kit_.LineDescriptors())) error_log_.Write(dated);
+  ToStandardError(dated);
+}
+
+bool LinuxHost::LogGoesToStandardError() {
+  std::vector<int> line = kit_.LineDescriptors();
+  line.insert(line.end(), settled_line_.begin(), settled_line_.end());
+  return StandardErrorTakesLog(line, line_settled_);
+}
+
+void LinuxHost::ToStandardError(const std::string& dated) {
+  if (LogGoesToStandardError()) {
+    error_log_.Write(dated);
+  } else if (!line_settled_ && held_lines_.size() < kMostHeldLines) {
+    held_lines_.push_back(dated);
+  }
+}
+
+void LinuxHost::LineSettled() {
+  if (line_settled_) return;
+  line_settled_ = true;
+  settled_line_ = kit_.LineDescriptors();
+  std::vector<std::string> held = std::move(held_lines_);
+  held_lines_.clear();
+  if (LogGoesToStandardError()) {
+    for (const std::string& line : held) error_log_.Write(line);
+  }
 }
 
 // Said once on standard error: at once where the log lines go there too, else, when standard
@@ -196,9 +242,11 @@ void LinuxHost::AppendOperatorLog(const std::string& log_file, const std::string
 void LinuxHost::NoteLogFailure(const std::string& log_file, int error) {
   if (log_failure_noted_) return;
   log_failure_noted_ = true;
-  std::string note = "vellorim: cannot open the operator log " + log_file + ": " + std::strerror(error);
-  if (StandardErrorTakesLog(kit_.LineDescriptors())) {
+  std::string note = LogFailureNote(log_file, error);
+  if (LogGoesToStandardError()) {
     error_log_.Write(note);
+  } else if (!line_settled_ && !isatty(STDERR_FILENO)) {
+    held_lines_.push_back(note);
   } else {
     log_failure_note_ = note;
   }

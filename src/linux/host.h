@@ -45,6 +45,7 @@ class LinuxHost : public Host, private WaitCompanion {
   LocalDateTime Now() override;
   int64_t SteadyMilliseconds() override;
   std::optional<std::string> GetEnv(const std::string& name) override;
+  std::string WorkingDirectory() override;
   // The screen model; while output streams it is drawn as its renderer allows.
   PcScreen& Screen() override;
   std::optional<std::string> ReadKey() override;
@@ -52,11 +53,15 @@ class LinuxHost : public Host, private WaitCompanion {
   bool ConsoleHeldElsewhere() override;
   bool ConsoleInBackground() override;
   bool EndRequested() override;
+  bool ShutdownRequested() override;
   void WaitForInput(int timeout_ms) override;
   void WaitForLocalKey(int timeout_ms) override;
   // To the log file, and to standard error when that is neither the caller's line nor the
   // operator's terminal (the console); standard error is never waited for.
   void AppendOperatorLog(const std::string& log_file, const std::string& line) override;
+  // Lines held back while standard input and output might still become the caller's line
+  // (standard error sharing a pipe with them) go to standard error now, unless it is the line.
+  void LineSettled() override;
 
   // Draws the final screen, which stays on the terminal, and gives the keyboard's terminal
   // its modes back. Lines standard error did not take are counted in the log file.
@@ -70,6 +75,9 @@ class LinuxHost : public Host, private WaitCompanion {
   void Resume() override;
   void Wait(int timeout_ms);
   void NoteLogFailure(const std::string& log_file, int error);
+  // Standard error takes the line now, holds it back until the line is settled, or not at all.
+  void ToStandardError(const std::string& dated);
+  bool LogGoesToStandardError();
 
   SerialKit& kit_;
   PcScreen screen_;
@@ -86,6 +94,9 @@ class LinuxHost : public Host, private WaitCompanion {
   std::string log_failure_note_;  // for standard error once the console's terminal is given back
   ErrorStreamLog error_log_{STDERR_FILENO};
   std::string log_file_;  // the log file the door last named
+  bool line_settled_ = false;
+  std::vector<int> settled_line_;         // the caller's line when it settled
+  std::vector<std::string> held_lines_;  // dated, for standard error once the line is settled
 };
 
 }  // namespace vellorim

@@ -103,7 +103,7 @@ void LineRenderer::EndLine() {
 }
 
 // The line the cursor is on gets its line end, so what follows the door starts a line.
-std::string LineRenderer::Ending() {
+std::string LineRenderer::Ending(const PcScreen&) {
   if (!current_ || shown_.empty()) return "";
   EndLine();
   return std::exchange(out_, {});

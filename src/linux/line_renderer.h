@@ -25,7 +25,7 @@ class LineRenderer : public Renderer {
   std::chrono::milliseconds StreamingInterval() const override { return std::chrono::milliseconds(0); }
 
  private:
-  std::string Ending() override;
+  std::string Ending(const PcScreen& screen) override;
   void WriteStatusBar(const PcScreen& screen);
   void Begin(uint64_t line);
   void Grow(const std::string& text);

@@ -12,7 +12,7 @@ void Renderer::Finish(const PcScreen& screen) {
   auto deadline = TerminalOutput::Clock::now() + kFinishLimit;
   if (!output_.DrainedBy(deadline)) return;
   Draw(screen, true);
-  output_.Write(Ending());
+  output_.Write(Ending(screen));
   output_.DrainedBy(deadline);
 }
 

@@ -32,8 +32,8 @@ class Renderer {
   int BlockedFd() const { return output_.BlockedFd(); }
 
  protected:
-  // What gives the terminal back after the last drawing.
-  virtual std::string Ending() = 0;
+  // What gives the terminal back after the last drawing of the screen.
+  virtual std::string Ending(const PcScreen& screen) = 0;
 
   TerminalOutput output_;
 };

@@ -13,6 +13,7 @@ namespace vellorim {
 namespace {
 
 constinit volatile sig_atomic_t end_signalled = 0;
+constinit volatile sig_atomic_t shutdown_signalled = 0;
 constinit volatile sig_atomic_t resized = 0;
 constinit OwnedFd wake_read_end;
 constinit OwnedFd wake_write_end;
@@ -26,7 +27,8 @@ void Wake() {
   errno = saved_errno;
 }
 
-void OnEndSignal(int) {
+void OnEndSignal(int signal_number) {
+  if (end_signalled == 0 && signal_number == SIGTERM) shutdown_signalled = 1;
   end_signalled = 1;
   Wake();
 }
@@ -78,6 +80,8 @@ void InstallSignalHandlers() {
 }
 
 bool EndSignalled() { return end_signalled != 0; }
+
+bool ShutdownSignalled() { return shutdown_signalled != 0; }
 
 bool TakeResize() {
   if (resized == 0) return false;

@@ -20,6 +20,8 @@ void InstallSignalHandlers();
 
 // An ending signal has arrived.
 bool EndSignalled();
+// The first ending signal was SIGTERM: a shutdown, not a line that hung up.
+bool ShutdownSignalled();
 
 // A SIGWINCH has arrived since the last call.
 bool TakeResize();

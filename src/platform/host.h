@@ -40,6 +40,8 @@ class Host {
   // for how long something has lasted.
   virtual int64_t SteadyMilliseconds() = 0;
   virtual std::optional<std::string> GetEnv(const std::string& name) = 0;
+  // The working directory's path, for messages that say where a file was looked for.
+  virtual std::string WorkingDirectory() { return "the working directory"; }
 
   virtual PcScreen& Screen() = 0;
 
@@ -63,11 +65,17 @@ class Host {
   virtual void WaitForLocalKey(int timeout_ms) = 0;
   // The board or the system has asked the door to end (an ending signal).
   virtual bool EndRequested() = 0;
+  // That ending signal asked for a shutdown (SIGTERM: the board or the system stopping),
+  // rather than telling of a line that hung up.
+  virtual bool ShutdownRequested() { return false; }
 
   // Appends one line (without its line end), dated by the host's clock, to the operator log:
   // to the file log_file names (none when empty), and wherever else the host shows the
   // operator such lines. A log that cannot be written is skipped; it never ends the call.
   virtual void AppendOperatorLog(const std::string& log_file, const std::string& line) = 0;
+  // The caller's line is open, or the call has turned out to have none: from here on the
+  // host knows which descriptors are the caller's and may show the log lines it held back.
+  virtual void LineSettled() {}
 };
 
 // The host in use; InstallHost must run before RunDoor.

@@ -18,6 +18,7 @@ namespace vellorim {
 namespace {
 
 constexpr int16_t kOneStopBit = 0;
+constexpr int kNoSuchDescriptor = 9;  // the system's EBADF, as SerialOpen reports it
 
 std::optional<std::string> Environment(const char* name) { return TheHost().GetEnv(name); }
 
@@ -77,6 +78,11 @@ StartupFailureKind OpenPort() {
     // The port number stays for the report, which sets it back to 0; the kit's text names
     // the line it could not serve, for the log.
     LogOperatorLine(SerialIdentText());
+    if (handed_over && error == kNoSuchDescriptor) {
+      LogOperatorLine("The board did not pass descriptor " + std::to_string(Caller.CommHandle) +
+                      " (the handle in line 2 of " + Call.DropFilePath + "): the board must start the door with the "
+                      "caller's line open on that descriptor");
+    }
     Call.PortErrorCode = error;
     return StartupFailureKind::PortError;
   }

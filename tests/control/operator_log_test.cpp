@@ -1,6 +1,7 @@
 // The operator log: every message the door shows the operator, and a line at the start and
 // at the end of each call saying how it ended, dated, to the LOGFILE= of MIRALCON.CFG.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@ const std::string kConfig = std::string("BBSNAME=Test Board\r\nLOGFILE= ") + kLo
 class OperatorLog : public ::testing::Test {
  protected:
   void SetUp() override { call.WriteFile("MIRALCON.CFG", kConfig); }
-  // The log lines with their file, each date replaced by "D".
+  // The log lines with their file, each date and the door's process id replaced by "D".
   std::vector<std::string> Lines() const {
     std::vector<std::string> lines;
     for (const std::string& line : call.host.log) {
@@ -27,7 +28,11 @@ class OperatorLog : public ::testing::Test {
       EXPECT_EQ(date.size(), 19u);
       EXPECT_EQ(date[4], '-');
       EXPECT_EQ(date[13], ':');
-      lines.push_back(line.substr(0, bar) + "| D" + line.substr(bar + 21));
+      std::string rest = line.substr(bar + 22);
+      std::string pid = "[" + std::to_string(getpid()) + "] ";
+      EXPECT_TRUE(rest.starts_with(pid)) << rest;
+      if (rest.starts_with(pid)) rest.erase(0, pid.size());
+      lines.push_back(line.substr(0, bar) + "| D " + rest);
     }
     return lines;
   }
@@ -101,23 +106,28 @@ TEST_F(OperatorLog, AFailureCodeIsLoggedWithTheEnding) {
   call.host.faults.Fail(SeamOp::OpenFile, 2, 70);  // opening the drop file
   EXPECT_EQ(call.Run(), 0);
   EXPECT_EQ(Lines(), (std::vector<std::string>{Logged("Vellorim: Error type: 70  has occurred."),
-                                               Logged("Vellorim: Error 70 on the file DOOR.SYS"),
+                                               Logged("Vellorim: Error 70 on the file " + call.root + "/DOOR.SYS"),
                                                Logged("Vellorim: Call ended: error 70.")}));
 }
 
 TEST_F(OperatorLog, StartupFailuresAreLoggedWhereverTheLogIsKnown) {
   call.WriteFile("DOOR32.SYS", "2\r\n");
   EXPECT_EQ(call.Run(), 0);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{Logged("Vellorim: Drop file in wrong format."),
-                                               Logged("Vellorim: Call ended: start-up failure.")}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         Logged("Vellorim: Drop file DOOR32.SYS: its lines show none of DOOR.SYS, CALLINFO.BBS, "
+                                "DOOR32.SYS (11 lines, comm type 0 to 2, a handle) or DORINFO1.DEF"),
+                         Logged("Vellorim: Drop file in wrong format."),
+                         Logged("Vellorim: Call ended: start-up failure.")}));
 
   // Without a configuration there is no log file; the host still gets the lines.
   CallHarness bare;
   EXPECT_EQ(bare.Run(), 0);
-  ASSERT_EQ(bare.host.log.size(), 2u);
+  ASSERT_EQ(bare.host.log.size(), 3u);
   EXPECT_TRUE(bare.host.log[0].starts_with("| "));
-  EXPECT_TRUE(bare.host.log[0].ends_with(" Vellorim: Unable to locate configuration file."));
-  EXPECT_TRUE(bare.host.log[1].ends_with(" Vellorim: Call ended: start-up failure."));
+  EXPECT_TRUE(bare.host.log[0].ends_with(" Vellorim: No MIRALCON.CFG in " + bare.root +
+                                         " (start the door there, or name the file with --config)"));
+  EXPECT_TRUE(bare.host.log[1].ends_with(" Vellorim: Unable to locate configuration file."));
+  EXPECT_TRUE(bare.host.log[2].ends_with(" Vellorim: Call ended: start-up failure."));
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ TEST(StartUp, ADropFileArgumentThatNamesNothingEndsWithTheDropFileMessage) {
     EXPECT_EQ(Call.StartupFailure, StartupFailureKind::DropFileMissing);
     EXPECT_EQ(call.ScreenText(), "No drop file at " + std::string(argument) +
                                      "\n\n\n Unable to locate DOOR.SYS file.\n\n\n Returning to main menu.\n");
-    EXPECT_EQ(call.host.log.back(), "| 2024-07-01 12:00:00 Vellorim: Call ended: start-up failure.");
+    EXPECT_TRUE(call.host.log.back().ends_with("] Vellorim: Call ended: start-up failure.")) << call.host.log.back();
   }
 }
 

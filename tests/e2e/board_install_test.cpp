@@ -201,5 +201,59 @@ TEST_F(BoardInstall, ALogThatCannotBeWrittenNeverStopsACall) {
   EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
 }
 
+// Boards that write every drop file put a DOOR.SYS beside the DOOR32.SYS in the node's
+// directory; only the DOOR32.SYS hands over the caller's socket, so the door takes it and
+// says which file it passed over.
+TEST_F(BoardInstall, ANodeDirectoryWithEveryDropFileServesTheSocketCaller) {
+  SocketLine line;
+  std::filesystem::create_directories(dir_.path + "/node3");
+  dir_.Write("node3/DOOR.SYS", DoorSys({{1, "COM1:"}, {4, "3"}, {10, "Anna Smith"}}));
+  dir_.Write("node3/DOOR32.SYS", Door32Sys(2, line.door));
+  Launch launch = PassedDown(line.door);
+  launch.arguments = {"node3"};
+  Door door(launch);
+  ASSERT_TRUE(line.ReadUntil(kPrompt));
+  line.Send("\r");
+  EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
+  std::string log = LogText();
+  EXPECT_TRUE(Contains(log, " Vellorim: Drop file node3/DOOR32.SYS taken; passed over: node3/DOOR.SYS\n")) << log;
+  EXPECT_TRUE(Contains(log, " Vellorim node 3: Call of Anna Smith started (DOOR32.SYS, CP437).\n")) << log;
+}
+
+// A board that starts the door in a directory of its own names the configuration by its
+// path, or in VELLORIM_CONFIG; the entry files without MIRAL= and a relative LOGFILE= are
+// then the configuration's directory's.
+TEST_F(BoardInstall, TheConfigurationIsNamedFromAnotherDirectory) {
+  dir_.Write("door/MIRALCON.CFG", "BBSNAME=Test Board\r\nLOGFILE=door.log\r\n");
+  dir_.Write("door/MIRAL.JUL", "S07040000 Someone did something\r\n");
+  dir_.Write("node/DOOR.SYS", DoorSys({{1, "COM0:"}, {4, "3"}, {10, "Anna Smith"}}));
+  std::filesystem::remove(dir_.path + "/MIRALCON.CFG");
+  for (bool by_environment : {false, true}) {
+    SCOPED_TRACE(by_environment ? "VELLORIM_CONFIG" : "--config");
+    std::filesystem::remove(dir_.path + "/door/door.log");
+    int keys[2], screen[2];
+    ASSERT_EQ(pipe(keys), 0);
+    ASSERT_EQ(pipe(screen), 0);
+    ASSERT_EQ(write(keys[1], "7/4\r\r", 5), 5);
+    close(keys[1]);
+    Launch launch{.directory = dir_.path + "/node", .stdin_fd = keys[0], .stdout_fd = screen[1]};
+    std::string config = dir_.path + "/door/MIRALCON.CFG";
+    if (by_environment) {
+      launch.env = {{"VELLORIM_CONFIG", config}};
+    } else {
+      launch.arguments = {"--config", config};
+    }
+    Door door(launch);
+    close(keys[0]);
+    close(screen[1]);
+    EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
+    ReadToEnd(screen[0]);
+    close(screen[0]);
+    std::string log = FileText(dir_.path + "/door/door.log");
+    EXPECT_TRUE(Contains(log, " Vellorim node 3: Call of Anna Smith ended: caller left.\n")) << log;
+    EXPECT_FALSE(Contains(log, "Argument not used")) << log;
+  }
+}
+
 }  // namespace
 }  // namespace vellorim::e2e

@@ -96,7 +96,7 @@ TEST_F(BoardMachine, AnEntryFileThatIsASilentFifoIsRefusedAtOnce) {
     }
     EXPECT_LT(SecondsSince(asked), 1.0);
     EXPECT_TRUE(Contains(Log(), "Error type: 75  has occurred.\n")) << Log();
-    EXPECT_TRUE(Contains(Log(), "Error 75 on the file MIRAL.JUL\n")) << Log();
+    EXPECT_TRUE(Contains(Log(), "Error 75 on the file " + dir_.path + "/MIRAL.JUL\n")) << Log();
     line.HangUp();
     EXPECT_EQ(door.ExitWithin(kQuick), 0);
     ExpectSameModes(console.NearModes(), console_found);
@@ -137,7 +137,7 @@ TEST_F(BoardMachine, ADropFileThatIsNoRegularFileIsRefusedAtStartUp) {
   std::string logged = ReadToEnd(log[0]);
   close(log[0]);
   close(writer);
-  EXPECT_TRUE(Contains(logged, "Error 75 on the file MIRALCON.CFG\n")) << logged;
+  EXPECT_TRUE(Contains(logged, "Error 75 on the file " + dir_.path + "/MIRALCON.CFG\n")) << logged;
 }
 
 // Started with & from a job-control shell, the door is in a background process group of its

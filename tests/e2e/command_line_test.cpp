@@ -65,7 +65,7 @@ TEST(CommandLine, EveryArgumentFormServesTheCall) {
       {"the node's DORINFOn.DEF before DORINFO1.DEF",
        {{"DORINFO3.DEF", kLocalDorinfo}, {"DORINFO1.DEF", CrLf({"", "", "", "COM0", "0 BAUD,N,8,1", "", "X"})}},
        {"3"},
-       Logged(3, CallOf("BOB JONES", "DORINFO1.DEF"))},
+       Logged(3, "Drop file DORINFO3.DEF taken; passed over: DORINFO1.DEF\n" + CallOf("BOB JONES", "DORINFO3.DEF"))},
       {"options and names the door cannot use", {{"DOOR.SYS", kLocalDoorSys}}, {"-x", "chain.txt", "4", "5"},
        Logged(4, "Argument not used: -x\nArgument not used: 5\nArgument not used: chain.txt\n" +
                      CallOf("Anna Smith", "DOOR.SYS"))},
@@ -73,7 +73,8 @@ TEST(CommandLine, EveryArgumentFormServesTheCall) {
        Logged(0, "No drop file at nowhere/door32.sys\nUnable to locate DOOR.SYS file.\n"
                  "Call ended: start-up failure.\n")},
       {"a file whose layout cannot be told", {{"chain.txt", CrLf({"hello"})}}, {"chain.txt"},
-       Logged(0, "Drop file in wrong format.\nCall ended: start-up failure.\n")},
+       Logged(0, "Drop file chain.txt: its lines show none of DOOR.SYS, CALLINFO.BBS, DOOR32.SYS (11 lines, comm type "
+                 "0 to 2, a handle) or DORINFO1.DEF\nDrop file in wrong format.\nCall ended: start-up failure.\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -95,7 +96,7 @@ TEST(CommandLine, EveryArgumentFormServesTheCall) {
 
 TEST(CommandLine, HelpAndVersionPrintAndStartNoCall) {
   for (const auto& [argument, output] : std::vector<std::pair<std::string, std::string>>{
-           {"--help", "Usage: vellorim [DROPFILE | DIRECTORY] [NODE]\n"}, {"--version", "Vellorim 1.0 for Linux\n"}}) {
+           {"--help", "Usage: vellorim [--config FILE] [DROPFILE | DIRECTORY] [NODE]\n"}, {"--version", "Vellorim 1.0 for Linux\n"}}) {
     SCOPED_TRACE(argument);
     DoorDirectory dir;
     dir.Write("MIRALCON.CFG", "LOGFILE=door.log\r\n");

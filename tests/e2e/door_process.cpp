@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -206,11 +207,27 @@ std::string FileText(const std::string& path) {
   return text.str();
 }
 
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+std::string RunningUser() {
+  const passwd* entry = getpwuid(geteuid());
+  return entry ? entry->pw_name : std::to_string(geteuid());
+}
+
 std::string Undated(const std::string& log) {
   constexpr size_t kDateWidth = 20;  // "2024-07-01 12:00:00 "
   std::istringstream lines(log);
   std::string line, undated;
-  while (std::getline(lines, line)) undated += line.substr(std::min(kDateWidth, line.size())) + "\n";
+  while (std::getline(lines, line)) {
+    line.erase(0, std::min(kDateWidth, line.size()));
+    // "[4711] ", the door's process id
+    if (line.starts_with("[") && line.find("] ") != std::string::npos) line.erase(0, line.find("] ") + 2);
+    undated += line + "\n";
+  }
   return undated;
 }
 

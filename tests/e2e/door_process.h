@@ -116,7 +116,11 @@ int ConnectTo(int port);
 
 // The bytes of a file; empty when it cannot be read.
 std::string FileText(const std::string& path);
-// An operator log without the date and time that start each line.
+// Every from in text replaced by to.
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to);
+// The name of the user the tests run as.
+std::string RunningUser();
+// An operator log without the date and time and the process id ("[4711] ") that start each line.
 std::string Undated(const std::string& log);
 
 // Whether the receiving end of a line takes every byte written to the sending end within the

@@ -42,6 +42,7 @@ const std::vector<std::string> kInstalledFiles = {
     "usr/share/man/man8/vellorim.8.gz",
     "usr/share/vellorim/MIRALCON.CFG",
     "usr/share/vellorim/guest/DOOR.SYS",
+    "usr/share/vellorim/local/DOOR.SYS",
 };
 const char kLintianOverride[] = "usr/share/lintian/overrides/vellorim";
 

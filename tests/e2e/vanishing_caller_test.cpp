@@ -132,9 +132,12 @@ TEST_F(VanishingCaller, TheTimeRunsOutAtThePromptAsTheMinuteTurns) {
     EXPECT_LT(SecondsSince(shown), 3.0);
     ASSERT_TRUE(line.ReadUntil(kGoodbye));
     EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
-    EXPECT_TRUE(Contains(Log(), "12:01:00 Vellorim node 3: Call of Anna Smith ended: time expired.\n") ||
-                Contains(Log(), "12:01:01 Vellorim node 3: Call of Anna Smith ended: time expired.\n") ||
-                Contains(Log(), "12:01:02 Vellorim node 3: Call of Anna Smith ended: time expired.\n"))
+    std::istringstream lines(Log());
+    std::string ended;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.ends_with("] Vellorim node 3: Call of Anna Smith ended: time expired.")) ended = line;
+    }
+    EXPECT_TRUE(ended.starts_with("2024-07-01 12:01:0") && ended.size() > 18 && ended[18] >= '0' && ended[18] <= '2')
         << Log();
   }
 }
@@ -161,7 +164,8 @@ TEST_F(VanishingCaller, ATcpLineIsProbedByKeepalive) {
 }
 
 // Standard error a full pipe nobody reads: the prompt still comes, and a hang-up or SIGTERM
-// ends the call at once; the lines it could not take are counted in the log file.
+// ends the call at once, logged as what it was; the lines standard error could not take are
+// counted in the log file.
 TEST_F(VanishingCaller, AFullStandardErrorHoldsNothingUp) {
   for (bool terminate : {false, true}) {
     SCOPED_TRACE(terminate ? "SIGTERM" : "hang-up");
@@ -183,6 +187,11 @@ TEST_F(VanishingCaller, AFullStandardErrorHoldsNothingUp) {
     close(errors[1]);
     EXPECT_TRUE(Contains(Log(), " lines of the log could not be written to standard error and were dropped.\n"))
         << Log();
+    // A SIGTERM is the board or the system stopping the door, not a caller who hung up.
+    EXPECT_TRUE(Contains(Log(), terminate ? "Shut down (SIGTERM) ... returning to main menu.\n"
+                                          : "Carrier lost ... returning to main menu.\n")) << Log();
+    EXPECT_TRUE(Contains(Log(), terminate ? "Call of Anna Smith ended: shutdown.\n"
+                                          : "Call of Anna Smith ended: carrier lost.\n")) << Log();
   }
 }
 

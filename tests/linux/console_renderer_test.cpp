@@ -115,12 +115,25 @@ TEST(ConsoleRenderer, TheFinalScreenStaysWithTheAttributesResetAndTheCursorBelow
   console.Draw(screen);
   screen.SetColor(12, 0);
   screen.Write("Bye");
+  screen.WriteAt(25, 1, "    Anna Smith authorized until 13:00");  // the status bar's last row
   std::string last = console.Finish(screen);
   TerminalGrid grid;
   ASSERT_TRUE(grid.Replay(last.substr(0, last.size() - 2)));  // the grid takes no line end
   EXPECT_EQ(last.find("\x1b[H\x1b[2J"), std::string::npos);  // no clear
   EXPECT_EQ(last.find("\x1b[?1049"), std::string::npos);     // no alternate screen
   EXPECT_TRUE(last.ends_with("\x1b(B\x1b[m\x1b[25;1H\r\n")) << ::testing::PrintToString(last);
+}
+
+// Without a status bar (a start-up that ended before it) the rows below the text are blank:
+// the cursor goes to the first of them, and the terminal does not scroll.
+TEST(ConsoleRenderer, WithoutAStatusBarTheCursorGoesBelowTheText) {
+  RendererOnFile console("xterm");
+  PcScreen screen;
+  console.Draw(screen);
+  screen.NewLine();
+  screen.Write(" Unable to locate configuration file.");
+  std::string last = console.Finish(screen);
+  EXPECT_TRUE(last.ends_with("\x1b(B\x1b[m\x1b[3;1H")) << ::testing::PrintToString(last);
 }
 
 // The renderer drawing on a pseudo-terminal of a given size whose far side the test reads

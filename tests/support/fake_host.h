@@ -30,6 +30,7 @@ class FakeHost : public Host {
   void WaitForInput(int timeout_ms) override;
   void WaitForLocalKey(int timeout_ms) override;
   bool EndRequested() override { return end_requested; }
+  std::string WorkingDirectory() override { return root; }
   void AppendOperatorLog(const std::string& log_file, const std::string& line) override;
 
   void Advance(int milliseconds);

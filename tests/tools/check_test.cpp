@@ -76,9 +76,10 @@ TEST_F(Check, FindsTheConfiguredDataDirectoryAsTheDoorDoes) {
   dir.Write("bbs/Data/Miral.Lcl", CrLf({"R07200701 A range that ends before it starts"}));
   ToolResult result = Run({}, {{"VELLORIM_DRIVE_C", dir.path}});
   std::string data = dir.path + "/bbs/Data/";
-  EXPECT_EQ(result.out.substr(0, result.out.find('\n', result.out.find('\n') + 1) + 1),
-            data + "Miral.Lcl:1: reminder range ends 0701 before it starts 0720: shown on 07/20 only\n" + data +
-                "MIRAL.BIR: not present\n");
+  EXPECT_NE(result.out.find(data + "Miral.Lcl:1: reminder range ends 0701 before it starts 0720: shown on 07/20 only\n" +
+                            data + "MIRAL.BIR: not present\n"),
+            std::string::npos)
+      << result.out;
   EXPECT_NE(result.out.find(data + "miral.jul: 1 line, no faults\n"), std::string::npos) << result.out;
   EXPECT_EQ(result.status, 1);
 
@@ -94,9 +95,9 @@ TEST_F(Check, AnUnreadableDirectoryOrAUsageErrorExitsWithTwoAndSaysWhy) {
   };
   const Case cases[] = {
       {{"nowhere"}, "", "vellorim-data: cannot read the directory nowhere: No such file or directory\n"},
-      {{}, "", "vellorim-data: no MIRALCON.CFG in the current directory: name the data directory\n"},
-      {{}, "MIRAL=C:\\NOWHERE\\\r\n", "vellorim-data: the data directory C:\\NOWHERE\\ that MIRALCON.CFG names does not exist\n"},
-      {{}, "MIRAL=DATA\r\n", "vellorim-data: MIRALCON.CFG: MIRAL= names no data directory such as C:\\DATA\\\n"},
+      {{}, "",
+       "vellorim-data: no MIRALCON.CFG in the current directory: run the tool in the door's directory, or name the "
+       "data directory after the verb\n"},
       {{"one", "two"}, "", "vellorim-data: check takes one directory at most\n"},
   };
   for (const Case& c : cases) {

@@ -218,7 +218,10 @@ TEST_F(Import, ASourceOrATargetItCannotReadEndsItBeforeAnythingIsWritten) {
   ToolResult directory = RunTool({"import", "--out", "data", "calendars"}, dir.path);
   EXPECT_EQ(directory.status, 2);
   EXPECT_EQ(directory.err, "vellorim-data: cannot read calendars: Is a directory\n");
-  EXPECT_EQ(RunTool({"import", "--out", "nowhere", "calendars/calendar.history"}, dir.path).status, 2);
+  ToolResult unmade = RunTool({"import", "--out", "calendars/calendar.history/data", "calendars/calendar.history"}, dir.path);
+  EXPECT_EQ(unmade.status, 2);
+  EXPECT_EQ(unmade.err, "vellorim-data: cannot make the directory calendars/calendar.history/data: Not a directory "
+                        "(make it with: mkdir -p calendars/calendar.history/data)\n");
   EXPECT_EQ(RunTool({"import", "--out", "data"}, dir.path).status, 2);
 }
 

@@ -80,7 +80,8 @@ TEST(Show, TheYearDecidesWeekdayFlagsAndTheTwentyNinthOfFebruary) {
   EXPECT_NE(show("2/29", "2024").out.find("    Yearly, Leap day"), std::string::npos);
   ToolResult rejected = show("2/29", "2023");
   EXPECT_EQ(rejected.status, 2);
-  EXPECT_EQ(rejected.err, " 2/29 << NOT A VALID DATE!\n");
+  EXPECT_EQ(rejected.err, " 2/29 << NOT A VALID DATE!\n"
+                          "vellorim-data: 2023 is no leap year: give one with --year, such as --year 2024\n");
   EXPECT_EQ(rejected.out, "");
 }
 
