@@ -11,6 +11,7 @@
 #include "core/read_number.h"
 #include "core/records.h"
 #include "platform/host.h"
+#include "terminal/operator_keys.h"
 #include "terminal/serial/serial_ops.h"
 
 namespace vellorim {
@@ -78,6 +79,9 @@ Charset ProbeCallerCharset() {
     }
     int64_t left = started + AnswerLimitMs() - TheHost().SteadyMilliseconds();
     if (left <= 0 || !SerialFlush()) break;
+    // The local keyboard is the operator's, as in every wait of a call: a key waiting there
+    // must not end the wait again and again.
+    if (std::optional<std::string> key = TheHost().ReadKey()) TakeOperatorKey(*key);
     TheHost().WaitForInput(static_cast<int>(left));
   }
   if (column) received.erase(received.rfind('\x1b'));
