@@ -2,6 +2,8 @@
 // drop file there or where the command line says (door_arguments.h), exit code 0 always. The
 // line is closed and the local terminal given back (its final screen left standing) however
 // the call ended. --help and --version print and exit 0.
+#include <malloc.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "control/run_door.h"
 #include "linux/host.h"
 #include "linux/process.h"
+#include "linux/processor.h"
 #include "linux/serial_kit.h"
 #include "platform/serial_kit.h"
 #include "linux/signals.h"
@@ -40,6 +43,12 @@ int main(int argc, char** argv) {
     case Action::ShowVersion: std::fputs(vellorim::DoorVersion().c_str(), stdout); return 0;
     case Action::RunCall: break;
   }
+  vellorim::UseWidestScanPath();
+  // A block above this size is mapped apart from the heap and unmapped when freed. glibc
+  // would raise the threshold to the size of the first such block freed, and every later
+  // file reader's buffer (platform/text_file.h) would come from the heap and stay resident
+  // for the rest of the call; a threshold that is set stays where it is.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   vellorim::LinuxSerialKit kit;
   vellorim::LinuxHost host(kit);
   vellorim::InstallHost(host);

@@ -6,6 +6,7 @@
 
 #include "core/diversions.h"
 #include "core/records.h"
+#include "linux/processor.h"
 #include "tool_error.h"
 #include "bulletin.h"
 #include "check_entries.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     std::fputs(Usage().c_str(), stderr);
     return 2;
   }
+  vellorim::UseWidestScanPath();
   try {
     return Run(argv[1], Arguments(argv + 2, argv + argc));
   } catch (const vellorim::tool::UsageError& error) {

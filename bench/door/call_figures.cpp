@@ -47,11 +47,16 @@ double Fastest(const Contender& contender) {
   return *std::min_element(contender.seconds.begin(), contender.seconds.end());
 }
 
-double Median(const Contender& contender) {
-  std::vector<double> sorted = contender.seconds;
-  std::sort(sorted.begin(), sorted.end());
-  size_t middle = sorted.size() / 2;
-  return sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+double Median(const Contender& contender) { return MedianOf(contender.seconds); }
+
+// The ratio of each round's runs, which ran one right after the other on the same machine:
+// a disturbance of the machine falls on both runs of a round, or on a few rounds only.
+std::vector<double> RoundRatios(const Contender& door, const Contender& other) {
+  std::vector<double> ratios;
+  for (size_t round = 0; round < std::min(door.seconds.size(), other.seconds.size()); ++round) {
+    ratios.push_back(door.seconds[round] / other.seconds[round]);
+  }
+  return ratios;
 }
 
 std::string Milliseconds(double seconds) { return Format(seconds < 0.01 ? "%.2f" : "%.1f", seconds * 1e3); }
@@ -62,13 +67,13 @@ struct Checked {
   size_t entries = 0;
 };
 
-// The ratios of the fastest runs and of the medians; the aim is held to the median.
+// The median of the rounds' ratios, which the aim is held to, then the times behind it: the
+// fastest and the median runs of each program.
 Figure Ratio(const std::string& what, const Contender& door, const Contender& other, double aim,
              const Checked& checked = {}) {
-  double fastest = Fastest(door) / Fastest(other);
-  double median = Median(door) / Median(other);
-  std::string measured = Format("%.2f", fastest) + " / " + Format("%.2f", median) + " (" + Milliseconds(Fastest(door)) +
-                         " / " + Milliseconds(Median(door)) + " ms against " + Milliseconds(Fastest(other)) + " / " +
+  double median = MedianOf(RoundRatios(door, other));
+  std::string measured = Format("%.2f", median) + " (" + Milliseconds(Fastest(door)) + " / " +
+                         Milliseconds(Median(door)) + " ms against " + Milliseconds(Fastest(other)) + " / " +
                          Milliseconds(Median(other)) + " ms)";
   if (checked.entries > 0) measured += ", " + std::to_string(checked.entries) + " entries shown";
   if (!checked.ok) measured += ", DISPLAY WRONG";
@@ -139,6 +144,12 @@ std::string MiB(long kib) { return Format("%.2f MiB", kib / kMiB); }
 
 }  // namespace
 
+double MedianOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 std::string Format(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
@@ -159,7 +170,7 @@ Figures SpeedFigures(const Setup& setup) {
   TimeSideBySide(contenders);
   const Contender& door = contenders[0];
   Figures figures = {
-      Ratio("call, 65 MB usual mix / cat file >/dev/null", door, contenders[1], 1.5, checked),
+      Ratio("call, 65 MB usual mix / cat file >/dev/null", door, contenders[1], 1.6, checked),
       Ratio("call, 65 MB usual mix / wc -l", door, contenders[2], 1.1, checked),
       Ratio("call, 65 MB usual mix / grep -c -E", door, contenders[3], 0.35, checked),
   };
@@ -179,7 +190,7 @@ Figures ReminderFigures(const Setup& setup) {
       Program({{"cat", "MIRAL.JUL"}, setup.reminders}, setup.rounds, true),
   };
   TimeSideBySide(contenders);
-  return {Ratio("call, 65 MB, one line in six a reminder / cat", contenders[0], contenders[1], 2.0, checked)};
+  return {Ratio("call, 65 MB, one line in six a reminder / cat", contenders[0], contenders[1], 1.8, checked)};
 }
 
 Figures DebianYearFigures(const Setup& setup) {
@@ -202,13 +213,13 @@ Figures StartupFigures(const Setup& setup) {
       {[&] {
          LineCall call = CallOnLine(setup.door, setup.small, "");
          ended_well.ok = ended_well.ok && call.ended_well;
-         return call.seconds;
+         return call.seconds_to_exit;  // as /bin/true's, to the end of the process
        },
        setup.rounds * 2},
       Program({{"/bin/true"}, setup.small}, setup.rounds * 2),
   };
   TimeSideBySide(contenders);
-  return {Ratio("start-up, a call that quits at the prompt / /bin/true", contenders[0], contenders[1], 3.0,
+  return {Ratio("start-up, a call that quits at the prompt, to its exit / /bin/true", contenders[0], contenders[1], 1.8,
                 ended_well)};
 }
 

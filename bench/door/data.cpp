@@ -64,6 +64,13 @@ uint64_t WriteEntries(const std::string& path, int lines, int reminder_every) {
 
 }  // namespace
 
+double OneMinuteLoad() {
+  std::ifstream loadavg("/proc/loadavg");
+  double one = 0;
+  loadavg >> one;
+  return one;
+}
+
 void WriteFile(const std::string& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }

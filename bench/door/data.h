@@ -11,6 +11,9 @@ namespace vellorim::bench {
 
 void WriteFile(const std::string& path, std::string_view bytes);
 
+// The machine's one-minute load average, which every figure is given with.
+double OneMinuteLoad();
+
 // How a door directory's caller comes in.
 enum class Line { Local, Uart, Fossil };
 

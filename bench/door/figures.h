@@ -12,6 +12,9 @@ struct Figure {
   std::string measured;
   std::string aim;
   bool met;
+  // The highest one-minute load average seen while it was taken, or (doors at once, which
+  // raise it themselves) the one before it; 0 until the figure's part is done.
+  double load = 0;
 };
 using Figures = std::vector<Figure>;
 
@@ -41,10 +44,12 @@ Figures StartupFigures(const Setup& setup);
 Figures LineWriteFigures(const Setup& setup);
 // CPU time at the date prompt, locally on a terminal and on a pipe pair.
 Figures IdleFigures(const Setup& setup, double seconds);
-// Many doors at once on pseudo-terminals: the echo of keys typed on all of them at once, a
-// date shown on each, memory and CPU at the prompt.
-Figures ManyDoorsFigures(const Setup& setup, int doors);
+// Many doors at once on pseudo-terminals, for each count as far as the machine has
+// pseudo-terminals free: the echo of keys typed on all of them at once, a date shown on
+// each, memory at the prompt before and after it, CPU at the prompt.
+Figures ManyDoorsFigures(const Setup& setup, const std::vector<int>& counts);
 
 std::string Format(const char* format, double value);
+double MedianOf(std::vector<double> values);
 
 }  // namespace vellorim::bench

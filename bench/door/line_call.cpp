@@ -36,6 +36,7 @@ LineCall CallOnLine(const std::string& door, const std::string& directory, const
   call.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   line.pty.HangUp();
   Ended ended = Reap(pid);
+  call.seconds_to_exit = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   call.ended_well = answered && WIFEXITED(ended.status) && WEXITSTATUS(ended.status) == 0;
   call.peak_kib = ended.peak_kib;
   return call;

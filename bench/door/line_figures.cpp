@@ -23,6 +23,11 @@ namespace {
 constexpr char kPrompt[] = "or press [enter] to quit: ";
 constexpr double kReplyLimit = 20;  // seconds
 
+// The opening of the line in a strace log, its descriptor the first group.
+std::regex LineOpened(const std::string& line_name) {
+  return std::regex("openat\\(AT_FDCWD, \"" + line_name + "\".*\\) = (\\d+)$");
+}
+
 struct Writes {
   int count = 0;
   long bytes = 0;
@@ -36,7 +41,7 @@ Writes WritesAfter(const std::string& log, const std::string& line_name, const s
   Writes writes;
   std::string fd;
   bool counting = false;
-  const std::regex opened("openat\\(AT_FDCWD, \"" + line_name + "\".*\\) = (\\d+)$");
+  const std::regex opened = LineOpened(line_name);
   const std::regex call(R"((read|write)\((\d+), (.*)\) +=  *(\d+)$)");
   std::smatch found;
   while (std::getline(in, line)) {
@@ -51,6 +56,26 @@ Writes WritesAfter(const std::string& log, const std::string& line_name, const s
     }
   }
   return writes;
+}
+
+// The system calls from the read that took `key` on the line up to the next read on it: the
+// key's own, its echo and the wait for the next key.
+int SystemCallsOfKey(const std::string& log, const std::string& line_name, const std::string& key) {
+  std::ifstream in(log);
+  std::string line;
+  std::string fd;
+  int calls = -1;
+  const std::regex opened = LineOpened(line_name);
+  const std::regex read(R"(read\((\d+), (.*)\) +=  *\d+$)");
+  std::smatch found;
+  while (std::getline(in, line)) {
+    if (std::regex_search(line, found, opened)) fd = found[1];
+    bool line_read = std::regex_search(line, found, read) && found[1] == fd;
+    if (calls >= 0 && line_read) return calls;
+    if (calls >= 0) ++calls;
+    if (line_read && found[2].str().starts_with(key)) calls = 1;
+  }
+  return -1;
 }
 
 int LinesIn(const std::string& text) {
@@ -68,12 +93,17 @@ Figures LineWriteFigures(const Setup& setup) {
   WriteDisplayFile(directory + "/MIRAL.JUL", 400);
   std::string log = setup.scratch + "/display.strace";
   CallerLine line;
-  pid_t door = Start({{"strace", "-f", "-qq", "-s", "16", "-e", "trace=openat,read,write", "-o", log, setup.door},
+  pid_t door = Start({{"strace", "-f", "-qq", "-s", "16", "-o", log, setup.door},
                       directory,
                       {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.pty.name}}},
                      -1, -1);
   std::vector<CallerLine*> lines = {&line};
   bool answered = ReadUntilAll(lines, kPrompt, {0}, kReplyLimit) == 1;
+  // A key typed and erased at the prompt, each once the one before has come back.
+  line.Send("0");
+  answered = answered && ReadUntilAll(lines, "0", {line.received.size()}, kReplyLimit) == 1;
+  line.Send("\b");
+  answered = answered && ReadUntilAll(lines, "\b \b", {line.received.size()}, kReplyLimit) == 1;
   size_t display_start = line.received.size();
   line.Send("7/4\r");
   answered = answered && ReadUntilAll(lines, kPrompt, {display_start}, kReplyLimit) == 1;
@@ -87,8 +117,12 @@ Figures LineWriteFigures(const Setup& setup) {
   std::string measured = std::to_string(writes.count) + " writes of " + std::to_string(writes.bytes) + " bytes for " +
                          std::to_string(LinesIn(display)) + " lines";
   bool fine = answered && WIFEXITED(ended.status) && writes.count > 0;
+  int key_calls = SystemCallsOfKey(log, line.pty.name, "\"0\"");
   return {{"writes to the line, a display of 400 lines", fine ? measured : "the call failed",
-           "at most " + std::to_string(allowed) + " (one per 4 KB, one per wait)", fine && writes.count <= allowed}};
+           "at most " + std::to_string(allowed) + " (one per 4 KB, one per wait)", fine && writes.count <= allowed},
+          {"system calls of a key at the date prompt, on a quiet line",
+           fine && key_calls > 0 ? std::to_string(key_calls) + " (the read, the echo, the wait)" : "the call failed",
+           "at most 3", fine && key_calls > 0 && key_calls <= 3}};
 }
 
 Figures IdleFigures(const Setup& setup, double seconds) {

@@ -3,8 +3,13 @@
 //
 //   build/door_bench [ROUNDS] [DOORS]
 //
-// ROUNDS: timed runs of each program (default 30; the fastest and the median are shown, the
-// aim is held to the median); DOORS: doors at once (default 300).
+// ROUNDS: timed runs of each program, in turn with the programs it is compared with (default
+// 30; a ratio is the median of the rounds' ratios, the aim is held to it); DOORS: the most
+// doors at once (default 4,000, fewer when the machine has fewer pseudo-terminals free),
+// counted at 300, 1,000 and DOORS.
+//
+// Each figure gives the load while it was taken; one taken above a load of half the
+// processors is marked, since others' work then sets what it shows.
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,7 +19,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "data.h"
 #include "e2e/door_process.h"
@@ -43,23 +50,25 @@ std::string Load() {
 std::string Padded(const std::string& text, size_t width) { return text + std::string(width - text.size(), ' '); }
 
 // A Markdown table, each column as wide as its widest cell.
-void Print(const Figures& figures) {
-  Figures rows = {{"figure", "measured", "aim", true}};
-  rows.insert(rows.end(), figures.begin(), figures.end());
-  size_t what = 0, measured = 0, aim = 0;
-  for (const Figure& row : rows) {
-    what = std::max(what, row.what.size());
-    measured = std::max(measured, row.measured.size());
-    aim = std::max(aim, row.aim.size());
+void Print(const Figures& figures, double loaded) {
+  std::vector<std::vector<std::string>> rows = {{"figure", "measured", "aim", "load", "met"}};
+  for (const Figure& figure : figures) {
+    bool marked = figure.load > loaded;
+    rows.push_back({figure.what, figure.measured, figure.aim,
+                    Format("%.1f", figure.load) + (marked ? " UNDER LOAD" : ""), figure.met ? "yes" : "NO"});
+  }
+  std::vector<size_t> widths(rows[0].size(), 0);
+  for (const auto& row : rows) {
+    for (size_t column = 0; column < row.size(); ++column) widths[column] = std::max(widths[column], row[column].size());
   }
   for (size_t i = 0; i < rows.size(); ++i) {
-    const Figure& row = rows[i];
-    std::printf("| %s | %s | %s | %-3s |\n", Padded(row.what, what).c_str(), Padded(row.measured, measured).c_str(),
-                Padded(row.aim, aim).c_str(), i == 0 ? "met" : row.met ? "yes" : "NO");
-    if (i == 0) {
-      std::printf("|%s|%s|%s|-----|\n", std::string(what + 2, '-').c_str(), std::string(measured + 2, '-').c_str(),
-                  std::string(aim + 2, '-').c_str());
+    std::string line = "|", rule = "|";
+    for (size_t column = 0; column < rows[i].size(); ++column) {
+      line += " " + Padded(rows[i][column], widths[column]) + " |";
+      rule += std::string(widths[column] + 2, '-') + "|";
     }
+    std::printf("%s\n", line.c_str());
+    if (i == 0) std::printf("%s\n", rule.c_str());
   }
 }
 
@@ -69,7 +78,7 @@ void Print(const Figures& figures) {
 int main(int argc, char** argv) {
   using namespace vellorim::bench;
   int rounds = argc > 1 ? std::atoi(argv[1]) : 30;
-  int doors = argc > 2 ? std::atoi(argv[2]) : 300;
+  int doors = argc > 2 ? std::atoi(argv[2]) : 4000;
   vellorim::e2e::DoorDirectory scratch;
   Setup setup{(std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vellorim").string(), scratch.path,
               scratch.path + "/large", scratch.path + "/reminders", scratch.path + "/small", rounds};
@@ -90,13 +99,31 @@ int main(int argc, char** argv) {
               small_size / 1e6, rounds);
   std::fflush(stdout);
 
-  Figures figures;
-  for (Figures part : {SpeedFigures(setup), ReminderFigures(setup), DebianYearFigures(setup), StartupFigures(setup),
-                       MemoryFigures(setup), LineWriteFigures(setup), IdleFigures(setup, 10),
-                       ManyDoorsFigures(setup, doors)}) {
-    figures.insert(figures.end(), part.begin(), part.end());
+  std::vector<int> door_counts;
+  for (int count : {300, 1000, doors}) {
+    if (count <= doors && (door_counts.empty() || count > door_counts.back())) door_counts.push_back(count);
   }
-  Print(figures);
-  std::printf("\nLoad average at the end: %s\n", Load().c_str());
+  const std::vector<std::function<Figures()>> parts = {
+      [&] { return SpeedFigures(setup); },      [&] { return ReminderFigures(setup); },
+      [&] { return DebianYearFigures(setup); }, [&] { return StartupFigures(setup); },
+      [&] { return MemoryFigures(setup); },     [&] { return LineWriteFigures(setup); },
+      [&] { return IdleFigures(setup, 10); },   [&] { return ManyDoorsFigures(setup, door_counts); },
+  };
+  Figures figures;
+  for (const auto& part : parts) {
+    double before = OneMinuteLoad();
+    Figures taken = part();
+    double load = std::max(before, OneMinuteLoad());
+    for (Figure& figure : taken) {
+      if (figure.load == 0) figure.load = load;
+    }
+    figures.insert(figures.end(), taken.begin(), taken.end());
+  }
+  double loaded = sysconf(_SC_NPROCESSORS_ONLN) / 2.0;
+  Print(figures, loaded);
+  std::printf("\nThe load is the highest one-minute load average while a figure was taken; UNDER LOAD: above half\n"
+              "the processors (%.1f), where others' work decides what the figure shows.\n",
+              loaded);
+  std::printf("Load average at the end: %s\n", Load().c_str());
   return 0;
 }

@@ -1,14 +1,15 @@
 // Many doors at once, each on a pseudo-terminal line of its own, as on a board with that many
 // nodes: each reaches its prompt, waits there, echoes keys typed on all lines at once, then
 // shows a date and goes back to the board.
-#include <poll.h>
 #include <signal.h>
+#include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@ constexpr char kPrompt[] = "or press [enter] to quit: ";
 constexpr double kIdleSeconds = 5;
 constexpr int kTypingRounds = 4;
 constexpr double kEchoLimit = 10;  // seconds
+constexpr long kPtysLeftFree = 64;
+constexpr long kKernelStackKib = 16;  // a thread's on x86-64
 
 // Enough descriptors for a far and a near side of every line.
 void AllowDescriptors(int doors) {
@@ -70,31 +73,45 @@ using Clock = std::chrono::steady_clock;
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Sends `key` on every line at once and gives, for each line, the time from its send until
-// `echo` came back; a line that gives none within the limit counts as the limit.
+// `echo` came back; a line that gives none within the limit counts as the limit. The echoes
+// are taken by a thread of their own as they come, from an epoll set, while the keys are
+// still being sent: a line's echo never waits for the keys of the lines after it to go out,
+// nor for a poll over every line.
 std::vector<double> EchoTimes(const std::vector<CallerLine*>& lines, std::string_view key, std::string_view echo,
                               double limit_seconds) {
   std::vector<size_t> from = SizesOf(lines);
-  std::vector<Clock::time_point> sent;
-  for (CallerLine* line : lines) {
-    sent.push_back(Clock::now());
-    line->Send(key);
+  OwnedFd ready(epoll_create1(EPOLL_CLOEXEC));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    epoll_event event{EPOLLIN, {.u64 = i}};
+    epoll_ctl(ready.Get(), EPOLL_CTL_ADD, lines[i]->pty.far.Get(), &event);
   }
-  std::vector<double> times(lines.size(), -1);
-  size_t left = lines.size();
-  Clock::time_point start = Clock::now();
-  while (left > 0 && SecondsSince(start) < limit_seconds) {
-    std::vector<pollfd> waiting;
-    for (const CallerLine* line : lines) waiting.push_back({line->pty.far.Get(), POLLIN, 0});
-    poll(waiting.data(), waiting.size(), 100);
-    for (size_t i = 0; i < lines.size(); ++i) {
-      if (times[i] >= 0 || waiting[i].revents == 0) continue;
-      lines[i]->Drain();
-      if (lines[i]->received.find(echo, from[i]) == std::string::npos) continue;
-      times[i] = SecondsSince(sent[i]);
-      --left;
+  std::vector<Clock::time_point> sent(lines.size()), echoed(lines.size());
+  std::vector<bool> came(lines.size(), false);
+  std::thread taker([&] {
+    size_t left = lines.size();
+    Clock::time_point start = Clock::now();
+    std::vector<epoll_event> events(256);
+    while (left > 0 && SecondsSince(start) < limit_seconds) {
+      int count = epoll_wait(ready.Get(), events.data(), static_cast<int>(events.size()), 100);
+      for (int n = 0; n < count; ++n) {
+        size_t i = events[n].data.u64;
+        lines[i]->Drain();
+        if (came[i] || lines[i]->received.find(echo, from[i]) == std::string::npos) continue;
+        echoed[i] = Clock::now();
+        came[i] = true;
+        --left;
+      }
     }
+  });
+  for (size_t i = 0; i < lines.size(); ++i) {
+    sent[i] = Clock::now();
+    lines[i]->Send(key);
   }
-  for (double& time : times) time = time < 0 ? limit_seconds : time;
+  taker.join();
+  std::vector<double> times;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    times.push_back(came[i] ? std::chrono::duration<double>(echoed[i] - sent[i]).count() : limit_seconds);
+  }
   return times;
 }
 
@@ -120,14 +137,34 @@ double Percentile(const std::vector<double>& sorted, double fraction) {
   return sorted[std::min(sorted.size() - 1, static_cast<size_t>(fraction * static_cast<double>(sorted.size())))];
 }
 
-}  // namespace
+// The pseudo-terminals the machine has free, less some for everyone else's work.
+int FreePseudoTerminals() {
+  long most = 0, used = 0;
+  std::ifstream("/proc/sys/kernel/pty/max") >> most;
+  std::ifstream("/proc/sys/kernel/pty/nr") >> used;
+  return static_cast<int>(std::max(0L, most - used - kPtysLeftFree));
+}
 
-Figures ManyDoorsFigures(const Setup& setup, int doors) {
+// What each door holds at the prompt: its share of resident memory, its page tables and the
+// kernel stack of its one thread.
+long MemoryKib(const std::vector<pid_t>& pids) {
+  long kib = 0;
+  for (pid_t pid : pids) kib += PssKib(pid) + PageTablesKib(pid) + kKernelStackKib;
+  return kib;
+}
+
+std::string KibADoor(long kib, int doors) { return Format("%.0f KiB", static_cast<double>(kib) / doors); }
+
+Figures DoorsAtOnce(const Setup& setup, int asked) {
+  double load = OneMinuteLoad();
+  int doors = std::min(asked, FreePseudoTerminals());
+  std::string n = std::to_string(doors) + (doors < asked ? " (the pseudo-terminals free of " + std::to_string(asked) + ")" : "");
   AllowDescriptors(doors);
   std::string directory = setup.scratch + "/nodes";
-  std::filesystem::create_directory(directory);
+  std::filesystem::create_directories(directory);
   WriteDoorFiles(directory, Line::Uart);
-  std::filesystem::copy_file(setup.small + "/MIRAL.JUL", directory + "/MIRAL.JUL");
+  std::filesystem::copy_file(setup.small + "/MIRAL.JUL", directory + "/MIRAL.JUL",
+                             std::filesystem::copy_options::overwrite_existing);
   std::vector<std::unique_ptr<CallerLine>> lines;
   std::vector<CallerLine*> ptys;
   std::vector<pid_t> pids;
@@ -140,12 +177,9 @@ Figures ManyDoorsFigures(const Setup& setup, int doors) {
   }
   size_t at_prompt = ReadUntilAll(ptys, kPrompt, std::vector<size_t>(ptys.size(), 0), 120);
   std::this_thread::sleep_for(std::chrono::seconds(1));
-  long pss = 0;
+  long memory_before = MemoryKib(pids);
   double cpu_before = 0;
-  for (pid_t pid : pids) {
-    pss += PssKib(pid);
-    cpu_before += CpuSeconds(pid);
-  }
+  for (pid_t pid : pids) cpu_before += CpuSeconds(pid);
   std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
   double idle_cpu = -cpu_before;
   for (pid_t pid : pids) idle_cpu += CpuSeconds(pid);
@@ -159,27 +193,46 @@ Figures ManyDoorsFigures(const Setup& setup, int doors) {
   size_t shown = ReadUntilAll(ptys, "Displaying entries for July 4th.", before_date, 120);
   size_t served = ReadUntilAll(ptys, kPrompt, before_date, 120);
   double serve_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  long memory_after = MemoryKib(pids);
   for (CallerLine* line : ptys) line->Send("\r");
   ReadUntilAll(ptys, "Returning to main menu.", before_date, 60);
   int ended = ReapAll(pids, 60);
 
-  std::string n = std::to_string(doors);
   bool all = at_prompt == ptys.size() && shown == ptys.size() && served == ptys.size();
-  return {
+  long grown = memory_after - memory_before;
+  Figures figures = {
       {n + " doors on pseudo-terminals, each showing a date",
        std::to_string(std::min(shown, served)) + " served in " + Format("%.1f s", serve_seconds) + ", " +
            std::to_string(ended) + " ended with 0",
-       "all " + n, all && ended == doors},
-      {n + " doors at the prompt, proportional memory",
-       Format("%.1f MiB", pss / 1024.0) + " (" + Format("%.0f KiB", static_cast<double>(pss) / doors) + " a door)",
-       "under 400 KiB a door", at_prompt == ptys.size() && pss < 400L * doors},
+       "all", all && ended == doors},
+      {n + " doors at the prompt, memory (shared part, page tables, kernel stack)",
+       Format("%.1f MiB", memory_before / 1024.0) + " (" + KibADoor(memory_before, doors) + " a door)",
+       "under 400 KiB a door", at_prompt == ptys.size() && memory_before < 400L * doors},
+      {n + " doors at the prompt after a display, memory",
+       Format("%.1f MiB", memory_after / 1024.0) + " (" + KibADoor(memory_after, doors) + " a door, " +
+           KibADoor(grown, doors) + " more than before)",
+       "within 16 KiB a door of before", all && grown <= 16L * doors},
       {n + " doors typing at once, key echo p50 / p99",
        Format("%.2f", Percentile(echoes, 0.5) * 1e3) + " / " + Format("%.2f ms", Percentile(echoes, 0.99) * 1e3) +
            " over " + std::to_string(echoes.size()) + " keys" + (every_echo ? "" : ", SOME NEVER ECHOED"),
-       "p99 under 50 ms", at_prompt == ptys.size() && every_echo && Percentile(echoes, 0.99) < 0.05},
+       "p99 under 25 ms", at_prompt == ptys.size() && every_echo && Percentile(echoes, 0.99) < 0.025},
       {n + " doors at the prompt, CPU", Format("%.2f s", idle_cpu) + " over " + Format("%.0f s", kIdleSeconds),
        "0.00 s", at_prompt == ptys.size() && idle_cpu < 0.005},
   };
+  for (Figure& figure : figures) figure.load = load;
+  return figures;
+}
+
+}  // namespace
+
+Figures ManyDoorsFigures(const Setup& setup, const std::vector<int>& counts) {
+  Figures figures;
+  for (int count : counts) {
+    Figures taken = DoorsAtOnce(setup, count);
+    figures.insert(figures.end(), taken.begin(), taken.end());
+  }
+  return figures;
 }
 
 }  // namespace vellorim::bench

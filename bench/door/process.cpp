@@ -87,14 +87,23 @@ double CpuSeconds(pid_t pid) {
   return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-long PssKib(pid_t pid) {
-  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+namespace {
+
+// The kibibytes a "Key: N kB" line of a file of the process in /proc gives; 0 without one.
+long ProcKib(pid_t pid, const std::string& file, std::string_view key) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
   std::string line;
-  while (std::getline(rollup, line)) {
-    if (line.starts_with("Pss:")) return std::stol(line.substr(4));
+  while (std::getline(in, line)) {
+    if (line.starts_with(key)) return std::stol(line.substr(key.size()));
   }
   return 0;
 }
+
+}  // namespace
+
+long PssKib(pid_t pid) { return ProcKib(pid, "smaps_rollup", "Pss:"); }
+
+long PageTablesKib(pid_t pid) { return ProcKib(pid, "status", "VmPTE:"); }
 
 CallerLine::CallerLine() { fcntl(pty.far.Get(), F_SETFL, O_NONBLOCK); }
 

@@ -43,6 +43,8 @@ Ended RunToNull(const Command& command);
 double CpuSeconds(pid_t pid);
 // Its proportional share of resident memory.
 long PssKib(pid_t pid);
+// The memory of its page tables, which the kernel holds for it besides.
+long PageTablesKib(pid_t pid);
 
 // A caller's line as the e2e tests make it, a pseudo-terminal whose far side the bench holds,
 // and what has arrived on it so far.

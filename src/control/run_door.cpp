@@ -17,6 +17,7 @@
 #include "core/records.h"
 #include "entries/run_display.h"
 #include "entries/show_welcome.h"
+#include "platform/dos_names.h"
 #include "platform/host.h"
 #include "terminal/choose_caller_charset.h"
 #include "terminal/open_port.h"
@@ -44,8 +45,9 @@ void Require(StartupFailureKind outcome) {
   ReportStartupFailure();
 }
 
-void StartUp(const DoorArguments& arguments) {
-  Caller.NodeNumber = arguments.node;
+// The configuration and the drop file, found in one listing of each directory.
+void ReadCallFiles(const DoorArguments& arguments) {
+  SharedListings one_listing_per_directory;
   Require(ConfigFailure(ReadConfig(ConfigFileOf(arguments))));
   Require(ChooseDropFile(arguments));
   StartupFailureKind drop_file = ReadDropFile(Call.DropFilePath);
@@ -54,6 +56,11 @@ void StartUp(const DoorArguments& arguments) {
                     "DOOR32.SYS (11 lines, comm type 0 to 2, a handle) or DORINFO1.DEF");
   }
   Require(drop_file);
+}
+
+void StartUp(const DoorArguments& arguments) {
+  Caller.NodeNumber = arguments.node;
+  ReadCallFiles(arguments);
   if (arguments.node > 0) Caller.NodeNumber = arguments.node;  // the board's command line knows best
   DeriveCallerProfile();
   StartupFailureKind port = OpenPort();

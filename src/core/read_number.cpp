@@ -77,17 +77,6 @@ double ReadNumber(std::string_view text) {
   return ReadDecimal(rest);
 }
 
-std::optional<int32_t> ReadDecimalDigits(std::string_view digits, int32_t bound) {
-  if (digits.empty()) return std::nullopt;
-  int64_t value = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-    if (value > bound) return std::nullopt;
-  }
-  return static_cast<int32_t>(value);
-}
-
 int32_t RoundedToNearest(double value) {
   if (!(std::fabs(value) < 2147483647.0)) return value < 0 ? std::numeric_limits<int32_t>::min()
                                                            : std::numeric_limits<int32_t>::max();

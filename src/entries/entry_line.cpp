@@ -1,5 +1,8 @@
 #include "entries/entry_line.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "calendar/calendar.h"
 #include "core/read_number.h"
 
@@ -57,20 +60,6 @@ char DayFlagOf(std::string_view line) {
 bool EntryLineApplies(std::string_view line) {
   // The month comes first: most lines of a file fail there, before anything else is read.
   return MonthMatches(line) && HasColumn(line, kShortestEntryLine) && DateMatches(line) && DayFlagMatches(line);
-}
-
-bool EntryColumnsApply(std::string_view head) {
-  std::string_view columns = head.substr(0, kShortestEntryLine);
-  // Most lines fail the rule; of those that pass, one with a line end among the columns is
-  // too short. (A plain loop: find_first_of would look each byte up in the set it is given.)
-  // Bytes beyond ASCII there may be characters of several bytes, whose columns only the
-  // whole line tells: the line is left to EntryLineApplies.
-  bool ascii = true;
-  for (char c : columns) {
-    if (c == '\r' || c == '\n') return false;
-    ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  }
-  return !ascii || EntryLineApplies(columns);
 }
 
 LineMarks EntryLineMarks() { return {DayMark(), LineMark{kTypeColumn, std::string_view(&kReminderLetter, 1)}}; }

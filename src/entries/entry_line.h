@@ -44,10 +44,6 @@ inline constexpr char kReminderLetter = CategoryLetterOf(Category::Reminders).le
 // Whether a line of a month file or the local file applies to Date: month, then date,
 // then day flag. A line accepted through its weekday digit is stored with a blank there.
 bool EntryLineApplies(std::string_view line);
-// The same told from the first bytes of a line where they lie in the file, which may run on
-// past its end: the rule reads only the first ten columns, so a line is judged before it is
-// cut out. BirthdayLineApplies, which reads the first five, takes such bytes as they are.
-bool EntryColumnsApply(std::string_view head);
 // Whether a birthday-file line applies to Date: "B" and the date key.
 bool BirthdayLineApplies(std::string_view line);
 

@@ -1,6 +1,7 @@
 #include "entries/search_entries.h"
 
 #include <algorithm>
+#include <array>
 
 #include "calendar/calendar.h"
 #include "core/ascii.h"
@@ -27,25 +28,63 @@ void JoinToLastEntry(CategoryTable& table, std::string_view line) {
   entry += text;
 }
 
-void StoreEntry(Category category, std::string_view line) {
-  CategoryTable& table = Entries.Table(category);
-  std::string& slot = table.Slots.at(table.Count);
+void StoreInSlot(std::string& slot, std::string_view line) {
   slot.assign(line);
   if (DayFlagOf(slot) == Date.WeekdayDigit) slot[ColumnOffset(slot, kDayFlagColumn)] = ' ';
-  // A full table keeps its 76th slot for the last entry found beyond the 75th: Count is set
-  // back before the next line is looked at.
-  if (++table.Count > kTableBound) table.Count = kTableBound;
-  Entries.LastEntryCategory = category;
 }
 
-void TakeLine(std::string_view line) {
-  if (DayFlagOf(line) == kContinuationFlag && Entries.LastEntryCategory) {
-    JoinToLastEntry(Entries.Table(*Entries.LastEntryCategory), line);
-    return;
+// Takes the marked lines of an entry file into the tables as the reader finds them. A full
+// table keeps its 76th slot for the last entry found beyond the 75th: an entry bound for
+// that slot stays where it lies in the reader's block until the block is reused, so that of
+// the many a date may have beyond the 75th only the one that remains is copied. Nothing but
+// slot 75 is ever written over, and no continuation joins it (Count is 75 at most).
+class EntrySink : public MarkedLineSink {
+ public:
+  bool Take(std::string_view line) override {
+    if (!EntryLineApplies(line)) return true;
+    if (DayFlagOf(line) == kContinuationFlag && Entries.LastEntryCategory) {
+      JoinToLastEntry(Entries.Table(*Entries.LastEntryCategory), line);
+      return true;
+    }
+    // Before any entry of the run, a continuation line is an entry of its own letter.
+    if (std::optional<Category> category = CategoryOfLetter(line[kTypeColumn - 1])) Store(*category, line);
+    return true;
   }
-  // Before any entry of the run, a continuation line is an entry of its own letter.
-  if (std::optional<Category> category = CategoryOfLetter(line[kTypeColumn - 1])) StoreEntry(*category, line);
-}
+
+  void Keep() override {
+    for (Category category : kEntryCategories) {
+      std::string_view& held = held_[static_cast<size_t>(category)];
+      if (held.data() == nullptr) continue;
+      StoreInSlot(Entries.Table(category).Slots.at(kTableBound), held);
+      held = {};
+    }
+  }
+
+ private:
+  void Store(Category category, std::string_view line) {
+    CategoryTable& table = Entries.Table(category);
+    if (table.Count == kTableBound) {
+      held_[static_cast<size_t>(category)] = line;
+    } else {
+      StoreInSlot(table.Slots.at(table.Count), line);
+      ++table.Count;
+    }
+    Entries.LastEntryCategory = category;
+  }
+
+  std::array<std::string_view, kEntryCategories.size()> held_{};
+};
+
+// Takes the birthday lines of the date until the most users are stored.
+class BirthdaySink : public MarkedLineSink {
+ public:
+  bool Take(std::string_view line) override {
+    CategoryTable& users = Entries.UserBirthdays;
+    if (BirthdayLineApplies(line)) users.Slots.at(users.Count++).assign(line);
+    return users.Count < kUserLimit;
+  }
+  void Keep() override {}
+};
 
 }  // namespace
 
@@ -72,26 +111,19 @@ void ClearEntryTables() {
   clear(Entries.UserBirthdays);
   for (Category category : kEntryCategories) clear(Entries.Table(category));
 }
+
 void ReadUserBirthdays(std::string_view dos_name) {
   std::optional<TextFileReader> file = OpenEntryFile(dos_name);
-  if (!file) return;
-  CategoryTable& users = Entries.UserBirthdays;
-  const LineMarks marks = BirthdayLineMarks();
-  std::string_view line;
-  while (users.Count < kUserLimit && file->NextLine(line, marks, BirthdayLineApplies)) {
-    if (!BirthdayLineApplies(line)) continue;
-    users.Slots.at(users.Count).assign(line);
-    ++users.Count;
-  }
+  if (!file || Entries.UserBirthdays.Count >= kUserLimit) return;
+  BirthdaySink sink;
+  file->ReadMarkedLines(BirthdayLineMarks(), sink);
 }
+
 void ReadEntryFile(std::string_view dos_name) {
   std::optional<TextFileReader> file = OpenEntryFile(dos_name);
   if (!file) return;
-  const LineMarks marks = EntryLineMarks();
-  std::string_view line;
-  while (file->NextLine(line, marks, EntryColumnsApply)) {
-    if (EntryLineApplies(line)) TakeLine(line);
-  }
+  EntrySink sink;
+  file->ReadMarkedLines(EntryLineMarks(), sink);
 }
 
 void SearchEntries() {

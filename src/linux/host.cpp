@@ -23,6 +23,7 @@ namespace vellorim {
 namespace {
 
 bool IsControllingTerminal(int fd) {
+  if (!MayBeTerminal(fd)) return false;
   pid_t session = tcgetsid(fd);
   return session != -1 && session == getsid(0);
 }
@@ -86,7 +87,7 @@ void LinuxHost::AttachConsole() {
     if (!terminal_.Valid()) terminal_.Reset(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
     return terminal_.Valid() && !IsLine(terminal_.Get(), line) ? terminal_.Get() : -1;
   };
-  int screen_fd = isatty(STDOUT_FILENO) && !IsLine(STDOUT_FILENO, line) ? STDOUT_FILENO : controlling_terminal();
+  int screen_fd = IsTerminal(STDOUT_FILENO) && !IsLine(STDOUT_FILENO, line) ? STDOUT_FILENO : controlling_terminal();
   int keyboard_fd = IsOpenDescriptor(STDIN_FILENO) && !IsLine(STDIN_FILENO, line) ? STDIN_FILENO : controlling_terminal();
   for (int* fd : {&screen_fd, &keyboard_fd}) {
     if (InBackgroundOf(*fd)) {
@@ -97,7 +98,7 @@ void LinuxHost::AttachConsole() {
       held_elsewhere_ = true;
     }
   }
-  int description_fd = screen_fd >= 0 ? screen_fd : (isatty(keyboard_fd) ? keyboard_fd : -1);
+  int description_fd = screen_fd >= 0 ? screen_fd : (keyboard_fd >= 0 && IsTerminal(keyboard_fd) ? keyboard_fd : -1);
   bool described = description_fd >= 0 && terminfo::Load(description_fd);
   if (screen_fd >= 0) {
     console_fd_ = screen_fd;
@@ -271,6 +272,7 @@ void LinuxHost::Wait(int timeout_ms) {
   }
   if (!watching && timeout_ms < 0) return;  // nothing could end the wait
   PollWait(fds, timeout_ms);
+  if (line.fd >= 0) kit_.WaitEnded((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL | POLLRDHUP)) != 0);
 }
 
 }  // namespace vellorim

@@ -7,10 +7,13 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
+#include "linux/process.h"
 
 namespace vellorim {
 namespace {
@@ -20,9 +23,23 @@ constexpr int kKeepAliveIntervalSeconds = 10;
 constexpr int kKeepAliveProbes = 6;
 constexpr unsigned kUnacknowledgedLimitMs = 120000;
 
+// Pseudo-terminals by their device numbers, which the kernel fixes: the two sides of the
+// BSD kind, the multiplexer that every master of today is opened through, and the slaves.
+constexpr unsigned kBsdPtyMasterMajor = 2;
+constexpr unsigned kBsdPtySlaveMajor = 3;
+const dev_t kPtyMultiplexer = makedev(5, 2);
+constexpr unsigned kFirstPtySlaveMajor = 136;
+constexpr unsigned kLastPtySlaveMajor = 143;
+
+std::optional<dev_t> CharacterDevice(int fd) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISCHR(status.st_mode)) return std::nullopt;
+  return status.st_rdev;
+}
+
 bool IsPseudoTerminalMaster(int fd) {
-  unsigned number = 0;
-  return ioctl(fd, TIOCGPTN, &number) == 0;
+  std::optional<dev_t> device = CharacterDevice(fd);
+  return device && (*device == kPtyMultiplexer || major(*device) == kBsdPtyMasterMajor);
 }
 
 bool IsConnectedStreamSocket(int fd) {
@@ -33,7 +50,16 @@ bool IsConnectedStreamSocket(int fd) {
 
 }  // namespace
 
+bool IsPseudoTerminalSlave(int fd) {
+  std::optional<dev_t> device = CharacterDevice(fd);
+  if (!device) return false;
+  unsigned number = major(*device);
+  return number == kBsdPtySlaveMajor || (number >= kFirstPtySlaveMajor && number <= kLastPtySlaveMajor);
+}
+
 bool IsStreamSocket(int fd) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISSOCK(status.st_mode)) return false;  // asked only of a socket
   int type = 0;
   socklen_t length = sizeof type;
   return getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) == 0 && type == SOCK_STREAM;
@@ -51,7 +77,7 @@ int LineDescriptorError(int fd) {
   struct stat status {};
   if (fstat(fd, &status) != 0) return errno;
   if (S_ISSOCK(status.st_mode)) return IsConnectedStreamSocket(fd) ? 0 : ENOTCONN;
-  return isatty(fd) == 1 && !IsPseudoTerminalMaster(fd) ? 0 : ENOTTY;
+  return IsTerminal(fd) && !IsPseudoTerminalMaster(fd) ? 0 : ENOTTY;
 }
 
 int SetNonBlocking(int fd) {

@@ -15,6 +15,8 @@ int LineDescriptorError(int fd);
 bool IsStreamSocket(int fd);
 // A TCP socket (IPv4 or IPv6): a line that speaks telnet unless told otherwise.
 bool IsTcpSocket(int fd);
+// The slave side of a pseudo-terminal, which has no modem lines.
+bool IsPseudoTerminalSlave(int fd);
 
 // Sets O_NONBLOCK on fd and gives the flags it had, for RestoreFileFlags; -1 when fd has none.
 int SetNonBlocking(int fd);

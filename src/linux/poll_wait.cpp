@@ -34,7 +34,8 @@ void PollWait(std::span<pollfd> fds, int timeout_ms) {
     watched.push_back({companion ? companion->BlockedFd() : -1, POLLOUT, 0});
     int ready = poll(watched.data(), watched.size(), timeout_ms < 0 ? -1 : MillisecondsUntil(deadline));
     int error = errno;
-    DrainSignalWake();
+    // Only a signal writes to the wake descriptor: a wait it did not wake reads nothing there.
+    if (ready < 0 || watched[fds.size()].revents != 0) DrainSignalWake();
     bool answered = false;
     for (size_t i = 0; i < fds.size(); ++i) {
       fds[i].revents = ready > 0 ? watched[i].revents : 0;

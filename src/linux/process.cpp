@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,13 +10,21 @@
 
 namespace vellorim {
 
-bool IsOpenDescriptor(int fd) { return fcntl(fd, F_GETFD) != -1; }
-
 namespace {
 
+constexpr unsigned kMemoryDevices = 1;  // the major number of /dev/null, /dev/zero and the like
 bool closed_at_start[3] = {};
 
 }  // namespace
+
+bool IsOpenDescriptor(int fd) { return fcntl(fd, F_GETFD) != -1; }
+
+bool MayBeTerminal(int fd) {
+  struct stat status {};
+  return fstat(fd, &status) == 0 && S_ISCHR(status.st_mode) && major(status.st_rdev) != kMemoryDevices;
+}
+
+bool IsTerminal(int fd) { return MayBeTerminal(fd) && isatty(fd) == 1; }
 
 void OpenClosedStandardDescriptors() {
   for (int fd = 0; fd <= 2; ++fd) {

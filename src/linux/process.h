@@ -10,6 +10,12 @@
 namespace vellorim {
 
 bool IsOpenDescriptor(int fd);
+// Whether fd may be a terminal, told from what it is without asking the device (a request a
+// device does not know fails): a file, pipe or socket never is, nor a memory device such as
+// /dev/null.
+bool MayBeTerminal(int fd);
+// Whether fd is a terminal; the device is asked only when it may be one.
+bool IsTerminal(int fd);
 // Opens /dev/null on each of descriptors 0 to 2 that is closed, so that no pipe or file the
 // process opens later takes the place of standard input, output or error (a closed standard
 // input thus reads as ended: no keys).

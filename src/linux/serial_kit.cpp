@@ -100,7 +100,7 @@ int LinuxSerialKit::Open(int16_t port, int16_t& irq, const LineSettings& setting
   held_output_limit_ = std::chrono::seconds(settings.held_output_limit_s);
   held_since_.reset();
   open_ = true;
-  lost_ = false;
+  lost_ = drained_ = hung_up_tty_ = false;
   StartTelnet(settings.telnet);
   if (settings.fossil) irq = kFossilReady;
   return 0;
@@ -109,8 +109,8 @@ int LinuxSerialKit::Open(int16_t port, int16_t& irq, const LineSettings& setting
 // Sets up the tty ends of the line; 0, or the system's error number, with every end as it was.
 int LinuxSerialKit::SetUpLine(const LineSettings& settings) {
   int modem_bits = 0;
-  modem_lines_ = ioctl(in_, TIOCMGET, &modem_bits) == 0;
-  tty_ = isatty(out_) == 1;
+  modem_lines_ = MayBeTerminal(in_) && !IsPseudoTerminalSlave(in_) && ioctl(in_, TIOCMGET, &modem_bits) == 0;
+  tty_ = IsTerminal(out_);
   int error = SetUpTtyLine(in_, settings, modem_lines_);
   if (error == 0 && out_ != in_ && !SameOpenFile(in_, out_)) {
     error = SetUpTtyLine(out_, settings, modem_lines_);
@@ -127,7 +127,7 @@ void LinuxSerialKit::StartTelnet(TelnetMode telnet) {
   if (telnet == TelnetMode::On || (telnet == TelnetMode::Auto && IsTcpSocket(in_))) {
     BecomeTelnet();
     Flush();
-  } else if (telnet == TelnetMode::Auto && !tty_ && isatty(in_) != 1) {
+  } else if (telnet == TelnetMode::Auto && !tty_ && !IsTerminal(in_)) {
     telnet_on_command_ = true;
   }
 }
@@ -171,13 +171,18 @@ void LinuxSerialKit::Close() {
   if (!open_) return;
   Flush();
   DrainLine();
-  RestoreTtyModes(in_);
-  if (out_ != in_) RestoreTtyModes(out_);
+  // A tty that has been hung up (a pseudo-terminal whose master is closed) fails every
+  // request: its modes went with it.
+  if (tty_ && !hung_up_tty_) {
+    pollfd line{in_, 0, 0};
+    hung_up_tty_ = poll(&line, 1, 0) > 0 && (line.revents & POLLHUP) != 0;
+  }
+  for (int fd : {in_, out_}) hung_up_tty_ ? ForgetTtyModes(fd) : RestoreTtyModes(fd);
   if (out_ != in_) RestoreFileFlags(out_, out_flags_);
   RestoreFileFlags(in_, in_flags_);
-  if (device_.Valid()) KeepModemLinesOnClose(in_);
+  if (device_.Valid() && !hung_up_tty_) KeepModemLinesOnClose(in_);
   device_.Reset();
-  open_ = lost_ = modem_lines_ = tty_ = false;
+  open_ = lost_ = modem_lines_ = tty_ = drained_ = hung_up_tty_ = false;
   in_ = out_ = -1;
   received_.clear();
   read_pos_ = 0;
@@ -196,6 +201,7 @@ void LinuxSerialKit::DrainLine() {
          std::chrono::steady_clock::now() < deadline) {
     pollfd line{in_, POLLRDHUP, 0};
     PollWait({&line, 1}, 10);
+    if (HungUp(line)) lost_ = true;  // what is queued goes nowhere now
   }
 }
 
@@ -209,10 +215,9 @@ LineWatch LinuxSerialKit::Watch() {
   return {in_, InputWaiting(), lost_, HeldBackMsLeft()};
 }
 
-// While received bytes wait, the door reads them from the buffer without a system call per
-// key; the line is still looked at every few milliseconds, so a hang-up behind a flood of
-// keys ends the call at once.
-bool LinuxSerialKit::CarrierDetected() { return CarrierThere(!InputWaiting() || LookIsOld()); }
+// The line is looked at every few milliseconds, not at every call: a key costs the wait, the
+// read and the echo, and a hang-up behind a flood of keys still ends the call at once.
+bool LinuxSerialKit::CarrierDetected() { return CarrierThere(LookIsOld()); }
 
 bool LinuxSerialKit::LookIsOld() const {
   return std::chrono::steady_clock::now() - last_look_ >= kLineLookInterval;
@@ -234,14 +239,11 @@ bool LinuxSerialKit::LineGone() {
   return poll(line, 2, 0) > 0 && (HungUp(line[0]) || HungUp(line[1]));
 }
 
-// Takes what the line has received so far, without waiting.
+// Takes what the line has received so far, without waiting: the line is non-blocking, so a
+// read tells at once what came and whether the caller is gone (end of input, an error). Not
+// again while the last read found the line drained and nothing has woken a wait since.
 void LinuxSerialKit::Receive() {
-  pollfd input{in_, POLLIN, 0};
-  if (poll(&input, 1, 0) <= 0) return;
-  if ((input.revents & POLLIN) == 0) {
-    if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) lost_ = true;
-    return;
-  }
+  if (drained_ && !LookIsOld()) return;
   char buffer[65536];
   ssize_t n = read(in_, buffer, sizeof buffer);
   if (n > 0) {
@@ -252,6 +254,22 @@ void LinuxSerialKit::Receive() {
     TakeReceived(std::string_view(buffer, static_cast<size_t>(n)));
   } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
     lost_ = true;  // end of input or a dead line: the caller is gone
+    hung_up_tty_ = n < 0 && errno == EIO;
+    return;
+  }
+  // On a tty with modem lines only DCD tells that the caller is there.
+  if (!modem_lines_) last_look_ = std::chrono::steady_clock::now();
+  drained_ = n < static_cast<ssize_t>(sizeof buffer);
+}
+
+// A wait that saw no hang-up is a look at the line; one that saw it has the next look at the
+// line made at once, after the bytes that came before the hang-up have been read.
+void LinuxSerialKit::WaitEnded(bool hung_up) {
+  drained_ = false;
+  if (hung_up) {
+    last_look_ = {};
+  } else if (open_ && !modem_lines_) {
+    last_look_ = std::chrono::steady_clock::now();
   }
 }
 
@@ -292,6 +310,7 @@ void LinuxSerialKit::FlushInput() {
   held_back_.clear();
   if (!open_ || lost_) return;
   tcflush(in_, TCIFLUSH);
+  drained_ = false;
   // A socket or pipe has no input queue to flush: drop what has arrived by now.
   for (int round = 0; round < 16 && !lost_; ++round) {
     Receive();
@@ -333,6 +352,7 @@ void LinuxSerialKit::Flush() {
       WaitUntilWritable();
     } else {
       lost_ = true;  // EPIPE, EIO, ECONNRESET: the other side is gone
+      hung_up_tty_ = errno == EIO;
     }
   }
   if (lost_) output_.clear();

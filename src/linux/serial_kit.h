@@ -49,6 +49,7 @@ class LinuxSerialKit : public SerialKit {
   std::string PeerAddress() override;
   std::vector<int> LineDescriptors() const override;
   LineWatch Watch() override;
+  void WaitEnded(bool hung_up) override;
 
  private:
   bool InputWaiting() const { return read_pos_ < received_.size(); }
@@ -69,6 +70,7 @@ class LinuxSerialKit : public SerialKit {
   bool lost_ = false;
   bool modem_lines_ = false;
   bool tty_ = false;
+  bool hung_up_tty_ = false;  // a read or write failed as on a tty that has been hung up
   OwnedFd device_;  // the line when the kit opened it itself
   int in_ = -1;
   int out_ = -1;
@@ -80,6 +82,9 @@ class LinuxSerialKit : public SerialKit {
   size_t read_pos_ = 0;
   std::string output_;
   std::chrono::steady_clock::time_point last_look_{};
+  // The last look found nothing more to read: the line is read again after a wait on it,
+  // or once that look is old.
+  bool drained_ = false;
   std::chrono::seconds held_output_limit_{0};  // 0: none
   std::optional<std::chrono::steady_clock::time_point> held_since_;  // the line took nothing since
   std::unique_ptr<TelnetLine> telnet_;  // none: the line carries plain bytes

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "linux/process.h"
+
 namespace vellorim {
 namespace {
 
@@ -54,7 +56,7 @@ dev_t TerminalDevice(int fd, const struct stat& status) {
 // tell them apart. O_NONBLOCK keeps the open from waiting for a modem's carrier.
 bool TerminalLocks::Take(int fd) {
   struct stat status {};
-  if (fd < 0 || !isatty(fd) || fstat(fd, &status) != 0) return true;
+  if (fd < 0 || !IsTerminal(fd) || fstat(fd, &status) != 0) return true;
   dev_t device = TerminalDevice(fd, status);
   if (std::any_of(held_.begin(), held_.end(), [&](const Held& held) { return held.device == device; })) return true;
   std::optional<std::string> path = DevicePath(device);

@@ -6,12 +6,14 @@
 
 #include <cerrno>
 
+#include "linux/process.h"
+
 namespace vellorim {
 namespace {
 
 // A description of the terminal on fd that is the renderer's alone, or none.
 OwnedFd OpenOwnDescription(int fd) {
-  if (!isatty(fd)) return OwnedFd();
+  if (!IsTerminal(fd)) return OwnedFd();
   std::string path = "/proc/self/fd/" + std::to_string(fd);
   return OwnedFd(open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
 }

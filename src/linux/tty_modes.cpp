@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "linux/process.h"
+
 namespace vellorim {
 namespace {
 
@@ -47,7 +49,7 @@ void RestoreAll() {
 
 std::optional<termios> SaveTtyModes(int fd) {
   termios modes{};
-  if (tcgetattr(fd, &modes) != 0) return std::nullopt;
+  if (!MayBeTerminal(fd) || tcgetattr(fd, &modes) != 0) return std::nullopt;
   if (Held(fd) != nullptr) return modes;
   SavedModes* entry = FreeEntry();
   if (!exit_handler_installed) exit_handler_installed = std::atexit(RestoreAll) == 0;
@@ -58,6 +60,10 @@ std::optional<termios> SaveTtyModes(int fd) {
 
 void RestoreTtyModes(int fd) {
   if (SavedModes* entry = Held(fd)) PutBack(*entry);
+}
+
+void ForgetTtyModes(int fd) {
+  if (SavedModes* entry = Held(fd)) entry->held = false;
 }
 
 bool SetTtyModes(int fd, const termios& modes) {

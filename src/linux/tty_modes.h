@@ -16,6 +16,8 @@ namespace vellorim {
 std::optional<termios> SaveTtyModes(int fd);
 // Puts back the recorded modes of fd (once; later calls do nothing).
 void RestoreTtyModes(int fd);
+// Drops the record of fd without putting anything back: a terminal that has been hung up.
+void ForgetTtyModes(int fd);
 
 // Sets the modes of fd at once; false when the terminal refused them.
 bool SetTtyModes(int fd, const termios& modes);

@@ -6,7 +6,7 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
-#define VELLORIM_SCAN_AVX2 1
+#define VELLORIM_SCAN_X86 1
 #endif
 
 namespace vellorim {
@@ -27,11 +27,16 @@ bool Holds(const char* p, const LineMark& mark) {
   return std::memcmp(p + mark.column - 1, mark.text.data(), mark.text.size()) == 0;
 }
 
-const char* FindMarked(const char* from, const char* stop, const LineMarks& marks) {
+bool Marked(const char* p, const LineMarks& marks) {
+  bool after_line_end = p[-1] == '\r' || p[-1] == '\n';
+  return after_line_end && (Holds(p, marks[0]) || Holds(p, marks[1]));
+}
+
+const char* VisitMarked(const char* from, const char* stop, const char* limit, const LineMarks& marks,
+                        MarkedLineVisitor& visitor) {
   for (const char* p = from; p < stop; ++p) {
     if (*p == kCtrlZ) return p;
-    bool after_line_end = p[-1] == '\r' || p[-1] == '\n';
-    if (after_line_end && (Holds(p, marks[0]) || Holds(p, marks[1]))) return p;
+    if (Marked(p, marks) && !visitor.Visit(p, FindLineEnd(p, limit))) return p;
   }
   return nullptr;
 }
@@ -58,9 +63,10 @@ uint32_t BitsOf(Mask mask) {
 
 }  // namespace vector16
 
-#if VELLORIM_SCAN_AVX2
-// Compiled for AVX2 whatever the build's target, and only called once the processor has
-// been found to have it. Clang (the fuzz build) takes the target through its own pragma.
+#if VELLORIM_SCAN_X86
+// Compiled for AVX2 and AVX-512BW whatever the build's target, and only called once the
+// processor has been found to have them. Clang (the fuzz build) takes the target through its
+// own pragma.
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
 #else
@@ -82,24 +88,38 @@ uint32_t BitsOf(Mask mask) {
 }  // namespace vector32
 #if defined(__clang__)
 #pragma clang attribute pop
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw"))), apply_to = function)
+#else
+#pragma GCC pop_options
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw")
+#endif
+namespace vector64 {
+
+constexpr size_t kWidth = 64;
+using Bytes = unsigned char __attribute__((vector_size(kWidth)));
+using Mask = signed char __attribute__((vector_size(kWidth)));
+
+uint64_t BitsOf(Mask mask) { return _mm512_movepi8_mask(reinterpret_cast<__m512i>(mask)); }
+
+#include "platform/byte_scan_vector.inc"
+
+}  // namespace vector64
+#if defined(__clang__)
+#pragma clang attribute pop
 #else
 #pragma GCC pop_options
 #endif
 #endif
 
-ScanPath WidestPath() {
-#if VELLORIM_SCAN_AVX2
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return ScanPath::Vector32;
-#endif
-  return ScanPath::Vector16;
-}
-
-ScanPath chosen_path = WidestPath();
+ScanPath widest_path = ScanPath::Vector16;
+ScanPath chosen_path = widest_path;
 
 }  // namespace
 
-bool ScanPathRuns(ScanPath path) { return path <= WidestPath(); }
+void SetWidestScanPath(ScanPath path) { widest_path = chosen_path = path; }
+
+bool ScanPathRuns(ScanPath path) { return path <= widest_path; }
 
 ScanPath ChosenScanPath() { return chosen_path; }
 
@@ -109,26 +129,31 @@ const char* FindLineEnd(const char* from, const char* stop) {
   switch (chosen_path) {
     case ScanPath::Plain: return plain::FindLineEnd(from, stop);
     case ScanPath::Vector16: return vector16::FindLineEnd(from, stop);
+#if VELLORIM_SCAN_X86
+    case ScanPath::Vector32: return vector32::FindLineEnd(from, stop);
+    case ScanPath::Vector64: return vector64::FindLineEnd(from, stop);
+#else
     case ScanPath::Vector32:
-#if VELLORIM_SCAN_AVX2
-      return vector32::FindLineEnd(from, stop);
+    case ScanPath::Vector64: break;
 #endif
-      break;
   }
   return vector16::FindLineEnd(from, stop);
 }
 
-const char* FindMarked(const char* from, const char* stop, const LineMarks& marks) {
+const char* VisitMarked(const char* from, const char* stop, const char* limit, const LineMarks& marks,
+                        MarkedLineVisitor& visitor) {
   switch (chosen_path) {
-    case ScanPath::Plain: return plain::FindMarked(from, stop, marks);
-    case ScanPath::Vector16: return vector16::FindMarked(from, stop, marks);
+    case ScanPath::Plain: return plain::VisitMarked(from, stop, limit, marks, visitor);
+    case ScanPath::Vector16: return vector16::VisitMarked(from, stop, limit, marks, visitor);
+#if VELLORIM_SCAN_X86
+    case ScanPath::Vector32: return vector32::VisitMarked(from, stop, limit, marks, visitor);
+    case ScanPath::Vector64: return vector64::VisitMarked(from, stop, limit, marks, visitor);
+#else
     case ScanPath::Vector32:
-#if VELLORIM_SCAN_AVX2
-      return vector32::FindMarked(from, stop, marks);
+    case ScanPath::Vector64: break;
 #endif
-      break;
   }
-  return vector16::FindMarked(from, stop, marks);
+  return vector16::VisitMarked(from, stop, limit, marks, visitor);
 }
 
 }  // namespace vellorim

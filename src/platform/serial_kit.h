@@ -66,8 +66,8 @@ class SerialKit {
   virtual void Close() = 0;
   virtual void FlushInput() = 0;
   virtual bool DataReady() = 0;
-  // False once the caller is gone; looks at the line itself, but for a few milliseconds
-  // after the last look while received bytes wait to be read.
+  // False once the caller is gone; looks at the line itself, but not within a few
+  // milliseconds of the last look (a read, a wait that watched the line, a look of its own).
   virtual bool CarrierDetected() = 0;
   virtual uint8_t ReadByte() = 0;
   // Waits until sending is allowed; false when the carrier dropped.
@@ -96,6 +96,9 @@ class SerialKit {
   // must never use.
   virtual std::vector<int> LineDescriptors() const = 0;
   virtual LineWatch Watch() = 0;
+  // A wait that watched Watch's descriptor has ended; hung_up: it saw the line hang up.
+  // Until then the kit may take the line as holding nothing new since its last read.
+  virtual void WaitEnded([[maybe_unused]] bool hung_up) {}
 };
 
 void InstallSerialKit(SerialKit& kit);

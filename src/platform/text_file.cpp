@@ -9,18 +9,28 @@
 namespace vellorim {
 namespace {
 
-constexpr size_t kBlock = 128 * 1024;  // one read
+// One read: a size that reads the bench's files as fast as any (search_entries_bench times
+// 64 KiB to 1 MiB), whose copy stays in the processor's second-level cache for the scan.
+constexpr size_t kBlock = 256 * 1024;
 // Reads into a destination aligned to a cache line copy several times faster on some machines.
 constexpr size_t kAlignment = 64;
 // In front of each block: the unfinished line of the block before and the byte before it.
 constexpr size_t kCarryRoom = kLineLimit + kAlignment;
 constexpr size_t kStorage = kAlignment + kCarryRoom + kBlock + kScanOverread;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-// A mark's characters lie within the head of its line.
-constexpr size_t kMarkReach = kLineHeadLength;
+// A mark's characters lie within the first bytes of its line (columns 1 to 16).
+constexpr size_t kMarkReach = 16;
 
+// A character or two, compared one by one: a call of memcmp would cost more than they do.
 bool HoldsMark(std::string_view line, const LineMark& mark) {
-  return line.substr(std::min(line.size(), mark.column - 1)).starts_with(mark.text);
+  size_t at = mark.column - 1;
+  if (line.size() < at + mark.text.size() || line[at] != mark.text[0]) return false;
+  return mark.text.size() == 1 || line[at + 1] == mark.text[1];
+}
+
+// The marked characters may lie beyond a line end that comes before them.
+bool HoldsEither(std::string_view line, const LineMarks& marks) {
+  return HoldsMark(line, marks[0]) || HoldsMark(line, marks[1]);
 }
 
 }  // namespace
@@ -134,30 +144,75 @@ bool TextFileReader::NextLine(std::string_view& line) {
   }
 }
 
-bool TextFileReader::NextLine(std::string_view& line, const LineMarks& marks, HeadTest wanted) {
+// Takes the lines of a one-pass scan of what has been read: each that starts at a marked
+// position goes to the sink, cut at kLineLimit, unless its end has not been read yet.
+class TextFileReader::Visitor : public MarkedLineVisitor {
+ public:
+  Visitor(TextFileReader& reader, const LineMarks& marks, MarkedLineSink& sink)
+      : reader_(reader), marks_(marks), sink_(sink) {}
+
+  bool Visit(const char* start, const char* end) override {
+    TextFileReader& reader = reader_;
+    size_t position = static_cast<size_t>(start - reader.buffer_);
+    if (!reader.LineStartsAt(position)) return true;
+    size_t available = reader.end_ - position;
+    if (end == nullptr && available < kLineLimit && !reader.at_end_) {
+      outcome_ = Outcome::NeedsMore;  // read on and look at this line again
+      return false;
+    }
+    std::string_view line(start, std::min(end != nullptr ? static_cast<size_t>(end - start) : available, kLineLimit));
+    // The scan found a mark's characters where they lie: in the line, unless it is short.
+    bool marked = line.size() >= kMarkReach || HoldsEither(line, marks_);
+    if (marked && !sink_.Take(line)) {
+      outcome_ = Outcome::SinkDone;
+      return false;
+    }
+    if (end != nullptr && *end == kCtrlZ) {
+      outcome_ = Outcome::FileEnds;
+      reader.EndAt(static_cast<size_t>(end - reader.buffer_));
+      return false;
+    }
+    return true;
+  }
+
+  enum class Outcome { Passed, NeedsMore, SinkDone, FileEnds };
+  Outcome outcome_ = Outcome::Passed;
+
+ private:
+  TextFileReader& reader_;
+  const LineMarks& marks_;
+  MarkedLineSink& sink_;
+};
+
+void TextFileReader::ReadMarkedLines(const LineMarks& marks, MarkedLineSink& sink) {
   for (;;) {
     // Positions are looked at while their marks' characters have been read.
     size_t stop = at_end_ ? end_ : std::max(begin_, end_ - kMarkReach);
-    const char* found = FindMarked(buffer_ + begin_, buffer_ + stop, marks);
-    if (found == nullptr) {
-      begin_ = stop;
-      if (!Refill() && begin_ == end_) return false;
-      continue;
+    Visitor visitor(*this, marks, sink);
+    const char* stopped = VisitMarked(buffer_ + begin_, buffer_ + stop, buffer_ + end_, marks, visitor);
+    sink.Keep();  // the block may move from here on
+    switch (visitor.outcome_) {
+      case Visitor::Outcome::SinkDone:
+      case Visitor::Outcome::FileEnds: return;
+      case Visitor::Outcome::NeedsMore: {
+        // A marked line whose end has not been read: read on to it, then scan on behind it.
+        begin_ = static_cast<size_t>(stopped - buffer_);
+        std::string_view line;
+        if (!TakeLine(line)) return;
+        bool more = !HoldsEither(line, marks) || sink.Take(line);
+        sink.Keep();
+        if (!more) return;
+        break;
+      }
+      case Visitor::Outcome::Passed:
+        if (stopped != nullptr) {  // a Ctrl-Z between the lines
+          EndAt(static_cast<size_t>(stopped - buffer_));
+          return;
+        }
+        begin_ = stop;
+        if (!Refill() && begin_ == end_) return;
+        break;
     }
-    begin_ = static_cast<size_t>(found - buffer_);
-    if (*found == kCtrlZ) {
-      EndAt(begin_);
-      return false;
-    }
-    // A position has its head in the buffer: read bytes, or the line ends behind them. A
-    // Ctrl-Z among them may end the line early, which the whole line's test then finds.
-    if (!LineStartsAt(begin_) || !wanted(std::string_view(found, kLineHeadLength))) {
-      ++begin_;
-      continue;
-    }
-    // The marked characters may lie beyond a line end that comes before them.
-    if (!TakeLine(line)) return false;
-    if (HoldsMark(line, marks[0]) || HoldsMark(line, marks[1])) return true;
   }
 }
 

@@ -86,32 +86,5 @@ const LineCase kLineCases[] = {
 INSTANTIATE_TEST_SUITE_P(Lines, OneLocalLine, ::testing::ValuesIn(kLineCases),
                          [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
 
-// Judged where it lies in the file, from its first bytes and whatever follows them, a line
-// gets the rule's answer for the whole line: on every day of its month and every weekday,
-// for lines of the characters that the rule reads (digits, blanks, signs, line ends).
-TEST(EntryColumns, JudgedWhereTheyLieAsTheWholeLine) {
-  EntrySearch search;
-  std::mt19937 random(26);
-  const std::string_view alphabet = "R03R0310 0C1232-+.&H\r\n";
-  std::vector<std::string> files;
-  for (int n = 0; n < 4000; ++n) {
-    std::string bytes = n % 2 ? "R03" : "B03";
-    for (int i = 0; i < 16; ++i) bytes += alphabet[random() % alphabet.size()];
-    if (random() % 2) bytes.replace(3, 2, "1" + std::to_string(random() % 10));
-    if (random() % 2) bytes.replace(5, 4, "0" + std::to_string(300 + random() % 100));
-    files.push_back(bytes);
-  }
-  for (int year : {2022, 2024}) {
-    for (int day = 1; day <= 31; ++day) {
-      Date.Year = year;
-      DescribeDate(3, day);
-      for (const std::string& bytes : files) {
-        std::string_view line = std::string_view(bytes).substr(0, bytes.find_first_of("\r\n"));
-        ASSERT_EQ(EntryColumnsApply(bytes), EntryLineApplies(line)) << bytes << " on 3/" << day << "/" << year;
-      }
-    }
-  }
-}
-
 }  // namespace
 }  // namespace vellorim::testing

@@ -137,6 +137,21 @@ TEST(SearchEntries, EightyEntriesKeepTheFirst75AndTheLast) {
   EXPECT_EQ(Entries.Deaths.Count, 0);
 }
 
+// The last of the entries beyond the 75th stays where the reader found it until the reader
+// reuses its block: it must still be the one shown when blocks of other lines follow it, on
+// a weekday digit too.
+TEST(SearchEntries, TheLastEntryBeyondThe75thOutlivesTheBlockItWasFoundIn) {
+  EntrySearch search;  // 4 July 2024 is a Thursday (5)
+  std::string other_days = NumberedLines("S07051900 Elsewhere, a line of the usual length for an entry file", 12'000);
+  search.call.WriteFile("MIRAL.JUL", NumberedLines("B07041900 Month", 79) + "B070419005Last\r\n" + other_days +
+                                         other_days + "D07041900 After\r\n");
+  search.On(7, 4);
+  EXPECT_EQ(Entries.Births.Count, 75);
+  EXPECT_EQ(Entries.Births.Slots[74], "B07041900 Month 075");
+  EXPECT_EQ(Entries.Births.Slots[75], "B07041900 Last");
+  EXPECT_EQ(Listed(Entries.Deaths), (Texts{"D07041900 After"}));
+}
+
 TEST(SearchEntries, ContinuationAfterThe76thEntryJoinsSlot74) {
   EntrySearch search;
   search.call.WriteFile("MIRAL.LCL", NumberedLines("B07041900 Person", 76) + "B07041900Cmore\r\n");

@@ -4,11 +4,15 @@
 
 #include "calendar/calendar.h"
 #include "core/records.h"
+#include "linux/processor.h"
 
 namespace vellorim::fuzzing {
 
 testing::CallHarness& FreshCall() {
-  static testing::CallHarness call;
+  static testing::CallHarness call = [] {
+    UseWidestScanPath();  // as the door does
+    return testing::CallHarness{};
+  }();
   call.host = testing::FakeHost{};
   call.host.root = call.root;
   call.kit = testing::FakeKit{};

@@ -1,8 +1,8 @@
 // The marked reading of an entry file against the plain one: the first two bytes choose the
 // date, the third how many bytes each read gives (its value modulo 8; 0: as many as asked),
-// the rest is the file. The marked reading must give exactly the lines of the plain reading
-// that hold a mark, and with the test of a line's first columns, of those exactly the lines
-// that apply to the date.
+// the rest is the file. On every scan path the processor runs, the one-pass marked reading
+// must give exactly the lines that the plain reading gives on the plain loop and that hold a
+// mark, and of those exactly the lines that apply to the date to a sink that judges them.
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -21,6 +21,30 @@ bool HoldsMark(std::string_view line, const vellorim::LineMark& mark) {
   return line.size() >= mark.column - 1 && line.substr(mark.column - 1).starts_with(mark.text);
 }
 
+// Copies each line it takes, or each line that applies to the date, when it is told to keep
+// them: a line the reader moved before that would show.
+struct CopyingSink : vellorim::MarkedLineSink {
+  explicit CopyingSink(bool applying) : applying(applying) {}
+  bool Take(std::string_view line) override {
+    if (!applying || vellorim::EntryLineApplies(line)) held.push_back(line);
+    return true;
+  }
+  void Keep() override {
+    lines.insert(lines.end(), held.begin(), held.end());
+    held.clear();
+  }
+  bool applying;
+  std::vector<std::string_view> held;
+  Lines lines;
+};
+
+Lines ReadMarked(const std::string& file, size_t piece, bool applying) {
+  vellorim::TextFileReader reader(std::make_unique<vellorim::testing::PiecesFile>(file, piece));
+  CopyingSink sink(applying);
+  reader.ReadMarkedLines(vellorim::EntryLineMarks(), sink);
+  return sink.lines;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -32,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string file(rest.substr(1));
   const LineMarks marks = EntryLineMarks();
 
+  const ScanPath kept = ChosenScanPath();
+  ChooseScanPath(ScanPath::Plain);
   Lines expected_marked, expected_applying;
   TextFileReader plain(std::make_unique<testing::PiecesFile>(file, piece));
   std::string_view line;
@@ -40,13 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     expected_marked.emplace_back(line);
     if (EntryLineApplies(line)) expected_applying.emplace_back(line);
   }
-  Lines marked, applying;
-  TextFileReader every(std::make_unique<testing::PiecesFile>(file, piece));
-  while (every.NextLine(line, marks, [](std::string_view) { return true; })) marked.emplace_back(line);
-  TextFileReader judged(std::make_unique<testing::PiecesFile>(file, piece));
-  while (judged.NextLine(line, marks, EntryColumnsApply)) {
-    if (EntryLineApplies(line)) applying.emplace_back(line);
+  for (ScanPath path : {ScanPath::Plain, ScanPath::Vector16, ScanPath::Vector32, ScanPath::Vector64}) {
+    if (!ScanPathRuns(path)) continue;
+    ChooseScanPath(path);
+    Lines marked = ReadMarked(file, piece, false);
+    Lines applying = ReadMarked(file, piece, true);
+    if (marked != expected_marked || applying != expected_applying) std::abort();
   }
-  if (marked != expected_marked || applying != expected_applying) std::abort();
+  ChooseScanPath(kept);
   return 0;
 }

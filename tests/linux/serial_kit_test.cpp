@@ -189,6 +189,7 @@ TEST(LinuxSerialKit, ALoneFfThatNothingFollowsIsAKey) {
   int16_t irq = 0;
   ASSERT_EQ(kit.Open(1, irq, settings), 0);
   ASSERT_EQ(write(ends[1], "a\xFF", 2), 2);
+  kit.WaitEnded(false);
   ASSERT_TRUE(kit.DataReady());
   EXPECT_EQ(kit.ReadByte(), 'a');
   EXPECT_FALSE(kit.DataReady());
@@ -202,10 +203,13 @@ TEST(LinuxSerialKit, ALoneFfThatNothingFollowsIsAKey) {
   ASSERT_TRUE(kit.DataReady());
   EXPECT_EQ(kit.ReadByte(), 0xFF);
   EXPECT_EQ(kit.Watch().held_ms, -1);
-  // IAC, then DO ECHO in the next read: a telnet command, no key.
+  // IAC, then DO ECHO in the next read: a telnet command, no key. (Each write wakes a wait
+  // of the host's, which tells the kit so.)
   ASSERT_EQ(write(ends[1], "\xFF", 1), 1);
+  kit.WaitEnded(false);
   EXPECT_FALSE(kit.DataReady());
   ASSERT_EQ(write(ends[1], "\xFD\x01" "b", 3), 3);
+  kit.WaitEnded(false);
   ASSERT_TRUE(kit.DataReady());
   EXPECT_EQ(kit.ReadByte(), 'b');
   kit.Close();

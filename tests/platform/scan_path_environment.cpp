@@ -1,6 +1,7 @@
-// Chooses the scan path of the run before any test starts. A run on a path the processor
-// lacks skips every test, saying why; a name that is no path fails the run, so that a path
-// added to CMake's list is added here too.
+// Chooses the scan path of the run before any test starts: the widest the processor runs, as
+// the door does, unless the run names one. A run on a path the processor lacks skips every
+// test, saying why; a name that is no path fails the run, so that a path added to CMake's
+// list is added here too.
 #include "platform/scan_path_environment.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "linux/processor.h"
+
 namespace vellorim::testing {
 namespace {
 
@@ -17,6 +20,7 @@ constexpr std::pair<std::string_view, ScanPath> kScanPathNames[] = {
     {"plain", ScanPath::Plain},
     {"16", ScanPath::Vector16},
     {"32", ScanPath::Vector32},
+    {"64", ScanPath::Vector64},
 };
 
 const char* ScanPathVariable() { return std::getenv("VELLORIM_TEST_SCAN_PATH"); }
@@ -24,6 +28,7 @@ const char* ScanPathVariable() { return std::getenv("VELLORIM_TEST_SCAN_PATH"); 
 class ScanPathEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    UseWidestScanPath();  // as the door does
     const char* name = ScanPathVariable();
     if (name == nullptr) return;
     std::optional<ScanPath> chosen = ScanPathOfThisRun();

@@ -8,7 +8,7 @@
 
 namespace vellorim::testing {
 
-// The path VELLORIM_TEST_SCAN_PATH names (plain, 16, 32); nothing when it is unset or names
+// The path VELLORIM_TEST_SCAN_PATH names (plain, 16, 32, 64); nothing when it is unset or names
 // no path.
 std::optional<ScanPath> ScanPathOfThisRun();
 

@@ -34,12 +34,29 @@ Lines LinesOf(const std::string& bytes, size_t piece = 0) {
   return lines;
 }
 
-Lines MarkedLinesOf(const std::string& bytes, const LineMarks& marks, size_t piece = 0) {
-  TextFileReader reader(std::make_unique<PiecesFile>(bytes, piece), "pieces");
+// A sink that holds the lines where they lie until it is told to keep them, as the search
+// does, and then copies them.
+struct KeepingSink : MarkedLineSink {
+  bool Take(std::string_view line) override {
+    held.push_back(line);
+    return lines.size() + held.size() != most;
+  }
+  void Keep() override {
+    lines.insert(lines.end(), held.begin(), held.end());
+    held.clear();
+  }
+  size_t most = 0;  // lines taken before the sink ends the reading; 0: no end
+  std::vector<std::string_view> held;
   Lines lines;
-  std::string_view line;
-  while (reader.NextLine(line, marks, [](std::string_view) { return true; })) lines.emplace_back(line);
-  return lines;
+};
+
+Lines MarkedLinesOf(const std::string& bytes, const LineMarks& marks, size_t piece = 0, size_t most = 0) {
+  TextFileReader reader(std::make_unique<PiecesFile>(bytes, piece), "pieces");
+  KeepingSink sink;
+  sink.most = most;
+  reader.ReadMarkedLines(marks, sink);
+  EXPECT_TRUE(sink.held.empty()) << "lines left unkept";
+  return sink.lines;
 }
 
 bool HoldsMark(const std::string& line, const LineMark& mark) {
@@ -189,22 +206,13 @@ TEST(TextFile, MarkedReadingOfShortAndEdgeCases) {
   }
 }
 
-// A marked line is handed out only when its first bytes, as they lie in the file past its
-// end too, are wanted; the others are passed over.
-TEST(TextFile, MarkedReadingAsksAboutEachMarkedLineFromItsFirstBytes) {
-  static std::vector<std::string> heads;
-  heads.clear();
-  auto wanted = [](std::string_view head) {
-    heads.emplace_back(head.substr(0, 8));
-    return head[1] == 'y';
-  };
-  const LineMarks marks = {LineMark{1, "R"}, LineMark{1, "R"}};
-  TextFileReader reader(std::make_unique<PiecesFile>("Ry one\r\nRn\nRy two\rx R\r\nRyy", 3));
-  Lines lines;
-  std::string_view line;
-  while (reader.NextLine(line, marks, wanted)) lines.emplace_back(line);
-  EXPECT_EQ(lines, (Lines{"Ry one", "Ry two", "Ryy"}));
-  EXPECT_EQ(heads, (Lines{"Ry one\r\n", "Rn\nRy tw", "Ry two\rx", "Ryy\n\n\n\n\n"}));
+// A sink that has had enough ends the reading: nothing more is read into it.
+TEST(TextFile, MarkedReadingEndsWhenTheSinkHasEnough) {
+  const LineMarks day = {LineMark{4, "04"}, LineMark{4, "04"}};
+  for (size_t piece : {0, 1, 3}) {
+    EXPECT_EQ(MarkedLinesOf("B0704 a\r\nB0704 b\r\nx\r\nB0704 c\r\n", day, piece, 2), (Lines{"B0704 a", "B0704 b"}))
+        << "reads of " << piece;
+  }
 }
 
 }  // namespace
