@@ -92,7 +92,7 @@ const CategoryLetter& CategoryOf(SourceKind kind, const std::string& text) {
 // The text in the character set written, at least long enough to be shown. unconverted counts
 // the characters code page 437 had no form for.
 std::string EntryText(const std::string& utf8, bool cp437, size_t& unconverted) {
-  std::string text = cp437 ? Utf8ToCp437(PlainPunctuation(utf8), unconverted) : utf8;
+  std::string text = cp437 ? Utf8ToCp437(utf8, unconverted) : utf8;
   if (!text.empty() && text.size() < kShortestText) text.resize(kShortestText, ' ');
   return text;
 }

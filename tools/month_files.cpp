@@ -25,7 +25,7 @@ std::string_view DateKeyOf(std::string_view line) { return FieldOf(line, kDateKe
 }  // namespace
 
 bool IsContinuationLine(std::string_view line) {
-  return line.size() >= kDayFlagColumn && DayFlagOf(line) == kContinuationFlag;
+  return DayFlagOf(line) == kContinuationFlag;
 }
 
 FileLines FindLines(const std::string& path, const std::set<std::string>& candidates) {

@@ -141,6 +141,7 @@ void ReturnToBoard() {
   SetColor(TextColor::Yellow);
   SendLine(" Returning to main menu.");
   SendNewLine();
+  ResetCallerAttributes();  // whatever the board shows next starts in the terminal's own colours
   if (Call.PortNumber != 0) TimedPause(2);
   EndOperatorKeyList();
   if (Call.PortNumber > 0) SerialClose();
