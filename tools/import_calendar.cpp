@@ -24,6 +24,7 @@
 #include "calendar_source.h"
 #include "core/ascii.h"
 #include "core/charset.h"
+#include "core/path.h"
 #include "core/records.h"
 #include "counted.h"
 #include "data_directory.h"
@@ -74,7 +75,7 @@ bool HasWord(const std::string& lower_text, const auto& words) {
 enum class SourceKind { Holidays, Religious, Mixed };
 
 SourceKind KindOfSource(const std::string& path) {
-  std::string name = LowerCasedAscii(path.substr(path.rfind('/') + 1));
+  std::string name = LowerCasedAscii(FileNameOf(path));
   if (ContainsAny(name, kHolidayCalendars)) return SourceKind::Holidays;
   if (ContainsAny(name, kReligiousCalendars)) return SourceKind::Religious;
   return SourceKind::Mixed;

@@ -7,6 +7,7 @@
 #include "caller/read_drop_file.h"
 #include "core/ascii.h"
 #include "core/diversions.h"
+#include "core/path.h"
 #include "core/records.h"
 #include "platform/host.h"
 #include "terminal/operator_keys.h"
@@ -61,7 +62,7 @@ std::string FullPath(const std::string& file) {
 // what it is.
 std::string DropFileNameForLog() {
   if (Call.DropFileName != LayoutName(DropFileLayout::Dorinfo)) return Call.DropFileName;
-  return UpperCasedAscii(Call.DropFilePath.substr(Call.DropFilePath.rfind('/') + 1));
+  return UpperCasedAscii(FileNameOf(Call.DropFilePath));
 }
 
 // From here on the call loop never runs again, and no paging prompt is shown.
