@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/path.h"
 #include "day_display.h"
 #include "file_system.h"
 #include "linux/process.h"

@@ -148,13 +148,13 @@ std::vector<LineFinding> FollowEntryFile(const std::vector<std::string>& lines, 
         finish();
         entry = i;
         stored = applies && CategoryOfLetter(line[kTypeColumn - 1]);
-        length = line.size();
+        length = ColumnCount(line);
       }
       if (!applies) continue;
       findings[i].applies = true;
       if (!continuation) continue;
       if (stored) {
-        length += 1 + FromColumn(line, kEntryTextColumn).size();
+        length += 1 + ColumnCount(FromColumn(line, kEntryTextColumn));
       } else if (!findings[i].orphaned) {
         findings[i].orphaned = OrphanReason(entry);
       }
@@ -177,7 +177,7 @@ std::optional<std::string> ReversedRange(std::string_view line) {
 }
 
 std::optional<std::string> EntryLineFault(const std::string& line, const LineFinding& finding, const EntryFile& file) {
-  if (line.size() < kShortestEntryLine) return "shorter than " + std::to_string(kShortestEntryLine) + " characters";
+  if (!HasColumn(line, kShortestEntryLine)) return "shorter than " + std::to_string(kShortestEntryLine) + " characters";
   bool continuation = IsContinuationLine(line);
   if (!continuation && !CategoryOfLetter(line[kTypeColumn - 1])) {
     return "letter " + Quoted(line.substr(0, 1)) + " in column 1 is none of " + LetterList();
@@ -206,7 +206,7 @@ std::optional<std::string> FirstControl(std::string_view line) {
 
 std::optional<std::string> BirthdayLineFault(const std::string& line, const EntryFile& file) {
   if (line.empty() || line[kTypeColumn - 1] != kBirthLetter) return "birthday line without \"B\" in column 1";
-  if (line.size() < kShortestBirthdayLine) {
+  if (!HasColumn(line, kShortestBirthdayLine)) {
     return "shorter than " + std::to_string(kShortestBirthdayLine) + " characters";
   }
   if (!AppliesSomewhere(line, kAllMonths, BirthdayLineApplies)) return WhyNeverApplies(line, file, BirthdayLineApplies);

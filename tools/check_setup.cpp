@@ -158,8 +158,7 @@ void CheckLog(const User& user, Findings& findings) {
     return;
   }
   const std::string& path = Config.LogFile;
-  std::string directory = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/'));
-  if (directory.empty()) directory = "/";
+  std::string directory = DirectoryOf(path);
   struct stat status {};
   if (stat(path.c_str(), &status) == 0) {
     if (!S_ISREG(status.st_mode)) {

@@ -77,13 +77,14 @@ bool TakeDisplayOption(const Arguments& arguments, size_t& i, DayDisplayRequest&
 
 std::optional<std::string> DisplayDay(const DayDisplayRequest& request) {
   DoorSession session(request.year, request.directory);
-  std::optional<MonthAndDay> date = JudgeDateEntry(request.entry);
+  Charset typed_in = LineCharset(request.entry);
+  std::optional<MonthAndDay> date = JudgeDateEntry(request.entry, typed_in);
   if (!date) {
     std::fprintf(stderr, " %s%s\n", request.entry.c_str(), kDateRejection);
     // 29 February, rejected in a common year: the year to ask for is the fix.
     if (!IsLeapYear(request.year)) {
       MonthLengths[1] = 29;
-      if (JudgeDateEntry(request.entry)) {
+      if (JudgeDateEntry(request.entry, typed_in)) {
         int leap = request.year + 1;
         while (!IsLeapYear(leap)) ++leap;
         std::fprintf(stderr, "vellorim-data: %d is no leap year: give one with --year, such as --year %d\n",

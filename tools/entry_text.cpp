@@ -1,7 +1,5 @@
 #include "entry_text.h"
 
-#include <iterator>
-
 #include "core/read_number.h"
 #include "core/trim.h"
 #include "core/utf8.h"
@@ -10,18 +8,6 @@ namespace vellorim::tool {
 namespace {
 
 bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0); }
-
-// U+2010 to U+2026 in ASCII; empty where there is none.
-constexpr std::string_view kPunctuation[] = {"-", "-", "-", "-", "-", "-", "", "",  "'", "'", "'", "'",
-                                             "\"", "\"", "\"", "\"", "", "", "", "", "", "", "..."};
-constexpr char32_t kFirstPunctuation = 0x2010;
-constexpr char32_t kEuro = 0x20AC;
-
-std::string_view AsciiFor(char32_t character) {
-  if (character == kEuro) return "EUR";
-  if (character < kFirstPunctuation || character >= kFirstPunctuation + std::size(kPunctuation)) return "";
-  return kPunctuation[character - kFirstPunctuation];
-}
 
 // The year four or three digits give; 0 for anything else.
 int YearOf(std::string_view digits) { return ReadDecimalDigits(digits).value_or(0); }
@@ -83,18 +69,6 @@ std::string CleanText(std::string_view raw) {
     }
   }
   if (text.ends_with(' ')) text.pop_back();
-  return text;
-}
-
-std::string PlainPunctuation(std::string_view utf8) {
-  std::string text;
-  while (!utf8.empty()) {
-    Utf8Front front = DecodeUtf8Front(utf8);
-    size_t length = front.kind == Utf8Front::Kind::Character ? front.length : 1;
-    std::string_view ascii = front.kind == Utf8Front::Kind::Character ? AsciiFor(front.character) : "";
-    text += ascii.empty() ? utf8.substr(0, length) : ascii;
-    utf8.remove_prefix(length);
-  }
   return text;
 }
 

@@ -11,10 +11,6 @@ namespace vellorim::tool {
 // character a blank, blanks single, none at either end.
 std::string CleanText(std::string_view raw);
 
-// The text with the dashes, quotes, ellipsis and euro sign that code page 437 lacks written
-// in ASCII ("-", "'", "\"", "...", "EUR"), so that they survive its conversion.
-std::string PlainPunctuation(std::string_view utf8);
-
 struct TextAndYear {
   std::string text;
   int year = 0;  // 0: the text names none

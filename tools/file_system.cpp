@@ -24,7 +24,6 @@ constexpr std::string_view kTemporaryMark = ".vellorim-";
 constexpr std::string_view kTemporaryTemplate = "XXXXXX";
 constexpr unsigned kSharedMode = 0644;
 
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 FileAttributes AttributesFrom(const struct stat& info) {
   return {static_cast<unsigned>(info.st_uid), static_cast<unsigned>(info.st_gid),
@@ -110,7 +109,7 @@ void RequireTrustedLinks(const std::string& path) {
     ssize_t length = readlink(at.c_str(), target, sizeof target - 1);
     if (length < 0) return;  // realpath names the failure
     std::string next(target, static_cast<size_t>(length));
-    at = next.front() == '/' ? next : DirectoryOf(at) + next;
+    at = JoinPath(DirectoryOf(at), next);
   }
 }
 
@@ -136,14 +135,9 @@ std::optional<FileAttributes> AttributesOf(const std::string& path) {
 
 FileAttributes NewFileAttributes(const std::string& directory, unsigned mode) {
   std::optional<FileAttributes> attributes = AttributesOf(directory);
-  if (!attributes) throw ToolError("cannot write into " + (directory.empty() ? "." : directory) + ": " + SystemMessage(errno));
+  if (!attributes) throw ToolError("cannot write into " + directory + ": " + SystemMessage(errno));
   attributes->mode = mode;
   return *attributes;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
 DirectoryLock::DirectoryLock(const std::string& directory) {
@@ -224,9 +218,9 @@ void FileReplacement::Fail(const std::string& what, int error) const {
 
 void FileReplacement::Begin(const FileAttributes& for_new_file) {
   attributes_ = existing_ ? existing_->attributes : for_new_file;
-  RemoveLeftovers(DirectoryOf(target_), NameOf(target_));
-  std::string name = DirectoryOf(target_) + "." + NameOf(target_) + std::string(kTemporaryMark) +
-                     std::string(kTemporaryTemplate);
+  RemoveLeftovers(DirectoryOf(target_), FileNameOf(target_));
+  std::string name = JoinPath(DirectoryOf(target_), "." + std::string(FileNameOf(target_)) +
+                                                       std::string(kTemporaryMark) + std::string(kTemporaryTemplate));
   fd_ = OwnedFd(mkostemp(name.data(), O_CLOEXEC));
   if (!fd_.Valid()) Fail("", errno);
   temporary_ = name;
@@ -261,7 +255,7 @@ void FileReplacement::Commit() {
   temporary_.clear();
   // The rename itself reaches the disk with the directory.
   std::string directory = DirectoryOf(target_);
-  OwnedFd parent(open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  OwnedFd parent(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (parent.Valid()) fsync(parent.Get());
 }
 

@@ -35,9 +35,6 @@ std::optional<FileAttributes> AttributesOf(const std::string& path);
 // mode given. ToolError when the directory is not there.
 FileAttributes NewFileAttributes(const std::string& directory, unsigned mode);
 
-// The directory part of a path, its last slash included; empty for a bare name.
-std::string DirectoryOf(const std::string& path);
-
 // An exclusive lock on a directory, held from construction to destruction through a lock
 // file in it. While another process holds it, says so on standard error and waits. ToolError
 // when the lock file is no regular file (it is opened without waiting).

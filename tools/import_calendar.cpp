@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <cstdio>
 #include <map>
@@ -23,6 +24,7 @@
 #include "calendar_source.h"
 #include "core/ascii.h"
 #include "core/charset.h"
+#include "core/path.h"
 #include "core/records.h"
 #include "counted.h"
 #include "data_directory.h"
@@ -30,6 +32,7 @@
 #include "entries/show_categories.h"
 #include "entry_text.h"
 #include "file_system.h"
+#include "import_record.h"
 #include "month_files.h"
 #include "tool_error.h"
 
@@ -72,7 +75,7 @@ bool HasWord(const std::string& lower_text, const auto& words) {
 enum class SourceKind { Holidays, Religious, Mixed };
 
 SourceKind KindOfSource(const std::string& path) {
-  std::string name = LowerCasedAscii(path.substr(path.rfind('/') + 1));
+  std::string name = LowerCasedAscii(FileNameOf(path));
   if (ContainsAny(name, kHolidayCalendars)) return SourceKind::Holidays;
   if (ContainsAny(name, kReligiousCalendars)) return SourceKind::Religious;
   return SourceKind::Mixed;
@@ -90,7 +93,7 @@ const CategoryLetter& CategoryOf(SourceKind kind, const std::string& text) {
 // The text in the character set written, at least long enough to be shown. unconverted counts
 // the characters code page 437 had no form for.
 std::string EntryText(const std::string& utf8, bool cp437, size_t& unconverted) {
-  std::string text = cp437 ? Utf8ToCp437(PlainPunctuation(utf8), unconverted) : utf8;
+  std::string text = cp437 ? Utf8ToCp437(utf8, unconverted) : utf8;
   if (!text.empty() && text.size() < kShortestText) text.resize(kShortestText, ' ');
   return text;
 }
@@ -119,6 +122,40 @@ struct Tally {
 struct Candidate {
   std::string line;
   const CategoryLetter* category;
+  size_t source;  // the index of its source
+};
+
+// The lines an import adds to a month file, and how many lines the file had.
+struct MonthAddition {
+  size_t before = 0;
+  std::vector<std::string> added;
+};
+
+// Writes the files in turn, write(i) giving true when it changed the i-th. A failure after
+// some were written names those, each whole, and how to finish the work.
+void WriteInTurn(const std::vector<std::string>& paths, const std::function<bool(size_t)>& write,
+                 const std::string& how_to_finish) {
+  std::string written;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    try {
+      if (write(i)) written += (written.empty() ? "" : ", ") + paths[i];
+    } catch (const ToolError& error) {
+      if (written.empty()) throw;
+      throw ToolError(std::string(error.what()) + "; already written, whole: " + written + "; " + how_to_finish);
+    }
+  }
+}
+
+// A month file's replacement for each month, its path beside it.
+struct MonthReplacements {
+  MonthReplacements(const DataDirectory& directory, const auto& months) {
+    for (const auto& month : months) {
+      paths.push_back(directory.PathOf(DataDirectory::MonthFile(month.first)));
+      files.push_back(std::make_unique<FileReplacement>(paths.back()));
+    }
+  }
+  std::vector<std::string> paths;
+  std::vector<std::unique_ptr<FileReplacement>> files;
 };
 
 // The attributes of a month file that the directory does not hold yet: the directory's owner
@@ -136,9 +173,11 @@ FileAttributes NewMonthFileAttributes(const DataDirectory& directory) {
 
 class Importer {
  public:
-  Importer(bool cp437, bool dry_run) : cp437_(cp437), dry_run_(dry_run) {}
+  // sources: the names of the sources in the import record, by index.
+  Importer(bool cp437, bool dry_run, std::vector<std::string> sources)
+      : sources_(std::move(sources)), cp437_(cp437), dry_run_(dry_run) {}
 
-  void Add(const CalendarItem& item, SourceKind kind, const std::string& source) {
+  void Add(const CalendarItem& item, SourceKind kind, size_t source, const std::string& path) {
     std::string clean = CleanText(item.text);
     const CategoryLetter& category = CategoryOf(kind, clean);
     TextAndYear parts = SplitYear(clean);
@@ -151,41 +190,38 @@ class Importer {
       return;
     }
     if (unconverted > 0) {
-      losses_.push_back(source + ":" + std::to_string(item.line) + ": " + Counted(unconverted, "character") +
+      losses_.push_back(path + ":" + std::to_string(item.line) + ": " + Counted(unconverted, "character") +
                         " without a form in code page 437, written as ?: " + parts.text);
     }
     if (const auto* day = std::get_if<DayOfMonth>(&date)) {
-      Keep(day->month, {EntryLine(category.letter, day->month, day->day, parts.year, ' ', text), &category});
+      Keep(day->month, {EntryLine(category.letter, day->month, day->day, parts.year, ' ', text), &category, source});
       return;
     }
     const auto& weekday = std::get<WeekdayOfMonth>(date);
     char digit = static_cast<char>('0' + weekday.weekday);
     for (int possible : PossibleDays(weekday)) {
-      Keep(weekday.month, {EntryLine(category.letter, weekday.month, possible, parts.year, digit, text), &category});
+      Keep(weekday.month,
+           {EntryLine(category.letter, weekday.month, possible, parts.year, digit, text), &category, source});
     }
   }
 
-  // Adds each month's new lines to its file and says what it wrote. Every file is judged
-  // before any is written, so a file that cannot be written stops the import untouched.
-  void Write(const DataDirectory& directory) {
-    std::vector<std::unique_ptr<FileReplacement>> files;
-    for (const auto& [month, candidates] : candidates_) {
-      files.push_back(std::make_unique<FileReplacement>(directory.PathOf(DataDirectory::MonthFile(month))));
-    }
+  // Adds each month's new lines to its file, records them, and says what it wrote. Every file
+  // is judged and its new lines found before any is written, so a file that cannot be written
+  // stops the import untouched. The record is written first: a line an import put in is in it
+  // also when the import stops part way, and the same import run again adds the rest.
+  void Write(const DataDirectory& directory, ImportRecord& record) {
+    MonthReplacements months(directory, candidates_);
     FileAttributes for_new_file = NewMonthFileAttributes(directory);
-    auto file = files.begin();
-    std::string written;  // the files that have their new lines, for a failure part way
+    std::vector<MonthAddition> additions;
+    auto file = months.files.begin();
     for (const auto& [month, candidates] : candidates_) {
-      try {
-        if (WriteMonth(directory, month, candidates, **file++, for_new_file)) {
-          written += (written.empty() ? "" : ", ") + directory.PathOf(DataDirectory::MonthFile(month));
-        }
-      } catch (const ToolError& error) {
-        if (written.empty()) throw;
-        throw ToolError(std::string(error.what()) + "; already written, whole: " + written +
-                        "; the same import run again adds the rest (lines already there are kept once)");
-      }
+      additions.push_back(NewLines(month, candidates, **file++, record));
     }
+    if (!dry_run_) record.Save();
+    WriteInTurn(
+        months.paths,
+        [&](size_t i) { return WriteMonth(months.paths[i], additions[i], *months.files[i], for_new_file); },
+        "the same import run again adds the rest (lines already there are kept once)");
   }
 
   void Report(int includes) {
@@ -199,26 +235,6 @@ class Importer {
       std::printf("%s not followed: name those files to import them\n", Counted(includes, "#include line").c_str());
     }
     for (const std::string& loss : losses_) std::printf("%s\n", loss.c_str());
-  }
-
-  // Takes back from each month file the lines these sources would add, as an import of them
-  // wrote them; a dry run only says how many.
-  void Remove(const DataDirectory& directory) {
-    for (const auto& [month, candidates] : candidates_) {
-      std::string path = directory.PathOf(DataDirectory::MonthFile(month));
-      std::set<std::string> lines;
-      for (const Candidate& candidate : candidates) lines.insert(candidate.line);
-      FileReplacement file(path);
-      size_t taken = 0;
-      if (dry_run_) {
-        FileLines existing = file.Exists() ? FindLines(file.Target(), lines) : FileLines{};
-        taken = existing.present.size();
-      } else {
-        taken = RemoveLines(file, lines);
-      }
-      std::printf("%s: %s taken back%s\n", path.c_str(), Counted(taken, "line").c_str(),
-                  dry_run_ ? " (dry run: nothing written)" : "");
-    }
   }
 
  private:
@@ -237,37 +253,49 @@ class Importer {
 
   void Keep(int month, Candidate candidate) { candidates_[month].push_back(std::move(candidate)); }
 
-  // True when the month file got new lines.
-  bool WriteMonth(const DataDirectory& directory, int month, const std::vector<Candidate>& candidates,
-                  FileReplacement& file, const FileAttributes& for_new_file) {
+  // The candidates that the month file lacks, each once. The record gets each of them, and
+  // each line already there that another source's import put in (so that taking back the one
+  // import leaves it to the other); a line the operator wrote is no import's.
+  MonthAddition NewLines(int month, const std::vector<Candidate>& candidates, const FileReplacement& file,
+                         ImportRecord& record) {
     std::set<std::string> lines;
     for (const Candidate& candidate : candidates) lines.insert(candidate.line);
     FileLines existing = file.Exists() ? FindLines(file.Target(), lines) : FileLines{};
-    std::vector<std::string> added;
+    MonthAddition addition{existing.count, {}};
     for (const Candidate& candidate : candidates) {
       Tally& tally = tallies_[candidate.category->letter];
-      if (!existing.present.insert(candidate.line).second) {
+      const std::string& source = sources_[candidate.source];
+      if (existing.present.insert(candidate.line).second) {
+        ++tally.written;
+        addition.added.push_back(candidate.line);
+        record.Add(source, month, candidate.line);
+      } else {
         ++tally.present;
-        continue;
+        if (record.HeldOutside({source}, month, candidate.line)) record.Add(source, month, candidate.line);
       }
-      ++tally.written;
-      added.push_back(candidate.line);
     }
-    size_t count = existing.count + added.size();
-    std::string path = directory.PathOf(DataDirectory::MonthFile(month));
+    return addition;
+  }
+
+  // True when the month file got new lines.
+  bool WriteMonth(const std::string& path, MonthAddition& addition, FileReplacement& file,
+                  const FileAttributes& for_new_file) {
+    size_t count = addition.before + addition.added.size();
+    bool adds = !addition.added.empty();
     if (dry_run_) {
-      for (const std::string& line : added) std::printf("%s: would add: %s\n", path.c_str(), line.c_str());
-    } else if (!added.empty()) {
-      AddLines(file, std::move(added), for_new_file);
+      for (const std::string& line : addition.added) std::printf("%s: would add: %s\n", path.c_str(), line.c_str());
+    } else if (adds) {
+      AddLines(file, std::move(addition.added), for_new_file);
     }
     std::printf("%s: %s, %s%s\n", path.c_str(), Counted(count, "line").c_str(),
-                count == existing.count ? "nothing new" : (std::to_string(count - existing.count) + " new").c_str(),
+                adds ? (std::to_string(count - addition.before) + " new").c_str() : "nothing new",
                 dry_run_ ? " (dry run: nothing written)" : "");
-    return !dry_run_ && count != existing.count;
+    return !dry_run_ && adds;
   }
 
   std::map<int, std::vector<Candidate>> candidates_;
   std::map<char, Tally> tallies_;
+  std::vector<std::string> sources_;
   std::vector<std::string> losses_;  // lines that code page 437 could not hold whole
   bool cp437_;
   bool dry_run_;
@@ -330,9 +358,13 @@ Sources ReadAll(const ImportRequest& request) {
 // The sources' items as month lines, for the year the door's records were set up with (the
 // days a weekday of February can fall on depend on it).
 std::unique_ptr<Importer> SortedIntoMonths(const ImportRequest& request, const Sources& sources, int& includes) {
-  auto importer = std::make_unique<Importer>(request.cp437, request.dry_run);
+  std::vector<std::string> keys;
+  for (const std::string& path : request.files) keys.push_back(ImportRecord::KeyOf(path));
+  auto importer = std::make_unique<Importer>(request.cp437, request.dry_run, std::move(keys));
   for (size_t i = 0; i < sources.size(); ++i) {
-    for (const CalendarItem& item : sources[i].first.items) importer->Add(item, sources[i].second, request.files[i]);
+    for (const CalendarItem& item : sources[i].first.items) {
+      importer->Add(item, sources[i].second, i, request.files[i]);
+    }
     includes += sources[i].first.includes;
   }
   return importer;
@@ -361,6 +393,58 @@ void MakeOutDirectory(const std::optional<std::string>& out, bool dry_run) {
   }
 }
 
+// Takes back from the month files one of each line that the record holds for the sources and
+// for no other source, then their record; a dry run only says how many. The month files go
+// first: should it stop part way, the record still holds what the same remove run again
+// takes back.
+void TakeBack(const DataDirectory& directory, ImportRecord& record, const std::set<std::string>& sources,
+              bool dry_run) {
+  ImportRecord::MonthLines recorded;
+  for (const std::string& source : sources) {
+    for (const auto& [month, lines] : record.LinesOf(source)) recorded[month].insert(lines.begin(), lines.end());
+  }
+  MonthReplacements months(directory, recorded);
+  auto month_lines = recorded.begin();
+  auto take_back = [&](size_t i) {
+    const auto& [month, lines] = *month_lines++;
+    std::set<std::string> taken_back;
+    size_t kept = 0;
+    for (const std::string& line : lines) {
+      if (record.HeldOutside(sources, month, line)) {
+        ++kept;
+      } else {
+        taken_back.insert(line);
+      }
+    }
+    FileReplacement& file = *months.files[i];
+    size_t taken = !dry_run       ? RemoveLines(file, taken_back)
+                   : file.Exists() ? FindLines(file.Target(), taken_back).present.size()
+                                   : 0;
+    std::string said = months.paths[i] + ": " + Counted(taken, "line") + " taken back";
+    if (kept > 0) said += ", " + Counted(kept, "line") + " kept that another import has too";
+    if (taken < taken_back.size()) said += ", " + Counted(taken_back.size() - taken, "line") + " no longer there";
+    std::printf("%s%s\n", said.c_str(), dry_run ? " (dry run: nothing written)" : "");
+    return !dry_run && taken > 0;
+  };
+  WriteInTurn(months.paths, take_back, "the same remove run again takes back the rest");
+  if (dry_run) return;
+  for (const std::string& source : sources) record.Forget(source);
+  record.Save();
+  for (const std::string& source : sources) {
+    std::printf("%s: taken back, and gone from %s\n", source.c_str(), record.Path().c_str());
+  }
+}
+
+// Why remove refuses a source, and what to do instead.
+std::string NotRecorded(const std::string& source, const ImportRecord& record) {
+  std::string recorded;
+  for (const std::string& known : record.Sources()) recorded += (recorded.empty() ? "" : ", ") + known;
+  return "no import of " + source + " is recorded in " + record.Path() + ", so nothing is taken back; " +
+         (recorded.empty() ? "remove takes back only the lines that import recorded there, and a line put in "
+                             "otherwise is taken out by hand"
+                           : "name a source as it was imported: " + recorded);
+}
+
 }  // namespace
 
 int RunImport(const Arguments& arguments) {
@@ -373,19 +457,24 @@ int RunImport(const Arguments& arguments) {
   // One import at a time in a directory: each reads the files as the one before left them.
   DirectoryLock lock(session.directory.Native());
   if (!request.dry_run) RemoveLeftovers(session.directory.Native());
-  importer->Write(session.directory);
+  ImportRecord record(session.directory.Native());
+  importer->Write(session.directory, record);
   importer->Report(includes);
   return 0;
 }
 
 int RunRemove(const Arguments& arguments) {
   ImportRequest request = ParseImport(arguments);
-  Sources sources = ReadAll(request);
   DoorSession session(kAnyLeapYear, request.out);
-  int includes = 0;
-  std::unique_ptr<Importer> importer = SortedIntoMonths(request, sources, includes);
   DirectoryLock lock(session.directory.Native());
-  importer->Remove(session.directory);
+  ImportRecord record(session.directory.Native());
+  std::set<std::string> sources;
+  for (const std::string& path : request.files) {
+    std::string source = ImportRecord::KeyOf(path);
+    if (!record.Has(source)) throw ToolError(NotRecorded(source, record));
+    sources.insert(source);
+  }
+  TakeBack(session.directory, record, sources, request.dry_run);
   return 0;
 }
 

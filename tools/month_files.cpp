@@ -25,7 +25,7 @@ std::string_view DateKeyOf(std::string_view line) { return FieldOf(line, kDateKe
 }  // namespace
 
 bool IsContinuationLine(std::string_view line) {
-  return line.size() >= kDayFlagColumn && DayFlagOf(line) == kContinuationFlag;
+  return DayFlagOf(line) == kContinuationFlag;
 }
 
 FileLines FindLines(const std::string& path, const std::set<std::string>& candidates) {
@@ -165,8 +165,9 @@ size_t RemoveLines(FileReplacement& file, const std::set<std::string>& removed) 
     std::string block(kFlushSize, '\0');
     while (size_t count = old->Read(block.data(), block.size())) bytes.append(block, 0, count);
   } catch (const DoorFailure& failure) {
-    throw ToolError("cannot read " + file.Target() + " (error " + std::to_string(failure.Code()) + ")");
+    throw ToolError(ReadFailure(file.Target(), failure.Code()));
   }
+  std::set<std::string> left = removed;
   std::string kept;
   size_t taken = 0, at = 0;
   size_t end_mark = std::min(bytes.find('\x1a'), bytes.size());
@@ -175,7 +176,8 @@ size_t RemoveLines(FileReplacement& file, const std::set<std::string>& removed) 
     size_t next = line_end;
     if (next < end_mark && bytes[next] == '\r') ++next;
     if (next < end_mark && bytes[next] == '\n' && (next == line_end || bytes[line_end] == '\r')) ++next;
-    if (removed.count(bytes.substr(at, line_end - at)) > 0) {
+    if (auto found = left.find(bytes.substr(at, line_end - at)); found != left.end()) {
+      left.erase(found);
       ++taken;
     } else {
       kept.append(bytes, at, next - at);

@@ -61,9 +61,10 @@ class MonthFileMerge {
 // with the attributes given). ToolError when it cannot; the old file then stays.
 void AddLines(FileReplacement& file, std::vector<std::string> added, const FileAttributes& for_new_file);
 
-// Takes the lines given out of the file that the replacement is for, each with its line end;
-// every other byte stays, and nothing past a Ctrl-Z end mark is looked at. Gives how many
-// lines it took; with none the file is left as it was. ToolError when it cannot.
+// Takes the first of each line given out of the file that the replacement is for, with its
+// line end; every other byte stays (a second line of the same text too), and nothing past a
+// Ctrl-Z end mark is looked at. Gives how many lines it took; with none the file is left as it
+// was. ToolError when it cannot.
 size_t RemoveLines(FileReplacement& file, const std::set<std::string>& removed);
 
 }  // namespace vellorim::tool

@@ -55,7 +55,8 @@ class RecordingKit : public SerialKit {
   std::string IdentText() override { return ""; }
   bool EchoWanted() override { return true; }
   int WindowRows() override { return 0; }
-  bool SpeaksTelnet() const override { return false; }
+  int WindowColumns() override { return 0; }
+  int RoundTripMs() override { return -1; }
   std::string PeerAddress() override { return ""; }
   std::vector<int> LineDescriptors() const override { return {}; }
   LineWatch Watch() override { return {}; }

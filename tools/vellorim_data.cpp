@@ -45,8 +45,9 @@ constexpr Verb kVerbs[] = {
      "writes code page 437; --dry-run lists what would be added and writes nothing.\n",
      vellorim::tool::RunImport},
     {"remove", "vellorim-data remove [--out DIR] [--cp437] [--dry-run] FILE...",
-     "Takes back the lines an import of the calendar files added to the month files of DIR,\n"
-     "as the same import would write them; every other byte stays as it is.\n",
+     "Takes back the lines that imports of the calendar files added to the month files of DIR,\n"
+     "as import recorded them in DIR/.vellorim-data.imports; every other byte stays as it is,\n"
+     "a line another import added too stays, and a file with no record is refused.\n",
      vellorim::tool::RunRemove},
     {"bulletin", "vellorim-data bulletin [--date MM/DD|today] [--charset cp437|utf-8] [--ansi] --out FILE [DIR]",
      "Writes the display of the date (default: today) to FILE, whole or not at all, for the\n"

@@ -17,13 +17,6 @@ namespace {
 constexpr char kPrompt[] = " Enter date in the form MM/DD or press [enter] to quit: ";
 constexpr size_t kEntryLengthLimit = 5;
 
-void ShowPrompt() {
-  SetColor(TextColor::Yellow);
-  SendText(kPrompt);
-  SetColor(TextColor::LightCyan);
-  SendText("");  // the caller's terminal takes the colour of the echo before the typing
-}
-
 // An empty line, the entry as typed in white with the rejection in light red, an empty line.
 void RejectEntry(const std::string& entry) {
   SendNewLine();
@@ -36,8 +29,8 @@ void RejectEntry(const std::string& entry) {
 
 }  // namespace
 
-std::optional<MonthAndDay> JudgeDateEntry(std::string_view entry) {
-  if (entry.size() > kEntryLengthLimit) return std::nullopt;
+std::optional<MonthAndDay> JudgeDateEntry(std::string_view entry, Charset keys_charset) {
+  if (CharacterCount(entry, keys_charset) > kEntryLengthLimit) return std::nullopt;
   size_t slash = entry.find('/');
   if (slash == std::string_view::npos || slash == 0) return std::nullopt;
   if (slash == entry.size() - 1) return std::nullopt;
@@ -50,14 +43,15 @@ std::optional<MonthAndDay> JudgeDateEntry(std::string_view entry) {
 
 void PromptForDate() {
   for (;;) {
-    ShowPrompt();
+    SendPrompt(TextColor::Yellow, kPrompt, TextColor::LightCyan);
     if (!LocalMode()) SerialFlushInput();  // type-ahead and the LF of a CR LF Enter
     std::string entry = ReadLine();
+    EndPrompt();
     if (entry.empty()) {
       Call.QuitRequested = true;
       return;
     }
-    if (std::optional<MonthAndDay> date = JudgeDateEntry(entry)) {
+    if (std::optional<MonthAndDay> date = JudgeDateEntry(entry, KeysCharset())) {
       DescribeDate(date->month, date->day);
       return;
     }

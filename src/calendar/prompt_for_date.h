@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/charset.h"
+
 namespace vellorim {
 
 // What the caller sees behind a rejected entry.
@@ -19,7 +21,8 @@ struct MonthAndDay {
 void PromptForDate();
 
 // The month and day of a typed entry, or none when it is not a valid date of the system
-// year. The tests run in a fixed order; the first that fails decides.
-std::optional<MonthAndDay> JudgeDateEntry(std::string_view entry);
+// year. The tests run in a fixed order; the first that fails decides. Its length counts the
+// characters typed, each UTF-8 character of a UTF-8 caller one.
+std::optional<MonthAndDay> JudgeDateEntry(std::string_view entry, Charset keys_charset);
 
 }  // namespace vellorim

@@ -8,6 +8,7 @@
 
 #include "core/ascii.h"
 #include "core/diversions.h"
+#include "core/path.h"
 #include "core/read_number.h"
 #include "core/trim.h"
 #include "platform/dos_names.h"
@@ -171,7 +172,7 @@ void Normalise() {
 }  // namespace
 
 std::optional<DropFileLayout> LayoutOfFileName(std::string_view path) {
-  std::string_view name = path.substr(path.rfind('/') + 1);
+  std::string_view name = FileNameOf(path);
   for (const DropFile& known : kDropFiles) {
     if (SameDosName(name, known.name)) return known.layout;
   }

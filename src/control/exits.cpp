@@ -7,6 +7,7 @@
 #include "caller/read_drop_file.h"
 #include "core/ascii.h"
 #include "core/diversions.h"
+#include "core/path.h"
 #include "core/records.h"
 #include "platform/host.h"
 #include "terminal/operator_keys.h"
@@ -61,7 +62,7 @@ std::string FullPath(const std::string& file) {
 // what it is.
 std::string DropFileNameForLog() {
   if (Call.DropFileName != LayoutName(DropFileLayout::Dorinfo)) return Call.DropFileName;
-  return UpperCasedAscii(Call.DropFilePath.substr(Call.DropFilePath.rfind('/') + 1));
+  return UpperCasedAscii(FileNameOf(Call.DropFilePath));
 }
 
 // From here on the call loop never runs again, and no paging prompt is shown.
@@ -141,6 +142,7 @@ void ReturnToBoard() {
   SetColor(TextColor::Yellow);
   SendLine(" Returning to main menu.");
   SendNewLine();
+  ResetCallerAttributes();  // whatever the board shows next starts in the terminal's own colours
   if (Call.PortNumber != 0) TimedPause(2);
   EndOperatorKeyList();
   if (Call.PortNumber > 0) SerialClose();

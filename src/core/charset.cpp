@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 
 #include "core/cp437.h"
@@ -17,6 +18,26 @@ namespace {
 constexpr std::string_view kLatin1Letters = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUY?saaaaaaaceeeeiiiidnooooo?ouuuuy?y";
 constexpr std::string_view kLatinExtendedALetters =
     "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+
+// Typographic punctuation that code page 437 lacks, in its ASCII form: the dashes, quotes and
+// ellipsis of U+2010 to U+2026 (empty where there is none), and a few more.
+constexpr std::string_view kTypographicForms[] = {"-",  "-",  "-",  "-",  "-", "-", "", "", "'", "'", "'", "'",
+                                                  "\"", "\"", "\"", "\"", "",  "",  "", "", "", "", "..."};
+constexpr char32_t kFirstTypographic = 0x2010;
+
+std::string_view AsciiForm(char32_t character) {
+  switch (character) {
+    case 0x2032: return "'";    // prime
+    case 0x2033: return "\"";   // double prime
+    case 0x2039: return "<";    // single angle quotes
+    case 0x203A: return ">";
+    case 0x2212: return "-";    // minus
+    case 0x20AC: return "EUR";  // euro
+    default: break;
+  }
+  if (character < kFirstTypographic || character >= kFirstTypographic + std::size(kTypographicForms)) return "";
+  return kTypographicForms[character - kFirstTypographic];
+}
 
 // Beyond those, the letter that Unicode writes the character as, accents apart (ệ as e).
 char DecomposedLetter(char32_t character) {
@@ -87,6 +108,8 @@ std::string Utf8ToCp437(std::string_view utf8, size_t& unconverted) {
       bytes += static_cast<char>(*byte);
     } else if (IsMark(front.character)) {
       // dropped: the letter goes without its accent
+    } else if (std::string_view ascii = AsciiForm(front.character); !ascii.empty()) {
+      bytes += ascii;
     } else {
       bytes += Cp437Fallback(front.character);
       if (bytes.back() == '?') ++unconverted;
@@ -110,6 +133,16 @@ bool IsUtf8Line(std::string_view line) {
 std::string_view CharsetName(Charset charset) { return charset == Charset::Utf8 ? "UTF-8" : "CP437"; }
 
 Charset LineCharset(std::string_view line) { return IsUtf8Line(line) ? Charset::Utf8 : Charset::Cp437; }
+
+size_t CharacterCount(std::string_view text, Charset charset) {
+  if (charset == Charset::Cp437) return text.size();
+  size_t count = 0;
+  for (; !text.empty(); ++count) {
+    Utf8Front front = DecodeUtf8Front(text);
+    text.remove_prefix(front.kind == Utf8Front::Kind::Character ? front.length : 1);
+  }
+  return count;
+}
 
 std::u32string LineCharacters(std::string_view line) { return CallerCharacters(line, LineCharset(line)); }
 

@@ -3,6 +3,7 @@
 // of the two. Text is converted once, on its way to the caller.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,11 +22,16 @@ Charset LineCharset(std::string_view line);
 // A line of either kind as a caller of this character set gets it.
 // For a code-page 437 caller, a UTF-8 line's ASCII stays as it is, its other characters
 // (each letter joined first with the accents written after it) become their code-page 437
-// bytes, else the letter without its accent, else '?'. For a UTF-8 caller, a code-page 437 line's
+// bytes, else their ASCII form (typographic quotes, dashes and the ellipsis: " - ...), else
+// the letter without its accent, else '?'. For a UTF-8 caller, a code-page 437 line's
 // bytes become their glyphs, but for the C0 controls (ESC among them), which pass as they are.
 std::string LineForCharset(std::string_view line, Charset charset);
 // The same for text whose character set is known, such as a piece of a line told as a whole.
 std::string TextForCharset(std::string_view text, Charset text_charset, Charset charset);
+
+// The characters of a text in a character set: its bytes in code page 437; in UTF-8 its
+// characters, a byte that starts none counted as one.
+size_t CharacterCount(std::string_view text, Charset charset);
 
 // The characters a line of either kind stands for: a UTF-8 line's characters, or each byte's
 // code-page 437 glyph.

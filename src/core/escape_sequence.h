@@ -1,13 +1,20 @@
 // The escape sequences a terminal sends: for its cursor, function and other special keys,
 // and for its answers to the door's questions (a cursor position report is ESC [ row ; col R).
 // A control sequence is ESC [, parameter and intermediate bytes (0x20 to 0x3F) and a final
-// byte (0x40 to 0x7E); a single shift is ESC O and one final byte.
+// byte (0x40 to 0x7E); a single shift is ESC O, digits or separators (0x30 to 0x3F) and a
+// final byte. Two keyboards' own forms are whole keys too: the Linux console's ESC [ [ and a
+// letter (F1 to F5), and rxvt's digits ended by '$' (its shifted keys).
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
 namespace vellorim {
+
+// How long the rest of a key's bytes may take to follow its start (ESC, the lead byte of a
+// UTF-8 character, or a byte that may begin a telnet command) before the start is taken as
+// it stands: a lone ESC is the Esc key.
+inline constexpr int kKeyQuietMs = 100;
 
 struct EscapeSequence {
   enum class Kind {

@@ -88,6 +88,16 @@ struct CallerInfo {
 
 enum class TextColor { LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White };
 
+// What stands on the caller's line while a prompt waits for keys, kept so that a notice
+// between the keys shows it again exactly as it was sent: the prompt in its colour, then
+// what was typed so far, after the colour of the echo when the prompt gave it one.
+struct PromptLine {
+  TextColor prompt_color = TextColor::Yellow;
+  std::string prompt;
+  std::optional<TextColor> typed_color;
+  std::string typed;  // as the keys came, in their character set
+};
+
 struct TerminalState {
   std::string ColorCode;  // the ANSI sequence of the current colour; empty without colour
   int16_t LineCount = 0;
@@ -106,6 +116,8 @@ struct TerminalState {
   // Bytes from the caller that were read ahead (while the terminal was asked something) and
   // are read again, in order, before anything the line brings later.
   std::string ReadAhead;
+  // The prompt waiting for keys now; none between prompts.
+  std::optional<PromptLine> Prompt;
   // The status bar's connection item ("COM2 at 2400 entered at 12:00:00"), kept so that the
   // bar is drawn again as the call began, also once the port has closed.
   std::string BarConnection;

@@ -51,11 +51,15 @@ bool DayFlagMatches(std::string_view line) {
 
 }  // namespace
 
-char DayFlagOf(std::string_view line) { return line[kDayFlagColumn - 1]; }
+// A flag of several bytes (a UTF-8 character) is none of the flags: its first byte is no ASCII.
+char DayFlagOf(std::string_view line) {
+  std::string_view flag = ColumnsOf(line, kDayFlagColumn, kDayFlagColumn);
+  return flag.empty() ? '\0' : flag.front();
+}
 
 bool EntryLineApplies(std::string_view line) {
   // The month comes first: most lines of a file fail there, before anything else is read.
-  return MonthMatches(line) && line.size() >= kShortestEntryLine && DateMatches(line) && DayFlagMatches(line);
+  return MonthMatches(line) && HasColumn(line, kShortestEntryLine) && DateMatches(line) && DayFlagMatches(line);
 }
 
 LineMarks EntryLineMarks() { return {DayMark(), LineMark{kTypeColumn, std::string_view(&kReminderLetter, 1)}}; }

@@ -54,7 +54,7 @@ LineMarks EntryLineMarks();
 // A birthday line holds Date's day in columns 4-5.
 LineMarks BirthdayLineMarks();
 
-// The day flag of a line that applies.
+// The day flag of a line; a zero character for a line of fewer than ten columns.
 char DayFlagOf(std::string_view line);
 // The table a type letter feeds; none for any other character.
 std::optional<Category> CategoryOfLetter(char letter);

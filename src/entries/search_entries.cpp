@@ -30,7 +30,7 @@ void JoinToLastEntry(CategoryTable& table, std::string_view line) {
 
 void StoreInSlot(std::string& slot, std::string_view line) {
   slot.assign(line);
-  if (DayFlagOf(slot) == Date.WeekdayDigit) slot[kDayFlagColumn - 1] = ' ';
+  if (DayFlagOf(slot) == Date.WeekdayDigit) slot[ColumnOffset(slot, kDayFlagColumn)] = ' ';
 }
 
 // Takes the marked lines of an entry file into the tables as the reader finds them. A full

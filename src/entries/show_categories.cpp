@@ -11,15 +11,16 @@
 #include "core/records.h"
 #include "core/utf8.h"
 #include "entries/entry_columns.h"
+#include "entries/entry_line.h"
 #include "terminal/output.h"
 
 namespace vellorim {
 namespace {
 
 // Columns are the cells a terminal shows the text in: one per character, two for a wide one,
-// so a UTF-8 line breaks where its ASCII twin breaks.
-constexpr size_t kBrokenLength = 79;  // a text this long or longer is broken before column 80
-constexpr size_t kBreakColumnBound = 79;
+// so a UTF-8 line breaks where its ASCII twin breaks. On a screen of 80 columns, a text of 79
+// or more is broken at its last blank or tab up to column 79; a narrower window moves both
+// to one column short of its width.
 constexpr size_t kFirstBreakColumn = 13;
 // A continuation stands after 12 blanks, under the text of the entry.
 constexpr std::string_view kIndentBlanks = "            ";
@@ -41,23 +42,24 @@ Front FrontOf(std::string_view text, Charset charset) {
   return {front.length, static_cast<size_t>(CellWidth(front.character))};
 }
 
-// The text behind `indent` blanks up to column 79: whether it fills 79 columns or more, and
-// the offset of its rightmost blank or tab in columns 13 to 79 (npos: none).
+// The text behind `indent` blanks up to the last break column: whether it fills that many
+// columns or more, and the offset of its rightmost blank or tab in columns 13 to the last
+// (npos: none).
 struct Scan {
   bool long_text = false;
   size_t break_offset = std::string_view::npos;
 };
 
-Scan ScanForBreak(size_t indent, std::string_view rest, Charset charset) {
+Scan ScanForBreak(size_t indent, std::string_view rest, Charset charset, size_t last_break_column) {
   Scan scan;
   size_t column = indent + 1;  // where the next character starts
-  for (size_t offset = 0; offset < rest.size() && column <= kBreakColumnBound;) {
+  for (size_t offset = 0; offset < rest.size() && column <= last_break_column;) {
     Front front = FrontOf(rest.substr(offset), charset);
     if (column >= kFirstBreakColumn && IsBreak(rest[offset])) scan.break_offset = offset;
     column += front.cells;
     offset += front.length;
   }
-  scan.long_text = column > kBrokenLength;
+  scan.long_text = column > last_break_column;
   return scan;
 }
 
@@ -112,10 +114,14 @@ void SendSeparator(Separator separator) {
 // `without_year` over "In" and the year, keeping the line's length. A continuation stored
 // as an entry of its own has no blank for its day flag and is taken as it stands.
 std::string YearForm(const std::string& entry, std::string_view without_year) {
-  std::string line = entry[kDayFlagColumn - 1] == ' '
+  std::string line = DayFlagOf(entry) == ' '
                          ? std::string(kYearIndent).append(kYearWord).append(FromColumn(entry, kYearField.first))
                          : entry;
-  if (ReadNumber(FieldOf(line, kShownYear)) == 0) line.replace(kYearIndent.size(), without_year.size(), without_year);
+  if (ReadNumber(FieldOf(line, kShownYear)) == 0) {
+    // Columns, not bytes: the year's characters may take several bytes each.
+    size_t start = ColumnOffset(line, kYearIndent.size() + 1);
+    line.replace(start, ColumnOffset(line, kYearIndent.size() + 1 + without_year.size()) - start, without_year);
+  }
   return line;
 }
 
@@ -145,7 +151,7 @@ bool ShowCategory(const EntryFileCategory& category) {
   SendHeading(category.heading);
   for (int step = 0; step <= table.Count; ++step) {
     const std::string& entry = table.Slots.at(ReverseOrder ? table.Count - step : step);
-    if (entry.size() < kShortestShownEntry) continue;
+    if (!HasColumn(entry, kShortestShownEntry)) continue;
     SendEntryLine(EntryLineOf(category, entry));
     if (Terminal.StopListing) break;
   }
@@ -163,6 +169,7 @@ bool ShowIfAny(const EntryFileCategory& category) { return category.table.Count 
 // whole line, whatever their own bytes look like.
 void SendEntryLine(std::string_view text) {
   Charset charset = LineCharset(text);
+  size_t last_break_column = static_cast<size_t>(LineWidth()) - 1;
   size_t indent = 0;
   std::string_view rest = text;
   if (rest.starts_with(kIndentBlanks)) {
@@ -170,7 +177,7 @@ void SendEntryLine(std::string_view text) {
     rest.remove_prefix(kIndent);
   }
   for (;;) {
-    Scan scan = ScanForBreak(indent, rest, charset);
+    Scan scan = ScanForBreak(indent, rest, charset, last_break_column);
     if (!scan.long_text || scan.break_offset == std::string_view::npos) break;  // the text goes out whole
     size_t piece = scan.break_offset;
     // The only break in column 13 behind 12 blanks: breaking there would rebuild the same

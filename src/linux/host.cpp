@@ -267,8 +267,9 @@ void LinuxHost::Wait(int timeout_ms) {
   if (line.gone || line.ready || keyboard_->KeyWaiting()) return;
   pollfd fds[2] = {{keyboard_->Fd(), POLLIN, 0}, {line.fd, POLLIN | POLLRDHUP, 0}};
   bool watching = fds[0].fd >= 0 || fds[1].fd >= 0;
-  int limit = keyboard_->WaitLimitMs();
-  if (limit >= 0 && (timeout_ms < 0 || limit < timeout_ms)) timeout_ms = limit;
+  for (int limit : {keyboard_->WaitLimitMs(), line.held_ms}) {
+    if (limit >= 0 && (timeout_ms < 0 || limit < timeout_ms)) timeout_ms = limit;
+  }
   if (!watching && timeout_ms < 0) return;  // nothing could end the wait
   PollWait(fds, timeout_ms);
   if (line.fd >= 0) kit_.WaitEnded((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL | POLLRDHUP)) != 0);

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "core/cells.h"
+#include "core/path.h"
 #include "linux/owned_fd.h"
 
 namespace vellorim {
@@ -27,13 +28,6 @@ std::string GroupName(gid_t gid) {
 std::string OwnerAndModeOf(const std::string& path) {
   struct stat status {};
   return stat(path.c_str(), &status) == 0 ? OwnerAndMode(status) : "";
-}
-
-// The directory part of a path ("." for a bare name).
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // The line as LogText and a line feed in one write; a failed write is skipped.

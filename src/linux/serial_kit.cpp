@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 
+#include "core/escape_sequence.h"
 #include "linux/line_descriptor.h"
 #include "linux/line_modes.h"
 #include "linux/line_resolution.h"
@@ -154,7 +155,10 @@ void LinuxSerialKit::TakeReceived(std::string_view bytes) {
   bool held = false;
   size_t start = TelnetCommandStart(piece, &held);
   if (start == std::string::npos) {
-    if (held) held_back_ = piece.substr(piece.size() - 1);
+    if (held) {
+      held_back_ = piece.substr(piece.size() - 1);
+      held_back_since_ = std::chrono::steady_clock::now();
+    }
     received_.append(piece, 0, piece.size() - held_back_.size());
     return;
   }
@@ -208,7 +212,7 @@ std::vector<int> LinuxSerialKit::LineDescriptors() const {
 
 LineWatch LinuxSerialKit::Watch() {
   if (!open_) return {};
-  return {in_, InputWaiting(), lost_};
+  return {in_, InputWaiting(), lost_, HeldBackMsLeft()};
 }
 
 // The line is looked at every few milliseconds, not at every call: a key costs the wait, the
@@ -272,7 +276,27 @@ void LinuxSerialKit::WaitEnded(bool hung_up) {
 bool LinuxSerialKit::DataReady() {
   if (!open_ || lost_) return false;
   if (!InputWaiting()) Receive();
+  if (!InputWaiting()) ReleaseQuietHeldBack();
   return InputWaiting();
+}
+
+// A held-back IAC that nothing followed for a key's quiet time is the caller's key 0xFF (ÿ),
+// not the start of a command: a caller must not wait for a byte that never comes.
+void LinuxSerialKit::ReleaseQuietHeldBack() {
+  if (held_back_.empty() || HeldBackMsLeft() > 0) return;
+  if (read_pos_ == received_.size()) {
+    received_.clear();
+    read_pos_ = 0;
+  }
+  received_ += held_back_;
+  held_back_.clear();
+}
+
+int LinuxSerialKit::HeldBackMsLeft() const {
+  if (held_back_.empty()) return -1;
+  auto held = std::chrono::steady_clock::now() - held_back_since_;
+  auto left = std::chrono::milliseconds(kKeyQuietMs) - std::chrono::ceil<std::chrono::milliseconds>(held);
+  return static_cast<int>(std::max<int64_t>(0, left.count()));
 }
 
 uint8_t LinuxSerialKit::ReadByte() {

@@ -44,7 +44,8 @@ class LinuxSerialKit : public SerialKit {
   std::string IdentText() override;
   bool EchoWanted() override { return !telnet_ || telnet_->DoorEchoes(); }
   int WindowRows() override { return telnet_ ? telnet_->WindowRows() : 0; }
-  bool SpeaksTelnet() const override { return telnet_ != nullptr; }
+  int WindowColumns() override { return telnet_ ? telnet_->WindowColumns() : 0; }
+  int RoundTripMs() override { return telnet_ ? telnet_->RoundTripMs() : -1; }
   std::string PeerAddress() override;
   std::vector<int> LineDescriptors() const override;
   LineWatch Watch() override;
@@ -62,6 +63,8 @@ class LinuxSerialKit : public SerialKit {
   void StartTelnet(TelnetMode telnet);
   void BecomeTelnet();
   void TakeReceived(std::string_view bytes);
+  void ReleaseQuietHeldBack();
+  int HeldBackMsLeft() const;
 
   bool open_ = false;
   bool lost_ = false;
@@ -87,6 +90,7 @@ class LinuxSerialKit : public SerialKit {
   std::unique_ptr<TelnetLine> telnet_;  // none: the line carries plain bytes
   bool telnet_on_command_ = false;  // plain bytes until the caller sends a telnet command
   std::string held_back_;  // a last IAC that may start a telnet command in the next read
+  std::chrono::steady_clock::time_point held_back_since_{};
 };
 
 }  // namespace vellorim

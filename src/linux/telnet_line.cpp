@@ -35,6 +35,7 @@ TelnetLine::TelnetLine(std::string& output)
 TelnetLine::~TelnetLine() { telnet_free(telnet_); }
 
 void TelnetLine::StartNegotiation() {
+  offered_at_ = std::chrono::steady_clock::now();
   telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_ECHO);
   telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_SGA);
   telnet_negotiate(telnet_, TELNET_DO, TELNET_TELOPT_SGA);
@@ -82,6 +83,7 @@ std::string TelnetLine::Screened(std::string_view bytes) {
         break;
       case Syntax::Iac: AfterIac(byte, kept); break;
       case Syntax::Verb:
+        TakeRoundTrip();
         if (byte == TELNET_TELOPT_ECHO && (verb_ == TELNET_DO || verb_ == TELNET_DONT)) {
           door_echoes_ = verb_ == TELNET_DO;
         }
@@ -134,7 +136,15 @@ void TelnetLine::TakeData(std::string_view data) {
 
 void TelnetLine::TakeWindowSize(std::string_view size) {
   if (size.size() != kWindowSizeLength) return;
+  window_columns_ = static_cast<unsigned char>(size[0]) << 8 | static_cast<unsigned char>(size[1]);
   window_rows_ = static_cast<unsigned char>(size[2]) << 8 | static_cast<unsigned char>(size[3]);
+}
+
+// The client's first negotiation after the door's offers tells how far away it is.
+void TelnetLine::TakeRoundTrip() {
+  if (!offered_at_ || round_trip_ms_ >= 0) return;
+  auto taken = std::chrono::steady_clock::now() - *offered_at_;
+  round_trip_ms_ = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(taken).count());
 }
 
 size_t TelnetCommandStart(std::string_view bytes, bool* held_back) {

@@ -8,6 +8,8 @@
 // the library, whose buffer would overflow and turn the rest into keys.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,9 @@ class TelnetLine {
   bool DoorEchoes() const { return door_echoes_; }
   // The rows of the client's window as it last reported them; 0 until it does.
   int WindowRows() const { return window_rows_; }
+  int WindowColumns() const { return window_columns_; }
+  // Milliseconds from StartNegotiation to the client's first negotiation; -1 until then.
+  int RoundTripMs() const { return round_trip_ms_; }
 
  private:
   static void HandleEvent(telnet_t* telnet, telnet_event_t* event, void* self);
@@ -42,6 +47,7 @@ class TelnetLine {
   void KeepInSubnegotiation(std::string_view bytes, std::string& kept);
   void TakeData(std::string_view data);
   void TakeWindowSize(std::string_view size);
+  void TakeRoundTrip();
 
   std::string& output_;
   std::string* keys_ = nullptr;
@@ -53,6 +59,9 @@ class TelnetLine {
   unsigned char verb_ = 0;
   size_t sub_length_ = 0;  // the bytes of the subnegotiation so far
   int window_rows_ = 0;
+  int window_columns_ = 0;
+  std::optional<std::chrono::steady_clock::time_point> offered_at_;
+  int round_trip_ms_ = -1;
   telnet_t* telnet_;
 };
 

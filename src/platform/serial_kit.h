@@ -49,6 +49,9 @@ struct LineWatch {
   int fd = -1;
   bool ready = false;
   bool gone = false;
+  // Milliseconds after which the line gives a byte it holds back without any new input (a
+  // last byte that may have begun a telnet command); -1: none held.
+  int held_ms = -1;
 };
 
 class SerialKit {
@@ -81,8 +84,11 @@ class SerialKit {
   virtual bool EchoWanted() = 0;
   // The rows of the caller's window as the line reports them (telnet NAWS); 0: unknown.
   virtual int WindowRows() = 0;
-  // Whether the open line speaks telnet now.
-  virtual bool SpeaksTelnet() const = 0;
+  // The columns of the caller's window as the line reports them; 0: unknown.
+  virtual int WindowColumns() = 0;
+  // Milliseconds from the door's first telnet offers to the client's first answer; -1 while
+  // none has come, or on a line that does not speak telnet.
+  virtual int RoundTripMs() = 0;
   // Where the caller is connected from, as "address:port", on a TCP line; empty elsewhere.
   virtual std::string PeerAddress() = 0;
 

@@ -1,5 +1,6 @@
 #include "terminal/choose_caller_charset.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "core/read_number.h"
 #include "core/records.h"
 #include "platform/host.h"
+#include "terminal/operator_keys.h"
 #include "terminal/serial/serial_ops.h"
 
 namespace vellorim {
@@ -19,11 +21,16 @@ namespace {
 // code-page 437 one ("├⌐"); neither byte is a C1 control that an 8-bit terminal might act
 // on. Then the request for the cursor position.
 constexpr std::string_view kProbe = "\r\xC3\xA9\x1b[6n";
-// Blanks over whatever the probe drew, the cursor back at column 1.
-constexpr std::string_view kProbeErased = "\r  \r";
+// Clears whatever the probe drew and the terminal echoed of it, to the end of the line, the
+// cursor back at column 1.
+constexpr std::string_view kProbeErased = "\r\x1b[K\r";
 constexpr int kUtf8Column = 2;
-// A terminal that has not answered by then never will: it is taken as code page 437.
+// A terminal that has not answered by then never will: it is taken as code page 437. A
+// telnet line tells how far away the client is: the answer may take a few of its round trips,
+// but no less than a terminal needs to answer at all.
 constexpr int64_t kAnswerLimitMs = 800;
+constexpr int64_t kShortestAnswerLimitMs = 150;
+constexpr int64_t kRoundTripsForAnswer = 4;
 // More bytes than a few typed keys and an answer: the caller is pasting, the probe gives up.
 constexpr size_t kBytesReadLimit = 256;
 
@@ -45,11 +52,23 @@ std::optional<int> ReportedColumnAtEnd(std::string_view bytes) {
   return ReadDecimalDigits(column);
 }
 
+// How long the answer may take; read again while the probe waits, as the client's first
+// telnet answers may come meanwhile.
+int64_t AnswerLimitMs() {
+  int round_trip_ms = SerialRoundTripMs();
+  if (round_trip_ms < 0) return kAnswerLimitMs;
+  return std::clamp<int64_t>(kRoundTripsForAnswer * round_trip_ms, kShortestAnswerLimitMs, kAnswerLimitMs);
+}
+
 // Asks the terminal and reads its answer through the one poll loop, for a short while at
 // most. Whatever else the caller sent meanwhile is put back, in order, to be read as keys.
+// A caller who hangs up meanwhile ends the probe, not the call: the call's start is logged
+// with the set chosen, and the next send finds the caller gone.
 Charset ProbeCallerCharset() {
+  bool armed = Call.CarrierLostArmed;
+  DisarmCarrierLost();
   SerialSendText(kProbe);
-  int64_t deadline = TheHost().SteadyMilliseconds() + kAnswerLimitMs;
+  int64_t started = TheHost().SteadyMilliseconds();
   std::string received;
   std::optional<int> column;
   while (!column && received.size() < kBytesReadLimit) {
@@ -58,13 +77,17 @@ Charset ProbeCallerCharset() {
       column = ReportedColumnAtEnd(received);
       continue;
     }
-    int64_t left = deadline - TheHost().SteadyMilliseconds();
-    if (left <= 0) break;
+    int64_t left = started + AnswerLimitMs() - TheHost().SteadyMilliseconds();
+    if (left <= 0 || !SerialFlush()) break;
+    // The local keyboard is the operator's, as in every wait of a call: a key waiting there
+    // must not end the wait again and again.
+    if (std::optional<std::string> key = TheHost().ReadKey()) TakeOperatorKey(*key);
     TheHost().WaitForInput(static_cast<int>(left));
   }
   if (column) received.erase(received.rfind('\x1b'));
   SerialPutBack(received);
-  SerialSendText(kProbeErased);
+  if (SerialFlush()) SerialSendText(kProbeErased);  // not to a caller who is gone
+  if (armed) ArmCarrierLost();
   return column == kUtf8Column ? Charset::Utf8 : Charset::Cp437;
 }
 
@@ -73,7 +96,7 @@ Charset ProbeCallerCharset() {
 void ChooseCallerCharset(bool line_open) {
   if (Config.CallerCharset) {
     Terminal.CallerCharset = *Config.CallerCharset;
-  } else if (line_open && !LocalMode() && Caller.AnsiColor && SerialIsTelnet()) {
+  } else if (line_open && !LocalMode() && Caller.AnsiColor) {
     Terminal.CallerCharset = ProbeCallerCharset();
   } else {
     Terminal.CallerCharset = Charset::Cp437;

@@ -4,9 +4,9 @@
 namespace vellorim {
 
 // Sets TerminalState's CallerCharset once OpenPort is done: as CHARSET= names it; for AUTO,
-// on an open telnet line of a colour call, as the terminal's answer to a cursor-position
-// probe shows it; everywhere else code page 437, so those calls' bytes are the bytes they
-// have always been.
+// on any open line of a colour call (serial, pseudo-terminal, socket pair, telnet), as the
+// terminal's answer to a cursor-position probe shows it; for a call without colour (which
+// is never sent an escape sequence) and a local call, code page 437.
 void ChooseCallerCharset(bool line_open);
 
 }  // namespace vellorim

@@ -7,6 +7,7 @@
 
 #include "caller/caller_profile.h"
 #include "core/diversions.h"
+#include "core/escape_sequence.h"
 #include "core/records.h"
 #include "platform/host.h"
 #include "terminal/caller_keys.h"
@@ -71,10 +72,6 @@ class WaitLimits {
   int64_t idle_ms_;
   bool warned_;
 };
-// How long the rest of a key's bytes may take to follow its start (ESC, or the lead byte of
-// a UTF-8 character) before the start is taken as it stands: a lone ESC is the Esc key.
-constexpr int kKeyQuietMs = 100;
-
 int QuietMsLeft(Host& host, int64_t last_byte_ms) {
   return static_cast<int>(std::max<int64_t>(0, kKeyQuietMs - (host.SteadyMilliseconds() - last_byte_ms)));
 }

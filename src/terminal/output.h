@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/charset.h"
@@ -28,10 +29,19 @@ void EraseChars(int count);
 void EchoLineEnd();
 void EraseEcho(int count);
 void BlankRows(int16_t top, int16_t bottom);
+// A prompt that waits for keys: the text in its colour, then, when typed_color is given,
+// that colour for the echo. The prompt is kept (TerminalState's Prompt) until EndPrompt.
+void SendPrompt(TextColor color, std::string_view prompt, std::optional<TextColor> typed_color);
+void EndPrompt();
 // A line of its own in Yellow between a prompt and the keys still to come, not counted for
-// paging; then the line in progress (the prompt and what was typed) is shown again in the
-// colour in use before, so the echo and the prompt's erasure go on as before.
+// paging; then the prompt in waiting and what was typed are sent again as they were, so the
+// echo and the prompt's erasure go on as before.
 void SendNotice(std::string_view text);
+// The columns the door's lines may fill on the caller's screen: 80, or the width the
+// caller's client reports when that is narrower, but not below 40.
+int LineWidth();
+// A colour call's terminal gets its default attributes back (after the goodbye).
+void ResetCallerAttributes();
 // Puts what was sent in front of the caller now, before work that makes the caller wait
 // (the search, a pause); a caller found gone ends the call as a carrier loss, or, once an
 // exit has started, gives false.

@@ -1,5 +1,6 @@
 #include "terminal/page_pause.h"
 
+#include <optional>
 #include <string_view>
 
 #include "core/ascii.h"
@@ -16,10 +17,10 @@ constexpr std::string_view kPrompt = " [C]ontinue, [S]top, [N]onstop: ";
 }  // namespace
 
 void PagePause() {
-  SetColor(TextColor::Yellow);
-  SendText(kPrompt);
+  SendPrompt(TextColor::Yellow, kPrompt, std::nullopt);
   std::string key = UpperCasedAscii(GetKey());
   while (IsEscapeKey(key)) key = UpperCasedAscii(GetKey());  // a cursor or function key answers nothing
+  EndPrompt();
   bool enter = key == "\r";
   if (!enter) EchoKey(key);
   Terminal.Nonstop = key == "N";

@@ -47,12 +47,14 @@ std::string ReadLine() {
       // The character goes even when the erase cannot be sent.
       EraseEcho(KeyCells(std::string_view(line).substr(line.size() - length), KeysCharset()));
       line.erase(line.size() - length);
+      if (Terminal.Prompt) Terminal.Prompt->typed.erase(Terminal.Prompt->typed.size() - length);
     } else if (IsEnter(key)) {
       EchoLineEnd();  // not counted for paging
       return line;
     } else if (line.size() + key.size() <= kLineLengthLimit) {
       EchoKey(key);  // no colour sequence: it shows in the colour last given
       line += key;
+      if (Terminal.Prompt) Terminal.Prompt->typed += key;
     }
   }
 }

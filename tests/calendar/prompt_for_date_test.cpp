@@ -165,6 +165,26 @@ TEST(DateEntryJudgement, EntriesAreAcceptedOrRejectedByTheirTestsInOrder) {
   }
 }
 
+// The five-character limit counts what the caller typed in characters: a UTF-8 caller's é is
+// one, like a code-page 437 caller's, so the same entry is judged alike on either call.
+TEST(DateEntryJudgement, TheLengthCountsCharactersInTheCallersSet) {
+  const struct {
+    Charset charset;
+    std::string entry;
+    int day;
+  } cases[] = {{Charset::Utf8, "12/3\xC3\xA9", 3},   {Charset::Cp437, "12/3\x82", 3},
+               {Charset::Utf8, "12/03\xC3\xA9", 0},  {Charset::Cp437, "12/03\x82", 0},
+               {Charset::Utf8, "1/5\xE2\x82\xAC", 5}, {Charset::Utf8, "1/5\xC3", 5}};
+  for (const auto& c : cases) {
+    CallerLine line;
+    InYear(line, 2023);
+    Terminal.CallerCharset = c.charset;
+    line.call.kit.chunks = {c.entry + "\r", "\r"};
+    PromptForDate();
+    EXPECT_EQ(Date.Day, c.day) << c.entry;
+  }
+}
+
 TEST(DateEntryJudgement, TwentyNinthOfFebruaryOnlyInALeapYear) {
   for (int year : {2024, 2023, 2000, 2100}) {
     CallerLine line;

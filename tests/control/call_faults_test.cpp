@@ -92,7 +92,8 @@ TEST_F(CallUnderFaults, TheCarrierDroppedAtEveryByteEndsThroughTheCarrierLossExi
   ASSERT_NE(full.find("Declaration of Independence"), std::string::npos);
 
   // The bytes of the goodbye, which the caller's quit sends once its exit has begun.
-  const size_t exit_begins = full.size() - std::string("\r\n" + kYellow + kGoodbye + "\r\n\r\n").size();
+  const size_t exit_begins =
+      full.size() - std::string("\r\n" + kYellow + kGoodbye + "\r\n\r\n" + kColorReset).size();
   ASSERT_EQ(full.substr(exit_begins, 2 + kYellow.size() + kGoodbye.size()), "\r\n" + kYellow + kGoodbye);
 
   for (size_t drop = 0; drop <= full.size(); ++drop) {
@@ -228,7 +229,7 @@ TEST_F(CallUnderFaults, TheCallerHasTheSearchLineBeforeTheSearchAndEverythingBef
   host.kit = &call.kit;
   ASSERT_EQ(RunOn(host), 0);
   EXPECT_TRUE(host.flushed_at_search.ends_with(kSearching)) << host.flushed_at_search;
-  EXPECT_TRUE(host.flushed_at_pause.ends_with(kGoodbye + "\r\n\r\n")) << host.flushed_at_pause;
+  EXPECT_TRUE(host.flushed_at_pause.ends_with(kGoodbye + "\r\n\r\n" + kColorReset)) << host.flushed_at_pause;
   EXPECT_EQ(host.flushed_at_pause, call.Sent());
 }
 

@@ -45,7 +45,7 @@ TEST_F(Door32Call, TheHandleOfATelnetOrSerialCallBecomesTheLine) {
     EXPECT_EQ(line_call.kit.calls.front(), "Open port=1 irq=0 data=0 parity=0 stop=0 speed=0 flow=0 fossil=0 fd=7");
     EXPECT_EQ(line_call.ScreenRow(24).substr(39), std::string(c.line_name) + " at 38400 entered at 12:00:00");
     EXPECT_EQ(line_call.ScreenText().find("Environment variable"), std::string::npos);
-    EXPECT_TRUE(line_call.Sent().starts_with("\f\x1b[1;37;40m Welcome, Anna, to Vellorim"));
+    EXPECT_TRUE(line_call.Sent().starts_with(kProbeSent + kColorClear + "\x1b[1;37;40m Welcome, Anna, to Vellorim"));
   }
 }
 

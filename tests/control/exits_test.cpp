@@ -19,7 +19,7 @@ namespace {
 
 const std::string kYellow = "\x1b[1;33;40m";
 const std::string kLightCyan = "\x1b[1;36;40m";
-const std::string kGoodbyeBytes = "\r\n" + kYellow + " Returning to main menu.\r\n\r\n";
+const std::string kGoodbyeBytes = "\r\n" + kYellow + " Returning to main menu.\r\n\r\n" + kColorReset;
 
 long long MillisecondsOf(const LocalDateTime& t) {
   return t.day * 86400000LL + static_cast<long long>(t.SecondsSinceMidnight() * 1000 + 0.5);

@@ -16,7 +16,7 @@ namespace vellorim::testing {
 namespace {
 
 const std::string kYellow = "\x1b[1;33;40m";
-const std::string kGoodbye = "\r\n" + kYellow + " Returning to main menu.\r\n\r\n";
+const std::string kGoodbye = "\r\n" + kYellow + " Returning to main menu.\r\n\r\n" + kColorReset;
 const std::string kCarrierLost = " Carrier lost ... returning to main menu.";
 
 // The code each host operation fails with (68: device unavailable, 71: disk not ready).

@@ -20,7 +20,7 @@ const std::string kY = "\x1b[1;33;40m";
 const std::string kC = "\x1b[1;36;40m";
 const std::string kPrompt = " Enter date in the form MM/DD or press [enter] to quit: ";
 const std::string kPaging = " [C]ontinue, [S]top, [N]onstop: ";
-const std::string kGoodbye = "\r\n" + kY + " Returning to main menu.\r\n\r\n";
+const std::string kGoodbye = "\r\n" + kY + " Returning to main menu.\r\n\r\n" + kColorReset;
 
 // The caller's keys arrive at set times on the host's clock; the host's waits end when the
 // next one arrives.
@@ -118,7 +118,7 @@ std::string IdleEnding(int seconds) {
 
 TEST_F(SilentCaller, AtTheDatePromptIsWarnedAMinuteBeforeAndLetGoAfterFiveMinutes) {
   ASSERT_EQ(Run({}), 0);
-  EXPECT_EQ(FromPrompt(), kY + kPrompt + kC + IdleWarning(60) + kC + kPrompt + IdleEnding(300));
+  EXPECT_EQ(FromPrompt(), kY + kPrompt + kC + IdleWarning(60) + kY + kPrompt + kC + IdleEnding(300));
   EXPECT_NEAR(Seconds(), 302, 0.2);  // the limit, then the goodbye pause
   EXPECT_NE(LastLog().find("Call of Anna Smith ended: idle."), std::string::npos) << LastLog();
   EXPECT_EQ(kit.calls.back(), "Close");
@@ -129,8 +129,31 @@ TEST_F(SilentCaller, AtTheDatePromptIsWarnedAMinuteBeforeAndLetGoAfterFiveMinute
 TEST_F(SilentCaller, WithAShortLimitIsWarnedHalfwayAndKeepsWhatWasTyped) {
   Config("IDLE=60\r\n");
   ASSERT_EQ(Run({{1000, "7/"}}), 0);
-  EXPECT_EQ(FromPrompt(), kY + kPrompt + kC + "7/" + IdleWarning(30) + kC + kPrompt + "7/" + IdleEnding(60));
+  EXPECT_EQ(FromPrompt(), kY + kPrompt + kC + "7/" + IdleWarning(30) + kY + kPrompt + kC + "7/" + IdleEnding(60));
   EXPECT_NEAR(Seconds(), 1 + 60 + 2, 0.2);
+}
+
+// What is shown again after the warning comes from the call itself, never from the local
+// screen: a door without a console (inetd, systemd, the second node on a shared terminal)
+// sends the same bytes, the prompt in its own colour and a typed line longer than a screen
+// row whole, keys beyond ASCII included.
+TEST_F(SilentCaller, WithOrWithoutAConsoleShowsThePromptAndTheTypedLineAgainWhole) {
+  Config("IDLE=60\r\n");
+  std::string typed;
+  for (int i = 0; i < 10; ++i) typed += "12345\x84\x94\x81/ ";  // 100 keys, ä ö ü among them
+  std::string sent[2];
+  for (bool console : {true, false}) {
+    kit = ScheduledKit{};
+    host = ScheduledHost{};
+    if (!console) host.screen.LeaveUnseen();
+    ASSERT_EQ(Run({{1000, typed}}), 0);
+    sent[console] = kit.sent;
+  }
+  EXPECT_EQ(sent[false], sent[true]);
+  size_t prompt = sent[true].find(kY + kPrompt);
+  ASSERT_NE(prompt, std::string::npos);
+  EXPECT_EQ(sent[true].substr(prompt),
+            kY + kPrompt + kC + typed + IdleWarning(30) + kY + kPrompt + kC + typed + IdleEnding(60));
 }
 
 // The paging prompt is shown again after the warning, so that a key still erases it.

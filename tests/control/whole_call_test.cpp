@@ -41,13 +41,13 @@ class WholeRemoteCall : public ::testing::Test {
 
 TEST_F(WholeRemoteCall, TheCallerReceivesExactlyThis) {
   ASSERT_EQ(call.Run(), 0);
-  const std::string banner = "\f" + kW + " Welcome, Anna, to Vellorim\r\n\r\n" + kC +
+  const std::string banner = kProbeSent + kColorClear + kW + " Welcome, Anna, to Vellorim\r\n\r\n" + kC +
                              " Vellorim 1.0 for Linux, by the Vellorim developers, featuring\r\n" + kC +
                              " Fake serial kit 1.0\r\n\r\n";
   // The line end after the entry is the sixth since the banner began: the page is full, and
   // the LF the terminal sent after its CR answers the prompt as a continue.
   const std::string entry = kY + kPrompt + kC + "7/4\r\n\r\n" + kY + kPaging + "\n" + Erased(33);
-  const std::string display = kY + " Searching files ... one moment ... \r\n\r\n\f\r\n" + kY +
+  const std::string display = kY + " Searching files ... one moment ... \r\n\r\n" + kColorClear + "\r\n" + kY +
                               " Displaying entries for July 4th.\r\n\r\n" + kY +
                               " Celebrities born on that date ...\r\n" + kC + "    In 1872 Calvin Coolidge\r\n" +
                               "\r\n" + kY + kPaging + "C" + Erased(33) +
@@ -55,7 +55,8 @@ TEST_F(WholeRemoteCall, TheCallerReceivesExactlyThis) {
                               kC + " \r\n" + kY + " Events on this day in history ...\r\n" + kC +
                               "    In 1776 Declaration of Independence\r\n" + kC + " \r\n" + kY + kPaging +
                               Erased(32) + kY + " And remember ...\r\n" + kC + "    Pay the phone bill\r\n\r\n";
-  const std::string goodbye = kY + kPrompt + kC + "\r\n\r\n" + "\r\n" + kY + " Returning to main menu.\r\n\r\n";
+  const std::string goodbye = kY + kPrompt + kC + "\r\n\r\n" + "\r\n" + kY + " Returning to main menu.\r\n\r\n" +
+                              kColorReset;
   EXPECT_EQ(call.Sent(), banner + entry + display + goodbye);
   EXPECT_EQ(call.kit.calls.front(), "Open port=2 irq=3 data=8 parity=0 stop=0 speed=19200 flow=2 fossil=0");
   EXPECT_EQ(call.kit.calls.back(), "Close");

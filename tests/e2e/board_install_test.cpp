@@ -76,8 +76,9 @@ std::string Births(int from, int to) {
   return lines;
 }
 
-// DOOR32.SYS gives no page length: the telnet client's window does (its rows less one for
-// the prompt), and a window that changes size during the call changes the page.
+// DOOR32.SYS gives no page length: the telnet client's window does (its rows less two, so
+// that no line of a page scrolls away before the prompt below it), and a window that changes
+// size during the call changes the page.
 TEST_F(BoardInstall, ADoor32SysTelnetCallPagesByTheCallersWindow) {
   SocketLine line(SocketLine::Family::Tcp);
   dir_.Write("door32.sys", Door32Sys(2, line.door));
@@ -93,13 +94,13 @@ TEST_F(BoardInstall, ADoor32SysTelnetCallPagesByTheCallersWindow) {
   // The clear and the heading take four of the eleven lines of the page.
   EXPECT_EQ(line.received.substr(mark), "7/4\r\n\r\n Searching files ... one moment ... \r\n\r\n"
                                         "\f\r\n Displaying entries for July 4th.\r\n\r\n"
-                                        " Celebrities born on that date ...\r\n" + Births(1901, 1908) + pause);
+                                        " Celebrities born on that date ...\r\n" + Births(1901, 1907) + pause);
   mark = line.received.size();
   line.Send(WindowSize(100, 6) + "c");
   ASSERT_TRUE(line.ReadUntil(pause, kQuick, mark));
   std::string erased;
   for (int i = 0; i < 33; ++i) erased += "\b \b";
-  EXPECT_EQ(line.received.substr(mark), "C" + erased + Births(1909, 1914) + pause);
+  EXPECT_EQ(line.received.substr(mark), "C" + erased + Births(1908, 1912) + pause);
   close(line.caller);
   line.caller = -1;
   EXPECT_EQ(door.ExitWithin(kQuick), 0);

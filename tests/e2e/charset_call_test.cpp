@@ -16,6 +16,7 @@
 #include "e2e/door_process.h"
 #include "e2e/telnet_client.h"
 #include "e2e/tmux_console.h"
+#include "support/caller_window.h"
 
 namespace vellorim::e2e {
 namespace {
@@ -27,7 +28,7 @@ constexpr milliseconds kWithGoodbyePause(4000);
 const std::string kW = "\x1b[1;37;40m", kC = "\x1b[1;36;40m", kY = "\x1b[1;33;40m";
 const std::string kPrompt = " Enter date in the form MM/DD or press [enter] to quit: ";
 const std::string kProbe = "\r\xC3\xA9\x1b[6n";
-const std::string kProbeErased = "\r  \r";
+const std::string kProbeErased = "\r\x1b[K\r";
 
 enum class Kind { Cp437, Utf8 };
 
@@ -112,7 +113,7 @@ class CharsetCall : public ::testing::TestWithParam<CharsetCase> {
 
 // What the caller receives from the banner to the prompt after the display of 7/4.
 std::string CallAfterProbe(const CharsetCase& c) {
-  std::string clear = c.caller == Kind::Utf8 ? "\f\x1b[H\x1b[2J" : "\f";
+  std::string clear = "\f\x1b[H\x1b[2J";  // a colour caller's, in either set
   std::string display = kY + " Celebrities born on that date ...\r\n";
   for (const std::string& line : kLongEntryLines) display += kC + Spelled(line, c.file, c.caller) + "\r\n";
   display += kC + Spelled("    In 1906 Kurt Godel", c.file, c.caller) + "\r\n\r\n" + kC + " \r\n\r\n";
@@ -121,7 +122,7 @@ std::string CallAfterProbe(const CharsetCase& c) {
          " Vellorim serial kit for Linux 1.0 on standard input/output\r\n\r\n" + kY + kPrompt + kC + "7/4\r\n\r\n" +
          kY + " Searching files ... one moment ... \r\n\r\n" + clear + "\r\n" + kY +
          " Displaying entries for July 4th.\r\n\r\n" + display + kY + kPrompt + kC + "\r\n\r\n\r\n" + kY +
-         " Returning to main menu.\r\n\r\n";
+         " Returning to main menu.\r\n\r\n\x1b[0m";
 }
 
 TEST_P(CharsetCall, TheCallerGetsTheEntriesInTheCharacterSetTheProbeFound) {
@@ -144,7 +145,7 @@ TEST_P(CharsetCall, TheCallerGetsTheEntriesInTheCharacterSetTheProbeFound) {
   ASSERT_TRUE(client.ReadUntil(kPrompt, milliseconds(3000), client.received.find(kPrompt) + kPrompt.size()));
   client.Send("\r");
   EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
-  client.ReadUntil(" Returning to main menu.\r\n\r\n", milliseconds(1000));
+  client.ReadUntil(" Returning to main menu.\r\n\r\n\x1b[0m", milliseconds(1000));
   EXPECT_EQ(client.received, telnet::DoorOffers() + kProbe + kProbeErased + CallAfterProbe(c));
   int log_fd = open((dir_.path + "/door.log").c_str(), O_RDONLY | O_CLOEXEC);
   std::string log = ReadToEnd(log_fd);
@@ -162,6 +163,74 @@ INSTANTIATE_TEST_SUITE_P(
                       CharsetCase{"Cp437TerminalCp437File", Answer::TwoCells, Kind::Cp437, Kind::Cp437},
                       CharsetCase{"SilentTerminalUtf8File", Answer::None, Kind::Utf8, Kind::Cp437}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// The probe on the lines that are no telnet: a pseudo-terminal (an SSH caller's, or a serial
+// caller's behind a terminal server) and a socket pair. A terminal that answers is taken at
+// its word; one that is silent, or whose cooked tty echoes its answer instead of sending it,
+// is code page 437, and the probe's trace is gone from its screen before the welcome.
+TEST(ProbeOnEveryLine, TheTerminalOfAnyColorLineIsAsked) {
+  enum class Reply { Utf8, Cp437, Silent, Echoed };
+  const struct {
+    Reply reply;
+    const char* answer;  // what reaches the door
+    const char* shown;   // what the terminal puts on its screen after the probe
+    const char* chosen;
+  } replies[] = {{Reply::Utf8, "\x1b[1;2R", "", "UTF-8"},
+                 {Reply::Cp437, "\x1b[1;3R", "", "CP437"},
+                 {Reply::Silent, "", "", "CP437"},
+                 {Reply::Echoed, "", "^[[1;3R", "CP437"}};
+  for (bool socket : {false, true}) {
+    for (const auto& r : replies) {
+      SCOPED_TRACE(::testing::Message() << (socket ? "socket pair " : "pseudo-terminal ") << r.chosen << " "
+                                        << static_cast<int>(r.reply));
+      DoorDirectory dir;
+      dir.Write("MIRALCON.CFG",
+                std::string(socket ? "FOSSIL=YES\r\n" : "") + "BBSNAME=Test Board\r\nLOGFILE=door.log\r\n");
+      dir.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
+                                     {15, "50"}, {19, "60"}, {20, "GR"}, {21, "0"}}));
+      std::optional<SocketLine> pair;
+      std::optional<Pty> pty;
+      std::optional<Door> door;
+      if (socket) {
+        pair.emplace();
+        door.emplace(Launch{dir.path, {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, pair->door, pair->door, {}});
+      } else {
+        pty.emplace();
+        door.emplace(Launch{dir.path, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", pty->name}}, -1, -1, {}});
+      }
+      auto read_until = [&](std::string_view text) {
+        return socket ? pair->ReadUntil(text) : pty->ReadUntil(text);
+      };
+      auto received = [&] { return socket ? pair->received : pty->Received(); };
+      auto send = [&](std::string_view bytes) { socket ? pair->Send(bytes) : pty->Send(bytes); };
+      ASSERT_TRUE(read_until(kProbe));
+      send(r.answer);
+      ASSERT_TRUE(read_until(kPrompt));
+      std::string bytes = received();
+      if (socket) {
+        close(pair->caller);
+        pair->caller = -1;
+      } else {
+        pty->HangUp();
+      }
+      EXPECT_EQ(door->ExitWithin(kWithGoodbyePause), 0);
+      ASSERT_TRUE(bytes.starts_with(kProbe)) << bytes;
+      testing::CallerWindow window(24, 80);
+      window.Take(kProbe);
+      window.Take(r.shown);
+      size_t clear = bytes.find('\f');
+      ASSERT_NE(clear, std::string::npos);
+      window.Take(std::string_view(bytes).substr(kProbe.size(), clear - kProbe.size()));
+      EXPECT_EQ(window.Rows()[0], "");
+      EXPECT_EQ(bytes.substr(kProbe.size(), clear - kProbe.size()), kProbeErased);
+      int log_fd = open((dir.path + "/door.log").c_str(), O_RDONLY | O_CLOEXEC);
+      std::string log = ReadToEnd(log_fd);
+      close(log_fd);
+      EXPECT_NE(log.find(std::string("Call of Anna Smith started (DOOR.SYS, ") + r.chosen + ")"), std::string::npos)
+          << log;
+    }
+  }
+}
 
 struct ConsoleCase {
   Kind file;

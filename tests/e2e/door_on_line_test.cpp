@@ -23,7 +23,7 @@ const std::string kCyan = "\x1b[1;36;40m";
 const std::string kWhite = "\x1b[1;37;40m";
 const std::string kRed = "\x1b[1;31;40m";
 const std::string kPrompt = kYellow + " Enter date in the form MM/DD or press [enter] to quit: " + kCyan;
-const std::string kGoodbye = "\r\n\r\n\r\n" + kYellow + " Returning to main menu.\r\n\r\n";
+const std::string kGoodbye = "\r\n\r\n\r\n" + kYellow + " Returning to main menu.\r\n\r\n\x1b[0m";
 
 // Generous limits: a door that hangs fails the test here instead of stalling it.
 constexpr milliseconds kQuick(1000);

@@ -22,7 +22,7 @@ namespace {
 
 const std::string kDatePrompt = " Enter date in the form MM/DD or press [enter] to quit: ";
 const std::string kPaging = " [C]ontinue, [S]top, [N]onstop: ";
-const std::string kGoodbye = " Returning to main menu.\r\n\r\n";
+const std::string kGoodbye = " Returning to main menu.\r\n\r\n\x1b[0m";  // a colour call
 constexpr char kXoff = 0x13;
 
 // Generous: a door that misses the hang-up or the signal waits a whole pause or for ever.
@@ -69,6 +69,7 @@ size_t Count(const std::string& text, const std::string& part) {
 // received by the hang-up.
 size_t PlayCallAndHangUp(CallerEnd caller, Door& door, size_t hang_up_after) {
   size_t prompts = 0, pagings = 0;
+  bool answered = false;
   auto deadline = std::chrono::steady_clock::now() + kCallLimit;
   while (std::chrono::steady_clock::now() < deadline) {
     const std::string& received = caller.received();
@@ -76,7 +77,10 @@ size_t PlayCallAndHangUp(CallerEnd caller, Door& door, size_t hang_up_after) {
       caller.hang_up();
       return received.size();
     }
-    if (Count(received, kPaging) > pagings) {
+    if (!answered && received.find("\x1b[6n") != std::string::npos) {
+      answered = true;
+      caller.send("\x1b[1;3R");  // the terminal's cursor position: a code-page 437 terminal
+    } else if (Count(received, kPaging) > pagings) {
       ++pagings;
       caller.send("c");
     } else if (Count(received, kDatePrompt) > prompts) {

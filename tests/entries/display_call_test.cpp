@@ -79,6 +79,46 @@ TEST_F(DisplayCall, BannerThenPromptThenEachDateDisplayedUntilAnEmptyAnswer) {
                               kPrompt.substr(0, kPrompt.size() - 1) + "\n\n\n Returning to main menu.\n\n\n");
 }
 
+// The column rules count characters: a UTF-8 entry file and its code-page 437 twin give a
+// caller of either set the same display, line for line, whatever stands beyond ASCII in the
+// columns the rules read or cut (the year, the 15-character minimum, column 11).
+TEST(DisplayColumns, AUtf8FileAndItsCodePage437TwinShowAlike) {
+  struct Line {
+    std::string utf8, cp437;
+  };
+  const Line lines[] = {
+      {"S07041999 \xC3\xA4\xC3\xB6\xC3\xBC", "S07041999 \x84\x94\x81"},                        // 13: never shown
+      {"S07041999 \xC3\xA4\xC3\xB6\xC3\xBC" "ab", "S07041999 \x84\x94\x81" "ab"},              // 15: shown
+      {"H07040000 F\xC3\xAAte des \xC3\xA9l\xC3\xA8ves", "H07040000 F\x88te des \x82l\x8Aves"},  // "Yearly,"
+      {"B0704\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F Jemand Bekanntes", "B0704\x8E\x99\x9A\xE1 Jemand Bekanntes"},
+      {"R0700\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F Jeden Tag \xC3\xBC" "ben", "R0700\x8E\x99\x9A\xE1 Jeden Tag \x81" "ben"},
+      {"R07\xC3\xA4\xC3\xB6" "0708 A range from the 7th", "R07\x84\x94" "0708 A range from the 7th"},
+  };
+  std::string sent[2][2];  // [file is UTF-8][caller is UTF-8]
+  for (bool utf8_file : {false, true}) {
+    for (bool utf8_caller : {false, true}) {
+      CallHarness call;
+      call.WriteFile("MIRALCON.CFG",
+                     std::string("BBSNAME=Test Board\r\nCHARSET=") + (utf8_caller ? "UTF-8" : "CP437") + "\r\n");
+      call.host.environment = {{"WCPORTID", "1"}, {"WCIRQID", "4"}};
+      call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM1:"}, {19, "60"}}, 52));
+      std::string month;
+      for (const Line& line : lines) month += (utf8_file ? line.utf8 : line.cp437) + "\r\n";
+      call.WriteFile("MIRAL.JUL", month);
+      call.kit.chunks = {"7/4\r", "\r"};
+      ASSERT_EQ(call.Run(), 0);
+      sent[utf8_file][utf8_caller] = call.Sent();
+    }
+  }
+  EXPECT_EQ(sent[true][false], sent[false][false]);
+  EXPECT_EQ(sent[true][true], sent[false][true]);
+  EXPECT_THAT(sent[false][false],
+              HasSubstr(" Celebrities born on that date ...\r\n            Jemand Bekanntes\r\n\r\n"
+                        "Celebrations around the world ...\r\n    Yearly, F\x88te des \x82l\x8Aves\r\n \r\n"
+                        " Events on this day in history ...\r\n    In 1999 \x84\x94\x81" "ab\r\n \r\n"
+                        " And remember ...\r\n    Jeden Tag \x81" "ben\r\n    A range from the 7th\r\n\r\n"));
+}
+
 // The board's name, the caller's name and the users' birthdays may each be code page 437 or
 // UTF-8: each reaches a caller of either character set converted once, and the local
 // screen, status bar included, shows the glyphs that caller sees.
@@ -101,7 +141,9 @@ TEST_F(DisplayCall, NamesAndUsersOfEitherKindReachEitherKindOfCaller) {
     call.WriteFile("MIRAL.BIR", CrLfLines({"B0704     Zo\xC3\xAB M\xC3\xBCller", "B0704     Bj\x94rn Borg"}));
     call.kit.chunks = {"7/4\r", "\r"};
     EXPECT_EQ(call.Run(), 0);
-    const std::string clear = std::string(c.charset) == "UTF-8" ? "\f\x1b[H\x1b[2J" : "\f";
+    const std::string clear = "\f";
+    // A caller without colour gets no escape sequence anywhere, whatever CHARSET= says.
+    EXPECT_EQ(call.Sent().find('\x1b'), std::string::npos) << c.charset;
     EXPECT_EQ(call.Sent(), clear + c.welcome + "\r\n\r\n Vellorim 1.0 for Linux, by the Vellorim developers, featuring\r\n"
                                           " Fake serial kit 1.0\r\n\r\n" + kPrompt + "7/4\r\n\r\n" +
                                " Searching files ... one moment ... \r\n\r\n" + clear +
@@ -162,12 +204,14 @@ TEST(DisplayCallInColor, StopInsideALongEntryThenTheNextDate) {
   call.kit.chunks = {"7/4\r", "s", "7/5\r", "\r"};
   EXPECT_EQ(call.Run(), 0);
   const std::string prompt = kYellow + kPrompt;
-  EXPECT_TRUE(call.Sent().starts_with("\f" + kWhite + " Welcome, Anna, to Vellorim\r\n\r\n" + kCyan +
+  EXPECT_TRUE(call.Sent().starts_with(kProbeSent + kColorClear + kWhite + " Welcome, Anna, to Vellorim\r\n\r\n" +
+                                      kCyan +
                                       " Vellorim 1.0 for Linux, by the Vellorim developers, featuring\r\n" + kCyan +
                                       " Fake serial kit 1.0\r\n\r\n" + prompt));
   EXPECT_THAT(
       call.Sent(),
-      HasSubstr("7/4\r\n\r\n" + kYellow + " Searching files ... one moment ... \r\n\r\n\f\r\n" + kYellow +
+      HasSubstr("7/4\r\n\r\n" + kYellow + " Searching files ... one moment ... \r\n\r\n" + kColorClear + "\r\n" +
+                kYellow +
                 " Displaying entries for July 4th.\r\n\r\n" + kYellow + " Celebrities born on that date ...\r\n" +
                 kCyan + "    In 1872 Calvin Coolidge\r\n\r\n" + kYellow + " Events on this day in history ...\r\n" +
                 kCyan + "    In 1969 The first words of a long entry that runs on and on past the end\r\n" + kCyan +
@@ -176,7 +220,8 @@ TEST(DisplayCallInColor, StopInsideALongEntryThenTheNextDate) {
                 kCyan + "             at last ends on a third line\r\n" + prompt));
   EXPECT_THAT(
       call.Sent(),
-      HasSubstr("7/5\r\n\r\n" + kYellow + " Searching files ... one moment ... \r\n\r\n\f\r\n" + kYellow +
+      HasSubstr("7/5\r\n\r\n" + kYellow + " Searching files ... one moment ... \r\n\r\n" + kColorClear + "\r\n" +
+                kYellow +
                 " Displaying entries for July 5th.\r\n\r\n" + kYellow + "Notables who died on this date ...\r\n" +
                 kCyan + "    In 1826 Thomas Jefferson\r\n" + kCyan + " \r\n" + kCyan + " \r\n\r\n" + prompt));
   EXPECT_THAT(call.Sent(), Not(HasSubstr("Never shown")));

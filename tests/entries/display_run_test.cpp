@@ -15,7 +15,7 @@ const std::string kPausePrompt = " [C]ontinue, [S]top, [N]onstop: ";
 
 // What the caller receives from the start of a display run to its first category.
 std::string Header(const std::string& date_text) {
-  return Heading(" Searching files ... one moment ... ") + kCrLf + "\f" + kCrLf +
+  return Heading(" Searching files ... one moment ... ") + kCrLf + kColorClear + kCrLf +
          Heading(" Displaying entries for " + date_text + ".") + kCrLf;
 }
 

@@ -34,7 +34,8 @@ TEST(ShowWelcome, GreetsTheCallerAndNamesTheKit) {
     Caller.FirstName = c.first_name;
     line.call.kit.ident = c.ident;
     ShowWelcome();
-    EXPECT_EQ(line.call.Sent(), "\f" + kWhite + c.welcome + kCrLf + kCrLf + Shown(kCredits) + Shown(c.kit_line) + kCrLf)
+    EXPECT_EQ(line.call.Sent(),
+              kColorClear + kWhite + c.welcome + kCrLf + kCrLf + Shown(kCredits) + Shown(c.kit_line) + kCrLf)
         << c.name;
   }
 }

@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!written) WriteDoorDirectory(call);
   written = true;
   call.host.environment = {{"WCPORTID", "1"}, {"WCIRQID", "4"}};
-  call.kit.telnet = size > 0 && (data[0] & 1) != 0;
+  // A terminal that stays silent: the probe reads the caller's bytes ahead, for the prompts to come.
+  if (size > 0 && (data[0] & 1) != 0) call.kit.cursor_report.reset();
   std::string_view bytes = vellorim::fuzzing::BytesOf(data, size);
   while (!bytes.empty()) {
     size_t end = bytes.find('\r');

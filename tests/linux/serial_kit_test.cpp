@@ -10,7 +10,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -174,6 +176,46 @@ TEST_F(KitOnPseudoTerminal, AFlushHeldByAFullLineEndsWhenTheCallerHangsUp) {
 }
 
 // A socket whose far end no longer reads: nothing shows on poll, the write fails.
+// On a socket pair, which turns telnet with the caller's first command, a last 0xFF may
+// begin one. Once nothing has followed it for a key's quiet time it is the caller's key (ÿ);
+// the line's watch tells a wait when that is, so that a prompt never waits for a byte that
+// never comes. An IAC that a command follows in time is a command.
+TEST(LinuxSerialKit, ALoneFfThatNothingFollowsIsAKey) {
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  LinuxSerialKit kit;
+  LineSettings settings = Settings(8, 0, 0, 0, 0, 0);
+  settings.handed_over_fd = ends[0];
+  int16_t irq = 0;
+  ASSERT_EQ(kit.Open(1, irq, settings), 0);
+  ASSERT_EQ(write(ends[1], "a\xFF", 2), 2);
+  kit.WaitEnded(false);
+  ASSERT_TRUE(kit.DataReady());
+  EXPECT_EQ(kit.ReadByte(), 'a');
+  EXPECT_FALSE(kit.DataReady());
+  LineWatch watch = kit.Watch();
+  EXPECT_GE(watch.held_ms, 0);
+  EXPECT_LE(watch.held_ms, 100);
+  auto started = std::chrono::steady_clock::now();
+  while (!kit.DataReady() && std::chrono::steady_clock::now() - started < std::chrono::seconds(5)) {
+    poll(nullptr, 0, std::max(1, kit.Watch().held_ms));
+  }
+  ASSERT_TRUE(kit.DataReady());
+  EXPECT_EQ(kit.ReadByte(), 0xFF);
+  EXPECT_EQ(kit.Watch().held_ms, -1);
+  // IAC, then DO ECHO in the next read: a telnet command, no key. (Each write wakes a wait
+  // of the host's, which tells the kit so.)
+  ASSERT_EQ(write(ends[1], "\xFF", 1), 1);
+  kit.WaitEnded(false);
+  EXPECT_FALSE(kit.DataReady());
+  ASSERT_EQ(write(ends[1], "\xFD\x01" "b", 3), 3);
+  kit.WaitEnded(false);
+  ASSERT_TRUE(kit.DataReady());
+  EXPECT_EQ(kit.ReadByte(), 'b');
+  kit.Close();
+  for (int fd : ends) close(fd);
+}
+
 TEST(LinuxSerialKit, LosesTheCarrierOnAWriteToALineThatTakesNoMore) {
   int ends[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vellorim {
@@ -90,11 +92,33 @@ TEST(TelnetLine, TheWindowSizeGivesItsRowsAndFollowsChanges) {
   EXPECT_EQ(line.WindowRows(), 0);
   line.Receive("\xFF\xFB\x1F\xFF\xFA\x1F" + std::string("\0\x50\0\x18", 4) + "\xFF\xF0", keys);
   EXPECT_EQ(line.WindowRows(), 24);
+  EXPECT_EQ(line.WindowColumns(), 80);
   line.Receive("\xFF\xFA\x1F" + std::string("\x01\x00\x01\xFF\xFF", 5) + "\xFF\xF0", keys);
   EXPECT_EQ(line.WindowRows(), 511);
+  EXPECT_EQ(line.WindowColumns(), 256);
   line.Receive("\xFF\xFA\x1F\x01\xFF\xF0", keys);  // too short: no size
   EXPECT_EQ(line.WindowRows(), 511);
+  EXPECT_EQ(line.WindowColumns(), 256);
   EXPECT_EQ(keys, "");
+}
+
+// The client's first answer to the door's offers tells how far away it is; data, and a
+// client that has been offered nothing, tell nothing.
+TEST(TelnetLine, TheFirstNegotiationAfterTheOffersGivesTheRoundTrip) {
+  std::string output, keys;
+  TelnetLine silent(output);
+  silent.Receive("\xFF\xFD\x01", keys);
+  EXPECT_EQ(silent.RoundTripMs(), -1);  // nothing offered yet
+  TelnetLine line(output);
+  line.StartNegotiation();
+  line.Receive("abc", keys);
+  EXPECT_EQ(line.RoundTripMs(), -1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the way to the client and back
+  line.Receive("\xFF\xFD\x01", keys);
+  int round_trip = line.RoundTripMs();
+  EXPECT_GE(round_trip, 20);
+  line.Receive("\xFF\xFD\x03", keys);  // later answers change nothing
+  EXPECT_EQ(line.RoundTripMs(), round_trip);
 }
 
 struct CommandStartCase {

@@ -50,6 +50,13 @@ class CallHarness {
   FakeKit kit;
 };
 
+// What a colour caller receives of the character-set probe before the welcome, when the
+// terminal answers at once (FakeKit's cursor_report): "é", the cursor request, the erase.
+inline const std::string kProbeSent = "\r\xC3\xA9\x1b[6n\r\x1b[K\r";
+// A colour caller's screen clear, and the default attributes a colour call ends with.
+inline const std::string kColorClear = "\f\x1b[H\x1b[2J";
+inline const std::string kColorReset = "\x1b[0m";
+
 // A drop file of `count` CR LF lines, empty except those given (numbered from 1).
 std::string DropFileLines(const std::map<int, std::string>& lines, int count);
 

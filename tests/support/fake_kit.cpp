@@ -79,6 +79,7 @@ bool FakeKit::SendText(std::string_view text) {
     if (!CanSend()) return false;
     sent.push_back(c);
   }
+  if (cursor_report && text.find("\x1b[6n") != std::string_view::npos) chunks.push_front(*cursor_report);
   return true;
 }
 

@@ -28,7 +28,8 @@ class FakeKit : public SerialKit {
   std::string IdentText() override { return ident; }
   bool EchoWanted() override { return echo_wanted; }
   int WindowRows() override { return window_rows; }
-  bool SpeaksTelnet() const override { return telnet; }
+  int WindowColumns() override { return window_columns; }
+  int RoundTripMs() override { return round_trip_ms; }
   std::string PeerAddress() override { return peer; }
   std::vector<int> LineDescriptors() const override { return {}; }
   LineWatch Watch() override { return {}; }
@@ -41,8 +42,12 @@ class FakeKit : public SerialKit {
   std::string ident = "Fake serial kit 1.0";
   bool echo_wanted = true;
   int window_rows = 0;
-  bool telnet = false;  // the line speaks telnet
+  int window_columns = 0;
+  int round_trip_ms = -1;
   std::string peer;  // the caller's address on a TCP line
+  // What the caller's terminal answers to a cursor-position request, as the next chunk: by
+  // default a code-page 437 terminal's after the door's probe; none: a terminal that is silent.
+  std::optional<std::string> cursor_report = "\x1b[1;3R";
 
   std::optional<LineSettings> settings;  // as the last Open was given them
 

@@ -1,13 +1,15 @@
 // Choosing the caller's character set: CHARSET=, and the cursor-position probe that AUTO
-// runs on a telnet line of a colour call.
+// runs on every line of a colour call.
 #include "terminal/choose_caller_charset.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "core/records.h"
+#include "support/call_harness.h"
 #include "terminal/caller_line.h"
 #include "terminal/serial/serial_ops.h"
 
@@ -15,14 +17,14 @@ namespace vellorim::testing {
 namespace {
 
 const std::string kProbe = "\r\xC3\xA9\x1b[6n";
-const std::string kErased = "\r  \r";
+const std::string kErased = "\r\x1b[K\r";
 
-// The probe's line: telnet, colour, AUTO; the caller does not hang up when the script ends,
-// so a terminal that never answers is one that stays silent.
+// The probe's line: colour, AUTO, the terminal's answers scripted; the caller does not hang
+// up when the script ends, so a terminal that never answers is one that stays silent.
 struct ProbedLine : CallerLine {
   ProbedLine() {
     WithColor();
-    call.kit.telnet = true;
+    call.kit.cursor_report.reset();
     call.kit.hang_up_at_end = false;
   }
   // The bytes the door reads from here on, up to the first the line does not have ready.
@@ -81,30 +83,64 @@ TEST(CallerCharset, KeptKeysAreFlushedWithTheRestOfTheInput) {
   EXPECT_EQ(line.Unread(), "");
 }
 
+// The answer may take a few of the telnet client's round trips, within 150 ms and 0.8 s; a
+// line that tells none (not telnet, or no answer to the door's offers yet) waits 0.8 s.
+TEST(CallerCharset, ASilentTerminalIsWaitedForAsLongAsTheLineNeeds) {
+  const struct {
+    int round_trip_ms;
+    int64_t waited_ms;
+  } cases[] = {{-1, 800}, {0, 150}, {20, 150}, {100, 400}, {150, 600}, {500, 800}};
+  for (const auto& c : cases) {
+    ProbedLine line;
+    line.call.kit.round_trip_ms = c.round_trip_ms;
+    int64_t start = line.call.host.steady_ms;
+    ChooseCallerCharset(true);
+    EXPECT_EQ(Terminal.CallerCharset, Charset::Cp437) << c.round_trip_ms;
+    EXPECT_EQ(line.call.host.steady_ms - start, c.waited_ms) << c.round_trip_ms;
+  }
+}
+
+// A caller who hangs up while the terminal is asked ends the probe at once; the call is
+// logged as started, with the set it got, and as ended by the carrier loss.
+TEST(CallerCharset, ACallerWhoHangsUpDuringTheProbeIsLoggedFromStartToEnd) {
+  CallHarness call;
+  call.WriteFile("MIRALCON.CFG", "BBSNAME=Test Board\r\nLOGFILE=door.log\r\n");
+  call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM1:"}, {10, "Anna Smith"}, {19, "60"}, {20, "GR"}}, 52));
+  call.host.environment = {{"WCPORTID", "1"}, {"WCIRQID", "4"}};
+  call.kit.cursor_report.reset();  // the caller is gone before any answer
+  int64_t start = call.host.steady_ms;
+  EXPECT_EQ(call.Run(), 0);
+  ASSERT_EQ(call.host.log.size(), 3u);
+  EXPECT_NE(call.host.log[0].find("Call of Anna Smith started (DOOR.SYS, CP437)."), std::string::npos);
+  EXPECT_NE(call.host.log[1].find("Carrier lost ... returning to main menu."), std::string::npos);
+  EXPECT_NE(call.host.log[2].find("Call of Anna Smith ended: carrier lost."), std::string::npos);
+  EXPECT_EQ(call.Sent(), kProbe);
+  EXPECT_LT(call.host.steady_ms - start, 800);
+}
+
 struct NoProbeCase {
   const char* what;
   std::optional<Charset> configured;
-  bool telnet, color, local;
+  bool color, local;
   Charset chosen;
   bool line_open = true;  // false: OpenPort failed
 };
 
-// Only AUTO on a telnet line of a colour call asks the terminal; elsewhere nothing is sent.
+// Only AUTO on a colour call asks the terminal; elsewhere nothing is sent: a caller without
+// colour never gets an escape sequence.
 TEST(CallerCharset, EverywhereElseNothingIsAsked) {
   const NoProbeCase cases[] = {
-      {"CHARSET=UTF-8", Charset::Utf8, true, true, false, Charset::Utf8},
-      {"CHARSET=CP437", Charset::Cp437, true, true, false, Charset::Cp437},
-      {"AUTO, not telnet", std::nullopt, false, true, false, Charset::Cp437},
-      {"AUTO, no colour", std::nullopt, true, false, false, Charset::Cp437},
-      {"AUTO, local", std::nullopt, true, true, true, Charset::Cp437},
-      {"UTF-8, local", Charset::Utf8, false, false, true, Charset::Utf8},
-      {"AUTO, the port failed", std::nullopt, true, true, false, Charset::Cp437, false},
-      {"UTF-8, the port failed", Charset::Utf8, true, true, false, Charset::Utf8, false},
+      {"CHARSET=UTF-8", Charset::Utf8, true, false, Charset::Utf8},
+      {"CHARSET=CP437", Charset::Cp437, true, false, Charset::Cp437},
+      {"AUTO, no colour", std::nullopt, false, false, Charset::Cp437},
+      {"AUTO, local", std::nullopt, true, true, Charset::Cp437},
+      {"UTF-8, local", Charset::Utf8, false, true, Charset::Utf8},
+      {"AUTO, the port failed", std::nullopt, true, false, Charset::Cp437, false},
+      {"UTF-8, the port failed", Charset::Utf8, true, false, Charset::Utf8, false},
   };
   for (const NoProbeCase& c : cases) {
     ProbedLine line;
     Config.CallerCharset = c.configured;
-    line.call.kit.telnet = c.telnet;
     Caller.AnsiColor = c.color;
     if (c.local) line.InLocalMode();
     line.call.kit.chunks = {"\x1b[1;2R"};

@@ -54,6 +54,51 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"Cp437CallerSendsBytes", kE, Charset::Cp437, {"\xC3", "\xA9"}, ""}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// The keys of today's terminals, each sent whole and followed by a typed "x": every one is a
+// single key, and nothing of it is left to reach a prompt as typing.
+struct TerminalKey {
+  const char* terminal;
+  const char* key;
+  std::string bytes;
+};
+
+TEST(TerminalKeys, EverySequenceAKeyboardSendsIsOneKey) {
+  const TerminalKey table[] = {
+      {"xterm", "Up", "\x1b[A"},           {"xterm", "Up in application mode", "\x1bOA"},
+      {"xterm", "Home", "\x1b[H"},         {"xterm", "Home in application mode", "\x1bOH"},
+      {"xterm", "F1", "\x1bOP"},           {"xterm", "F5", "\x1b[15~"},
+      {"xterm", "F12", "\x1b[24~"},        {"xterm", "Shift-F1", "\x1b[1;2P"},
+      {"xterm", "Ctrl-Right", "\x1b[1;5C"}, {"xterm", "Alt-Shift-F10", "\x1b[21;4~"},
+      {"xterm", "Shift-Tab", "\x1b[Z"},    {"xterm", "Insert", "\x1b[2~"},
+      {"xterm", "keypad Enter", "\x1bOM"}, {"xterm", "pasted text begins", "\x1b[200~"},
+      {"xterm", "focus in", "\x1b[I"},     {"konsole", "Shift-F1", "\x1bO2P"},
+      {"VT220", "F6", "\x1b[17~"},         {"VT220", "F20", "\x1b[34~"},
+      {"VT220", "Find", "\x1b[1~"},        {"VT220", "Next Screen", "\x1b[6~"},
+      {"VT220", "keypad PF1", "\x1bOP"},   {"VT220", "keypad 5", "\x1bOu"},
+      {"Linux console", "F1", "\x1b[[A"},  {"Linux console", "F3", "\x1b[[C"},
+      {"Linux console", "F5", "\x1b[[E"},  {"Linux console", "F6", "\x1b[17~"},
+      {"Linux console", "End", "\x1b[4~"}, {"Linux console", "Delete", "\x1b[3~"},
+      {"rxvt", "F1", "\x1b[11~"},          {"rxvt", "Shift-Up", "\x1b[a"},
+      {"rxvt", "Ctrl-Up", "\x1bOa"},       {"rxvt", "Shift-Insert", "\x1b[2$"},
+      {"rxvt", "Shift-F11", "\x1b[23$"},   {"rxvt", "Ctrl-F1", "\x1b[11^"},
+      {"rxvt", "Ctrl-Shift-F1", "\x1b[23@"}, {"rxvt", "Home", "\x1b[7~"},
+      {"PuTTY", "F1", "\x1b[11~"},         {"PuTTY, Linux mode", "F1", "\x1b[[A"},
+      {"PuTTY, SCO mode", "F1", "\x1b[M"}, {"PuTTY, VT100+ mode", "F1", "\x1bOP"},
+      {"PuTTY", "Ctrl-Up", "\x1bOA"},      {"PuTTY", "Home", "\x1b[1~"},
+  };
+  for (const TerminalKey& k : table) {
+    for (Charset charset : {Charset::Cp437, Charset::Utf8}) {
+      std::string pending = k.bytes + "x";
+      std::vector<std::string> keys;
+      while (std::optional<std::string> key = TakeCallerKey(pending, false, charset)) keys.push_back(*key);
+      EXPECT_EQ(keys, (std::vector<std::string>{k.bytes, "x"})) << k.terminal << " " << k.key;
+      // Sent alone, the key waits for nothing once the line is quiet.
+      pending = k.bytes;
+      EXPECT_EQ(TakeCallerKey(pending, false, charset), k.bytes) << k.terminal << " " << k.key;
+    }
+  }
+}
+
 TEST(CallerKeyQuiet, TheStartOfAKeyIsTakenAsItStands) {
   std::string pending = "\x1b[1;";
   EXPECT_EQ(TakeCallerKey(pending, true, Charset::Cp437), "\x1b[1;");

@@ -44,7 +44,7 @@ class OperatorKeysInACall : public ::testing::Test {
   CallHarness call;
 };
 
-const std::string kBanner = "\f" + kW + " Welcome, Anna, to Vellorim\r\n\r\n" + kC +
+const std::string kBanner = kProbeSent + kColorClear + kW + " Welcome, Anna, to Vellorim\r\n\r\n" + kC +
                             " Vellorim 1.0 for Linux, by the Vellorim developers, featuring\r\n" + kC +
                             " Fake serial kit 1.0\r\n\r\n";
 
@@ -52,7 +52,7 @@ TEST_F(OperatorKeysInACall, AltHEndsTheCallAtOnce) {
   call.host.keys = {kAltH};
   call.kit.chunks = {"7/4\r"};  // never read: the operator ends the call first
   ASSERT_EQ(call.Run(), 0);
-  EXPECT_EQ(call.Sent(), kBanner + kY + kPrompt + kC + "\r\n" + kY + " Returning to main menu.\r\n\r\n");
+  EXPECT_EQ(call.Sent(), kBanner + kY + kPrompt + kC + "\r\n" + kY + " Returning to main menu.\r\n\r\n" + kColorReset);
   EXPECT_NE(call.ScreenText().find(" to quit:\n Call ended by the operator.\n\n\n Returning to main menu.\n"),
             std::string::npos)
       << call.ScreenText();
@@ -76,7 +76,8 @@ TEST_F(OperatorKeysInACall, UpAndDownMoveTheCallersTimeAndOtherKeysAreDropped) {
   EXPECT_EQ(call.ScreenRow(25), "    Anna Smith authorized until 12:32                 Security:  100");
   EXPECT_EQ(call.ScreenRow(24), "    Vellorim                           COM2 at 2400 entered at 12:00:00");
   // The caller saw only the prompt and the goodbye: no local key reached the line.
-  EXPECT_EQ(call.Sent(), kBanner + kY + kPrompt + kC + "\r\n\r\n" + "\r\n" + kY + " Returning to main menu.\r\n\r\n");
+  EXPECT_EQ(call.Sent(),
+            kBanner + kY + kPrompt + kC + "\r\n\r\n" + "\r\n" + kY + " Returning to main menu.\r\n\r\n" + kColorReset);
 }
 
 TEST_F(OperatorKeysInACall, DownCanEndTheCallersTime) {

@@ -74,21 +74,36 @@ TEST_F(Output, PagingComesAtTheLineEndAfterThePageLength) {
   EXPECT_EQ(Terminal.LineCount, 0);
 }
 
-// Only a page length that the drop file does not give follows the window; a window the line
-// has not reported, or one too small for a page, leaves it as it was.
-TEST_F(Output, ThePageLengthFollowsTheCallersWindowWhenTheDropFileGivesNone) {
+// The line end at which the paging prompt comes after a reset: one past the page length.
+int PromptAtLineEnd(CallHarness& call) {
+  Terminal.LineCount = 0;
+  for (int line_end = 1; line_end <= 200; ++line_end) {
+    call.kit.sent.clear();
+    SendNewLine();
+    if (call.kit.sent.find("[C]ontinue") != std::string::npos) return line_end;
+  }
+  return 0;
+}
+
+// A reported window holds a page's lines and the prompt below them: its rows less two. The
+// drop file's page length is the most a window gets, unless the drop file gives none; no
+// window reported, or one too small for a page, leaves the drop file's.
+TEST_F(Output, APageFitsTheCallersWindow) {
   struct Case {
-    bool follows;
+    int drop_file_page_length;
+    bool follows;  // the drop file gives none
     int rows;
-    int page_length;
-  } cases[] = {{true, 40, 39}, {true, 2, 1}, {true, 1, 23}, {true, 0, 23}, {false, 40, 23}};
+    int prompt_at;  // the line end that brings the prompt; 0: none
+  } cases[] = {{23, true, 40, 39},  {23, true, 25, 24},  {23, true, 20, 19}, {23, true, 3, 2},
+               {23, true, 2, 24},   {23, true, 0, 24},   {23, false, 24, 23}, {23, false, 25, 24},
+               {23, false, 40, 24}, {10, false, 24, 11}, {0, false, 24, 0}};
   for (const Case& c : cases) {
-    Caller.PageLength = 23;
-    Terminal.LineCount = 0;
+    Caller.PageLength = c.drop_file_page_length;
     Caller.PageLengthFollowsWindow = c.follows;
     call.kit.window_rows = c.rows;
-    SendNewLine();
-    EXPECT_EQ(Caller.PageLength, c.page_length) << c.follows << " " << c.rows;
+    call.kit.chunks = {std::string(200, '\r')};
+    EXPECT_EQ(PromptAtLineEnd(call), c.prompt_at) << c.drop_file_page_length << " " << c.follows << " " << c.rows;
+    EXPECT_EQ(Caller.PageLength, c.drop_file_page_length);
   }
 }
 
@@ -117,11 +132,18 @@ TEST_F(Output, ClearScreenBlanksTheTextWindowOnlyAndEndsOnItsBottomRow) {
   EXPECT_EQ(screen.CursorRow(), 23);
 }
 
-// A UTF-8 terminal may ignore the form feed: the cursor is homed and the screen erased too.
-TEST_F(Output, ClearScreenReachesAUtf8TerminalThatIgnoresTheFormFeed) {
-  Terminal.CallerCharset = Charset::Utf8;
-  ClearScreen();
-  EXPECT_EQ(call.Sent(), "\f" + kEsc + "[H" + kEsc + "[2J");
+// Today's terminals may ignore the form feed: a colour caller's cursor is homed and the
+// screen erased too, in either character set; a caller without colour gets the form feed only.
+TEST_F(Output, ClearScreenReachesAColorTerminalThatIgnoresTheFormFeed) {
+  for (Charset charset : {Charset::Cp437, Charset::Utf8}) {
+    for (bool color : {false, true}) {
+      call.kit.sent.clear();
+      Caller.AnsiColor = color;
+      Terminal.CallerCharset = charset;
+      ClearScreen();
+      EXPECT_EQ(call.Sent(), color ? "\f" + kEsc + "[H" + kEsc + "[2J" : "\f") << color;
+    }
+  }
 }
 
 // Text reaches the caller in its character set and the local screen as the caller sees it.

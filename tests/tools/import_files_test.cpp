@@ -135,7 +135,8 @@ TEST_F(ImportFiles, UpdatesASymlinkedMonthFileThroughItsLink) {
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(S_ISLNK(Stat(Data("MIRAL.JAN")).st_mode));
   EXPECT_EQ(ReadFile(dir.path + "/master/january"), "S01010000 First\r\n" + kTenth + "\r\n" + kLast + "\r\n");
-  EXPECT_EQ(DataNames(), (std::vector<std::string>{".keep", ".vellorim-data.lock", "MIRAL.JAN"}));
+  EXPECT_EQ(DataNames(),
+            (std::vector<std::string>{".keep", ".vellorim-data.imports", ".vellorim-data.lock", "MIRAL.JAN"}));
 }
 
 // A month file that a new file could not stand in for is refused before anything is written:
@@ -262,8 +263,8 @@ TEST_F(ImportFiles, AKillAtAnyMomentLeavesTheOldFileOrTheNewOne) {
   dir.Write("data/.MIRAL.FEB.vellorim-Ab12Cd", "left by a kill");
   dir.Write("data/.MIRAL.JAN.vellorim-xyz", "not a name the tool makes");
   ASSERT_EQ(Import({"calendars/calendar.big"}).status, 0);
-  EXPECT_EQ(DataNames(), (std::vector<std::string>{".MIRAL.JAN.vellorim-xyz", ".keep", ".vellorim-data.lock",
-                                                   "MIRAL.JAN"}));
+  EXPECT_EQ(DataNames(), (std::vector<std::string>{".MIRAL.JAN.vellorim-xyz", ".keep", ".vellorim-data.imports",
+                                                   ".vellorim-data.lock", "MIRAL.JAN"}));
 }
 
 // What is no calendar file is refused at once, before anything is written: a device, a
@@ -362,11 +363,14 @@ TEST_F(ImportFiles, AsRootFollowsNoLinkOfAnotherUser) {
 }
 
 // An import that fails part way names the month files it has already written, whole, and a
-// second run completes the rest.
+// second run completes the rest; remove then takes back all of it.
 TEST_F(ImportFiles, AFailurePartWayNamesTheFilesWrittenAndARerunCompletesIt) {
-  dir.Write("calendars/calendar.more", "02/01\t" + std::string(5000, 'f') + "\n");
-  // Files may grow to two blocks of the shell's ulimit (1 or 2 KiB): January's fits,
-  // February's does not; the write fails instead of ending the tool.
+  // The operator's February is long already: with one line more it passes the limit below.
+  const std::string february = CrLf({"S02020000 " + std::string(5000, 'f')});
+  dir.Write("data/MIRAL.FEB", february);
+  dir.Write("calendars/calendar.more", "02/01\tA new line of February\n");
+  // Files may grow to two blocks of the shell's ulimit (1 or 2 KiB): January's and the import
+  // record fit, February's does not; the write fails instead of ending the tool.
   std::string command = "cd '" + dir.path + "' && trap '' XFSZ && ulimit -f 2 && exec '" + ToolBinary() +
                         "' import --out data calendars/calendar.history calendars/calendar.more >/dev/null 2>err";
   int status = std::system(("sh -c \"" + command + "\"").c_str());
@@ -375,11 +379,16 @@ TEST_F(ImportFiles, AFailurePartWayNamesTheFilesWrittenAndARerunCompletesIt) {
             "vellorim-data: cannot write data/MIRAL.FEB: File too large; already written, whole: data/MIRAL.JAN; "
             "the same import run again adds the rest (lines already there are kept once)\n");
   EXPECT_EQ(ReadFile(Data("MIRAL.JAN")), CrLf({kTenth, kLast}));
-  EXPECT_FALSE(fs::exists(Data("MIRAL.FEB")));
+  EXPECT_EQ(ReadFile(Data("MIRAL.FEB")), february);
   ToolResult rerun = Import({"calendars/calendar.history", "calendars/calendar.more"});
   EXPECT_EQ(rerun.status, 0) << rerun.err;
   EXPECT_EQ(ReadFile(Data("MIRAL.JAN")), CrLf({kTenth, kLast}));
-  EXPECT_EQ(ReadFile(Data("MIRAL.FEB")), CrLf({"S02010000 " + std::string(5000, 'f')}));
+  EXPECT_EQ(ReadFile(Data("MIRAL.FEB")), CrLf({"S02010000 A new line of February"}) + february);
+  ToolResult removed =
+      RunTool({"remove", "--out", "data", "calendars/calendar.history", "calendars/calendar.more"}, dir.path);
+  EXPECT_EQ(removed.status, 0) << removed.err;
+  EXPECT_EQ(ReadFile(Data("MIRAL.FEB")), february);
+  EXPECT_EQ(DataNames(), (std::vector<std::string>{".keep", ".vellorim-data.lock", "MIRAL.FEB"}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "support/call_harness.h"
 #include "tools/tool_process.h"
 
 namespace vellorim::tools_test {
@@ -129,6 +130,31 @@ TEST_F(Import, InCodePage437ItNamesEachLineThatLostCharacters) {
             "\xE0\xB8\x81\xE0\xB8\x82 Thai and \xD0\x96 Cyrillic letters\n");
 }
 
+// One conversion to code page 437 serves the door and the tool: a code-page 437 caller of
+// a UTF-8 entry gets the very bytes that --cp437 writes for it, typographic quotes, dashes and
+// the ellipsis in their ASCII forms.
+TEST_F(Import, ACodePage437CallerOfAUtf8EntryGetsWhatCp437Writes) {
+  const std::string source = "07/04\t\xE2\x80\x9Cquotes\xE2\x80\x9D \xE2\x80\x94 dashes\xE2\x80\xA6 and "
+                             "\xE2\x80\x98single\xE2\x80\x99 \xE2\x80\x93 ones\n";
+  dir.Write("calendars/calendar.typography", source);
+  dir.Write("cp437/.keep", "");
+  dir.Write("utf8/.keep", "");
+  ASSERT_EQ(RunTool({"import", "--cp437", "--out", "cp437", "calendars/calendar.typography"}, dir.path).status, 0);
+  ASSERT_EQ(RunTool({"import", "--out", "utf8", "calendars/calendar.typography"}, dir.path).status, 0);
+  const std::string written = ReadFile(dir.path + "/cp437/MIRAL.JUL");
+  const std::string text = "\"quotes\" - dashes... and 'single' - ones";
+  EXPECT_EQ(written, CrLf({"S07040000 " + text}));
+
+  testing::CallHarness call;
+  call.WriteFile("MIRALCON.CFG", "BBSNAME=Test Board\r\nCHARSET=CP437\r\n");
+  call.WriteFile("DOOR.SYS", testing::DropFileLines({{1, "COM1:"}, {10, "Anna Smith"}, {19, "60"}}, 52));
+  call.WriteFile("MIRAL.JUL", ReadFile(dir.path + "/utf8/MIRAL.JUL"));
+  call.host.environment = {{"WCPORTID", "1"}, {"WCIRQID", "4"}};
+  call.kit.chunks = {"7/4\r", "\r"};
+  ASSERT_EQ(call.Run(), 0);
+  EXPECT_NE(call.Sent().find("\r\n    Yearly, " + text + "\r\n"), std::string::npos) << call.Sent();
+}
+
 TEST_F(Import, EveryLineItWritesPassesCheck) {
   ASSERT_EQ(Run().status, 0);
   ToolResult checked = RunTool({"check", "data"}, dir.path);
@@ -244,7 +270,9 @@ TEST(ImportRecommended, TakesTheCalendarFilesFitForAGeneralBoard) {
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.out.find("data/MIRAL.DEC: "), std::string::npos) << result.out;
   std::string all;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path + "/data")) all += ReadFile(entry.path());
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path + "/data")) {
+    if (!entry.path().filename().string().starts_with(".")) all += ReadFile(entry.path());  // the month files
+  }
   EXPECT_FALSE(std::regex_search(all, std::regex("[A-Za-z0-9._-]+@[A-Za-z0-9-]+\\.[a-z]"))) << "an e-mail address";
   for (const char* fiction : {"Bilbo", "Frodo", "Eris"}) EXPECT_EQ(all.find(fiction), std::string::npos) << fiction;
   std::smatch found;

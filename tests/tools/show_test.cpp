@@ -34,6 +34,7 @@ void WriteEntryFiles(CallHarness& call) {
 // What the caller's screen holds after the display run cleared it, up to the next prompt.
 std::string DisplayedText(const std::string& sent, const std::string& prompt) {
   size_t start = sent.find('\f', sent.find(" Searching files")) + 1;
+  if (sent.compare(start, 7, "\x1b[H\x1b[2J") == 0) start += 7;  // a colour caller's clear
   std::string text = sent.substr(start, sent.find(prompt, start) - start);
   for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
   for (size_t at; (at = text.find('\x81')) != std::string::npos;) text.replace(at, 1, "ü");

@@ -68,8 +68,8 @@ void SerialSendText(std::string_view text) {
 std::string SerialIdentText() { return TheSerialKit().IdentText(); }
 bool SerialEchoWanted() { return TheSerialKit().EchoWanted(); }
 int SerialWindowRows() { return TheSerialKit().WindowRows(); }
-
-bool SerialIsTelnet() { return TheSerialKit().SpeaksTelnet(); }
+int SerialWindowColumns() { return TheSerialKit().WindowColumns(); }
+int SerialRoundTripMs() { return TheSerialKit().RoundTripMs(); }
 
 void SerialPutBack(std::string_view bytes) { Terminal.ReadAhead.insert(0, bytes); }
 

@@ -24,12 +24,15 @@ std::string SerialIdentText();
 bool SerialEchoWanted();
 // The rows of the caller's window as the line reports them; 0: unknown.
 int SerialWindowRows();
+// The columns of the caller's window as the line reports them; 0: unknown.
+int SerialWindowColumns();
+// How long the caller's side took to answer the door's first question on the line (the
+// telnet client's first answer to the door's offers), in milliseconds; -1 while unknown.
+int SerialRoundTripMs();
 std::string SerialPeerAddress();
 // Sends what the kit still buffers now; with the carrier gone it raises CarrierLost, or,
 // once an exit has started, gives false.
 bool SerialFlush();
-// Whether the open line speaks telnet.
-bool SerialIsTelnet();
 // Bytes read from the caller that are to be read again first (TerminalState's ReadAhead);
 // SerialFlushInput drops them with the rest.
 void SerialPutBack(std::string_view bytes);
