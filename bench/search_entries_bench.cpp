@@ -110,11 +110,12 @@ Rounds TimeRounds(Blocks& blocks, int rounds) {
 void PrintRounds(const char* file, double megabytes, const std::string& path_name, const Rounds& times) {
   double search = Median(times.search);
   double floor = Median(times.floor);
-  std::printf("SearchEntries, %s, scan %s: %.2f ms (%.1f GB/s); its floor: %.2f ms; search / floor %.2f "
-              "(median of %zu rounds' ratios; load %.1f); %zu marked lines, %.1f ns each beyond the floor\n",
-              file, path_name.c_str(), search * 1e3, megabytes / 1e3 / search, floor * 1e3, Median(times.ratio),
-              times.ratio.size(), vellorim::bench::OneMinuteLoad(), times.marked_lines,
-              (search - floor) * 1e9 / static_cast<double>(std::max<size_t>(1, times.marked_lines)));
+  std::printf(
+      "SearchEntries, %s, scan %s: %.2f ms (%.1f GB/s); its floor: %.2f ms; search / floor %.2f "
+      "(median of %zu rounds' ratios; load %.1f); %zu marked lines, %.1f ns each beyond the floor\n",
+      file, path_name.c_str(), search * 1e3, megabytes / 1e3 / search, floor * 1e3, Median(times.ratio),
+      times.ratio.size(), vellorim::bench::OneMinuteLoad(), times.marked_lines,
+      (search - floor) * 1e9 / static_cast<double>(std::max<size_t>(1, times.marked_lines)));
   std::fflush(stdout);
 }
 
@@ -137,13 +138,15 @@ int main(int argc, char** argv) {
                                                               {vellorim::ScanPath::Vector64, "64 bytes"}};
   vellorim::UseWidestScanPath();
   const vellorim::ScanPath widest = vellorim::ChosenScanPath();
-  std::printf("The floor: %s read in blocks of %zu KiB and scanned for the search's marks with their line ends by\n"
-              "the door's scan code, nothing done with the lines; %ld processors, load at the start %.1f.\n",
-              kFile, kDoorBlock / 1024, sysconf(_SC_NPROCESSORS_ONLN), vellorim::bench::OneMinuteLoad());
+  std::printf(
+      "The floor: %s read in blocks of %zu KiB and scanned for the search's marks with their line ends by\n"
+      "the door's scan code, nothing done with the lines; %ld processors, load at the start %.1f.\n",
+      kFile, kDoorBlock / 1024, sysconf(_SC_NPROCESSORS_ONLN), vellorim::bench::OneMinuteLoad());
   Blocks door_blocks(kDoorBlock);
   for (bool reminders : {false, true}) {
-    double megabytes = (reminders ? vellorim::bench::WriteReminderFile(kFile, lines)
-                                  : vellorim::bench::WriteMonthFile(kFile, lines)) / 1e6;
+    double megabytes =
+        (reminders ? vellorim::bench::WriteReminderFile(kFile, lines) : vellorim::bench::WriteMonthFile(kFile, lines)) /
+        1e6;
     char file[64];
     std::snprintf(file, sizeof file, "%.1f MB %s", megabytes, reminders ? "reminder-heavy" : "usual mix");
     for (const auto& [path, name] : paths) {

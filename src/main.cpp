@@ -14,8 +14,8 @@
 #include "linux/process.h"
 #include "linux/processor.h"
 #include "linux/serial_kit.h"
-#include "platform/serial_kit.h"
 #include "linux/signals.h"
+#include "platform/serial_kit.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ void InstallSignalHandlersFirst(int, char**, char**) {
   vellorim::InstallSignalHandlers();
 }
 
-[[gnu::section(".preinit_array"), gnu::used]] void (*const install_signal_handlers_first)(int, char**, char**) =
-    InstallSignalHandlersFirst;
+[[gnu::section(".preinit_array"),
+  gnu::used]] void (*const install_signal_handlers_first)(int, char**, char**) = InstallSignalHandlersFirst;
 
 }  // namespace
 

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "calendar/calendar.h"
+#include "check_setup.h"
+#include "control/read_config.h"
 #include "core/charset.h"
 #include "core/read_number.h"
 #include "core/records.h"
 #include "core/utf8.h"
-#include "check_setup.h"
-#include "control/read_config.h"
 #include "counted.h"
 #include "data_directory.h"
 #include "entries/entry_columns.h"
@@ -104,7 +104,8 @@ std::string WhyNeverApplies(const std::string& line, const EntryFile& file, Rule
   }
   std::string blank_flag = file.birthdays ? line : WithColumns(line, kDayFlagColumn, " ");
   if (!file.birthdays && AppliesSomewhere(blank_flag, kAllMonths, rule)) {
-    return "day flag " + Quoted(ColumnsOf(line, kDayFlagColumn, kDayFlagColumn)) + " in column 10 is none of blank, 1 to 7, C";
+    return "day flag " + Quoted(ColumnsOf(line, kDayFlagColumn, kDayFlagColumn)) +
+           " in column 10 is none of blank, 1 to 7, C";
   }
   std::string first_day = WithColumns(blank_flag, kDayField.first, "01");
   if (AppliesSomewhere(first_day, kAllMonths, rule)) {
@@ -243,7 +244,8 @@ int RunCheck(const Arguments& arguments) {
   for (size_t i = 0; i < arguments.size(); ++i) {
     if (arguments[i] == "--door" || arguments[i] == "--as") {
       bool door_option = arguments[i] == "--door";
-      if (i + 1 == arguments.size()) throw UsageError(arguments[i] + (door_option ? " needs a directory" : " needs a user"));
+      if (i + 1 == arguments.size())
+        throw UsageError(arguments[i] + (door_option ? " needs a directory" : " needs a user"));
       (door_option ? door : user) = arguments[++i];
     } else if (arguments[i].starts_with("-")) {
       throw UsageError("unknown option " + arguments[i]);

@@ -27,7 +27,7 @@
 namespace vellorim::tool {
 namespace {
 
-constexpr std::array<std::string_view, 8> kKeys = {"BBSNAME", "CTSCHECK", "FOSSIL", "MIRAL",
+constexpr std::array<std::string_view, 8> kKeys = {"BBSNAME", "CTSCHECK", "FOSSIL",  "MIRAL",
                                                    "LOGFILE", "TELNET",   "CHARSET", "IDLE"};
 // The keys the door takes in upper case only.
 constexpr std::array<std::string_view, 3> kUpperCaseKeys = {"BBSNAME", "MIRAL", "LOGFILE"};
@@ -117,7 +117,8 @@ void CheckConfigLine(const std::string& where, std::string_view line, Findings& 
     findings.Add(where, "FOSSIL=" + std::string(value) + " is taken as YES, for the Y in it", "write FOSSIL=YES or NO");
   }
   if (key == "MIRAL" && value.front() != '/' && (value.size() < 3 || value[1] != ':' || value[2] != '\\')) {
-    findings.Add(where, "MIRAL=" + std::string(value) + " ends every call with \" Configuration file in wrong format.\"",
+    findings.Add(where,
+                 "MIRAL=" + std::string(value) + " ends every call with \" Configuration file in wrong format.\"",
                  "write a Linux path starting with / or a DOS path with its drive (C:\\...)");
   }
 }
@@ -173,8 +174,10 @@ void CheckLog(const User& user, Findings& findings) {
     findings.Add(path, "the log's directory " + directory + " is missing",
                  "install -d -o " + user.name + " " + directory);
   } else if (!Allowed(user, status, 3)) {
-    findings.Add(path, "the log's directory " + directory + " is " + OwnerAndMode(status) + ", where " + user.name +
-                           " cannot make the log", "chown " + user.name + " " + directory);
+    findings.Add(path,
+                 "the log's directory " + directory + " is " + OwnerAndMode(status) + ", where " + user.name +
+                     " cannot make the log",
+                 "chown " + user.name + " " + directory);
   }
 }
 
@@ -183,7 +186,8 @@ void CheckLog(const User& user, Findings& findings) {
 std::string NativeGuess() {
   std::string path = Config.DataPath;
   if (path.size() >= 3 && path[1] == ':' && path[2] == '\\') {
-    std::optional<std::string> drive = TheHost().GetEnv(std::string("VELLORIM_DRIVE_") + UpperCasedAscii(path.substr(0, 1)));
+    std::optional<std::string> drive =
+        TheHost().GetEnv(std::string("VELLORIM_DRIVE_") + UpperCasedAscii(path.substr(0, 1)));
     path = (drive && !drive->empty() ? *drive : "") + "/" + path.substr(3);
     for (char& c : path) c = c == '\\' ? '/' : c;
   }
@@ -225,7 +229,10 @@ void CheckDropFiles(const std::string& door_directory, Findings& findings) {
     }
     bool local = Caller.PortMode == "LOCAL";
     bool serial = !local && (Caller.CommType == 1 || (Caller.CommType < 0 && !Config.UseFossil));
-    Findings::Note(path, std::string(name) + ", " + (local ? "a local call" : serial ? "a serial line" : "a handed-over line"));
+    Findings::Note(path, std::string(name) + ", " +
+                             (local    ? "a local call"
+                              : serial ? "a serial line"
+                                       : "a handed-over line"));
     if (serial && Config.Telnet == true) {
       findings.Add(path, "TELNET=YES on a serial line writes telnet negotiation into the caller's terminal",
                    "TELNET=AUTO");

@@ -21,9 +21,7 @@ void RequireReadable(const std::string& native, const std::string& shown_as) {
   if (!dir) throw ToolError("cannot read the directory " + shown_as + ": " + SystemMessage(errno));
 }
 
-std::string LastComponent(const std::string& dos_name) {
-  return dos_name.substr(dos_name.find_last_of("\\/") + 1);
-}
+std::string LastComponent(const std::string& dos_name) { return dos_name.substr(dos_name.find_last_of("\\/") + 1); }
 
 // The native directory of the data path MIRALCON.CFG gave.
 std::string ConfiguredDirectory() {
@@ -51,8 +49,9 @@ DataDirectory::DataDirectory(ToolHost& host, const std::optional<std::string>& d
     return;
   }
   if (outcome == ConfigOutcome::ConfigMissing) {
-    throw ToolError("no MIRALCON.CFG in the current directory: run the tool in the door's directory, or name the "
-                    "data directory after the verb");
+    throw ToolError(
+        "no MIRALCON.CFG in the current directory: run the tool in the door's directory, or name the "
+        "data directory after the verb");
   }
   if (outcome == ConfigOutcome::ConfigWrongFormat) {
     throw ToolError("MIRALCON.CFG: MIRAL= names no data directory such as C:\\DATA\\");

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "arguments.h"
 #include "core/charset.h"
 #include "tool_host.h"
-#include "arguments.h"
 
 namespace vellorim::tool {
 

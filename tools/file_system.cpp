@@ -24,7 +24,6 @@ constexpr std::string_view kTemporaryMark = ".vellorim-";
 constexpr std::string_view kTemporaryTemplate = "XXXXXX";
 constexpr unsigned kSharedMode = 0644;
 
-
 FileAttributes AttributesFrom(const struct stat& info) {
   return {static_cast<unsigned>(info.st_uid), static_cast<unsigned>(info.st_gid),
           static_cast<unsigned>(info.st_mode & 07777)};
@@ -79,7 +78,7 @@ void RequireCalendarFile(const struct stat& info, const std::string& path) {
 bool TrustedOwner(uid_t owner) { return owner == 0 || owner == geteuid(); }
 
 std::string UserName(uid_t user) {
-  passwd entry {};
+  passwd entry{};
   passwd* found = nullptr;
   char buffer[4096];
   std::string number = "user " + std::to_string(user);
@@ -88,7 +87,8 @@ std::string UserName(uid_t user) {
 }
 
 bool SameDirectory(const std::string& a, const std::string& b) {
-  struct stat first {}, second {};
+  struct stat first {
+  }, second{};
   if (stat(a.empty() ? "." : a.c_str(), &first) != 0 || stat(b.empty() ? "." : b.c_str(), &second) != 0) return false;
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
@@ -208,8 +208,7 @@ std::optional<FileReplacement::Identity> FileReplacement::IdentityOf(const std::
   if (stat(path.c_str(), &info) != 0) return std::nullopt;
   return Identity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
                   static_cast<uint64_t>(info.st_size),
-                  static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
-                  AttributesFrom(info)};
+                  static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, AttributesFrom(info)};
 }
 
 void FileReplacement::Fail(const std::string& what, int error) const {
@@ -220,7 +219,7 @@ void FileReplacement::Begin(const FileAttributes& for_new_file) {
   attributes_ = existing_ ? existing_->attributes : for_new_file;
   RemoveLeftovers(DirectoryOf(target_), FileNameOf(target_));
   std::string name = JoinPath(DirectoryOf(target_), "." + std::string(FileNameOf(target_)) +
-                                                       std::string(kTemporaryMark) + std::string(kTemporaryTemplate));
+                                                        std::string(kTemporaryMark) + std::string(kTemporaryTemplate));
   fd_ = OwnedFd(mkostemp(name.data(), O_CLOEXEC));
   if (!fd_.Valid()) Fail("", errno);
   temporary_ = name;

@@ -9,11 +9,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <memory>
-#include <cstdio>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -375,7 +375,8 @@ std::unique_ptr<Importer> SortedIntoMonths(const ImportRequest& request, const S
 void MakeOutDirectory(const std::optional<std::string>& out, bool dry_run) {
   if (!out || out->empty() || dry_run) return;
   std::vector<std::string> missing;
-  for (std::filesystem::path level = *out; !level.empty() && !std::filesystem::exists(level); level = level.parent_path()) {
+  for (std::filesystem::path level = *out; !level.empty() && !std::filesystem::exists(level);
+       level = level.parent_path()) {
     missing.push_back(level.string());
     if (level == level.parent_path()) break;
   }
@@ -383,8 +384,8 @@ void MakeOutDirectory(const std::optional<std::string>& out, bool dry_run) {
     std::filesystem::path parent = std::filesystem::path(*level).parent_path();
     struct stat above {};
     if (stat(parent.empty() ? "." : parent.c_str(), &above) != 0 || mkdir(level->c_str(), 0755) != 0) {
-      throw ToolError("cannot make the directory " + *level + ": " + SystemMessage(errno) + " (make it with: mkdir -p " +
-                      *out + ")");
+      throw ToolError("cannot make the directory " + *level + ": " + SystemMessage(errno) +
+                      " (make it with: mkdir -p " + *out + ")");
     }
     if (geteuid() == 0 && chown(level->c_str(), above.st_uid, above.st_gid) != 0) {
       throw ToolError("cannot give " + *level + " its parent's owner: " + SystemMessage(errno));
@@ -417,7 +418,7 @@ void TakeBack(const DataDirectory& directory, ImportRecord& record, const std::s
       }
     }
     FileReplacement& file = *months.files[i];
-    size_t taken = !dry_run       ? RemoveLines(file, taken_back)
+    size_t taken = !dry_run        ? RemoveLines(file, taken_back)
                    : file.Exists() ? FindLines(file.Target(), taken_back).present.size()
                                    : 0;
     std::string said = months.paths[i] + ": " + Counted(taken, "line") + " taken back";

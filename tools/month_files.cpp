@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 
 #include "core/diversions.h"
 #include "entries/entry_columns.h"
@@ -24,9 +24,7 @@ std::string_view DateKeyOf(std::string_view line) { return FieldOf(line, kDateKe
 
 }  // namespace
 
-bool IsContinuationLine(std::string_view line) {
-  return DayFlagOf(line) == kContinuationFlag;
-}
+bool IsContinuationLine(std::string_view line) { return DayFlagOf(line) == kContinuationFlag; }
 
 FileLines FindLines(const std::string& path, const std::set<std::string>& candidates) {
   FileLines lines;
@@ -41,10 +39,12 @@ FileLines FindLines(const std::string& path, const std::set<std::string>& candid
   return lines;
 }
 
-MonthFileMerge::MonthFileMerge(std::vector<std::string> added, Sink out) : added_(std::move(added)), out_(std::move(out)) {
+MonthFileMerge::MonthFileMerge(std::vector<std::string> added, Sink out)
+    : added_(std::move(added)), out_(std::move(out)) {
   // Columns 2 to 9 hold the date and the year, both with leading zeros.
-  std::stable_sort(added_.begin(), added_.end(),
-                   [](const std::string& a, const std::string& b) { return ColumnsOf(a, kDateKeyField.first, kYearField.last) < ColumnsOf(b, kDateKeyField.first, kYearField.last); });
+  std::stable_sort(added_.begin(), added_.end(), [](const std::string& a, const std::string& b) {
+    return ColumnsOf(a, kDateKeyField.first, kYearField.last) < ColumnsOf(b, kDateKeyField.first, kYearField.last);
+  });
 }
 
 void MonthFileMerge::Take(std::string_view bytes) {
@@ -189,7 +189,8 @@ size_t RemoveLines(FileReplacement& file, const std::set<std::string>& removed) 
   // Nothing left: the file the import made goes with its lines (the door reads an empty
   // month file and none alike).
   if (kept.empty()) {
-    if (unlink(file.Target().c_str()) != 0) throw ToolError("cannot remove " + file.Target() + ": " + SystemMessage(errno));
+    if (unlink(file.Target().c_str()) != 0)
+      throw ToolError("cannot remove " + file.Target() + ": " + SystemMessage(errno));
     return taken;
   }
   file.Begin(FileAttributes{});

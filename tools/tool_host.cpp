@@ -16,9 +16,7 @@ std::vector<std::string> ToolHost::ListDirectory(const std::string& directory) {
 
 bool ToolHost::IsDirectory(const std::string& path) { return linux_files::IsDirectory(Native(path)); }
 
-std::unique_ptr<InputFile> ToolHost::OpenFile(const std::string& path) {
-  return linux_files::OpenFile(Native(path));
-}
+std::unique_ptr<InputFile> ToolHost::OpenFile(const std::string& path) { return linux_files::OpenFile(Native(path)); }
 
 LocalDateTime ToolHost::Now() {
   LocalDateTime now = LocalClockNow();

@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <string>
 
-#include "core/diversions.h"
-#include "core/records.h"
-#include "linux/processor.h"
-#include "tool_error.h"
 #include "bulletin.h"
 #include "check_entries.h"
+#include "core/diversions.h"
+#include "core/records.h"
 #include "import_calendar.h"
+#include "linux/processor.h"
 #include "show_date.h"
+#include "tool_error.h"
 
 namespace {
 
@@ -62,8 +62,9 @@ std::string Usage() {
 }
 
 std::string Help() {
-  std::string help = Usage() + "\nThe system operator's tool of the Vellorim door. Without DIR a verb works on the data\n"
-                               "directory that MIRALCON.CFG in the current directory names.\n";
+  std::string help = Usage() +
+                     "\nThe system operator's tool of the Vellorim door. Without DIR a verb works on the data\n"
+                     "directory that MIRALCON.CFG in the current directory names.\n";
   for (const Verb& verb : kVerbs) help += "\n" + std::string(verb.usage) + "\n" + verb.help;
   return help;
 }

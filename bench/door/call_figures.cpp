@@ -83,8 +83,7 @@ Figure Ratio(const std::string& what, const Contender& door, const Contender& ot
 // A contender that makes a call for the date on the directory and checks each display
 // against the entries the month file must give; `checked` turns false at the first that fails.
 Contender DoorCall(const Setup& setup, const std::string& directory, int rounds, Checked& checked) {
-  ExpectedEntries entries =
-      EntriesFor(directory + "/MIRAL.JUL", kMonth, kDay, WeekdayDigitThisYear(kMonth, kDay));
+  ExpectedEntries entries = EntriesFor(directory + "/MIRAL.JUL", kMonth, kDay, WeekdayDigitThisYear(kMonth, kDay));
   checked = {};
   for (const std::vector<std::string>& texts : entries) checked.entries += texts.size();
   return {[&setup, directory, entries, &checked] {
@@ -110,7 +109,8 @@ bool HasCalendar() { return std::filesystem::exists("/usr/bin/calendar"); }
 bool ImportDebianYear(const Setup& setup, const std::string& directory) {
   std::filesystem::create_directory(directory);
   WriteDoorFiles(directory, Line::Uart);
-  Command import{{std::filesystem::path(setup.door).replace_filename("vellorim-data").string(), "import", "--out", directory}};
+  Command import{
+      {std::filesystem::path(setup.door).replace_filename("vellorim-data").string(), "import", "--out", directory}};
   std::ifstream all(std::string(kDebianCalendars) + "/calendar.all");
   std::string line;
   while (std::getline(all, line)) {
@@ -239,7 +239,8 @@ Figures MemoryFigures(const Setup& setup) {
   WriteDoorFiles(long_line, Line::Local);
   WriteFile(long_line + "/MIRAL.JUL", "B07041900 " + std::string(10'000'000, 'x') + "\r\nB07041901 After\r\n");
   long long_line_peak = 0;
-  for (int run = 0; run < 3; ++run) long_line_peak = std::max(long_line_peak, RunToEnd({{setup.door}, long_line}, keys).peak_kib);
+  for (int run = 0; run < 3; ++run)
+    long_line_peak = std::max(long_line_peak, RunToEnd({{setup.door}, long_line}, keys).peak_kib);
   std::string endless = setup.scratch + "/endless";
   std::filesystem::create_directory(endless);
   WriteDoorFiles(endless, Line::Local);
@@ -256,7 +257,8 @@ Figures MemoryFigures(const Setup& setup) {
       {"peak resident, 1 MB to " + huge_name, "spread " + MiB(spread), "within 0.5 MiB", spread <= 512},
       {"peak resident, a local call on a 10 MB line", MiB(long_line_peak), "under 4 MiB", long_line_peak < bound},
       {"a local call on a link to /dev/zero (error 75)",
-       MiB(endless_call.peak_kib) + ", " + Format("%.2f s", endless_call.seconds) + (ended_well ? ", exit 0" : ", failed"),
+       MiB(endless_call.peak_kib) + ", " + Format("%.2f s", endless_call.seconds) +
+           (ended_well ? ", exit 0" : ", failed"),
        "ends, under 4 MiB", ended_well && endless_call.peak_kib < bound},
   };
 }

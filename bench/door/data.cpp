@@ -71,24 +71,25 @@ double OneMinuteLoad() {
   return one;
 }
 
-void WriteFile(const std::string& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteFile(const std::string& path, std::string_view bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 void WriteDoorFiles(const std::string& directory, Line line) {
-  WriteFile(directory + "/MIRALCON.CFG", line == Line::Fossil ? "BBSNAME=Bench\r\nFOSSIL=YES\r\n" : "BBSNAME=Bench\r\n");
-  WriteFile(directory + "/DOOR.SYS", e2e::DoorSys({{1, line == Line::Local ? "COM0:" : "COM1:"}, {2, "19200"}, {3, "8"},
-                                              {5, "19200"}, {10, "Bench Caller"}, {15, "50"}, {19, "60"},
-                                              {20, "GR"}, {21, "0"}}));
+  WriteFile(directory + "/MIRALCON.CFG",
+            line == Line::Fossil ? "BBSNAME=Bench\r\nFOSSIL=YES\r\n" : "BBSNAME=Bench\r\n");
+  WriteFile(directory + "/DOOR.SYS", e2e::DoorSys({{1, line == Line::Local ? "COM0:" : "COM1:"},
+                                                   {2, "19200"},
+                                                   {3, "8"},
+                                                   {5, "19200"},
+                                                   {10, "Bench Caller"},
+                                                   {15, "50"},
+                                                   {19, "60"},
+                                                   {20, "GR"},
+                                                   {21, "0"}}));
 }
 
-uint64_t WriteMonthFile(const std::string& path, int lines) {
-  return WriteEntries(path, lines, 100);
-}
+uint64_t WriteMonthFile(const std::string& path, int lines) { return WriteEntries(path, lines, 100); }
 
-uint64_t WriteReminderFile(const std::string& path, int lines) {
-  return WriteEntries(path, lines, 6);
-}
+uint64_t WriteReminderFile(const std::string& path, int lines) { return WriteEntries(path, lines, 6); }
 
 void WriteCalendarFile(const std::string& entry_file, const std::string& path) {
   std::ifstream in(entry_file, std::ios::binary);
@@ -97,7 +98,7 @@ void WriteCalendarFile(const std::string& entry_file, const std::string& path) {
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     file.out << line.substr(1, 2) << '/' << line.substr(3, 2) << '\t' << line.substr(5, 4) << ' ' << line.substr(10)
-        << '\n';
+             << '\n';
   }
 }
 

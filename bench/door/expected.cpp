@@ -10,9 +10,7 @@ constexpr std::string_view kLetters = "BDHIRS";
 constexpr size_t kSlots = 76;
 constexpr size_t kShortestShown = 15;
 
-bool AllDigits(std::string_view text) {
-  return text.find_first_not_of("0123456789") == std::string_view::npos;
-}
+bool AllDigits(std::string_view text) { return text.find_first_not_of("0123456789") == std::string_view::npos; }
 
 // The value of a field of four digits; anything else reads as no range here, which is all
 // the bench's files hold.

@@ -20,8 +20,8 @@ LineCall CallOnLine(const std::string& door, const std::string& directory, const
   CallerLine line;
   std::vector<CallerLine*> lines = {&line};
   auto start = std::chrono::steady_clock::now();
-  pid_t pid = Start({{door}, directory, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.pty.name}}},
-                    -1, -1);
+  pid_t pid =
+      Start({{door}, directory, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.pty.name}}}, -1, -1);
   bool answered = ReadUntilAll(lines, kPrompt, {0}, kReplyLimit) == 1;
   LineCall call;
   if (!date.empty()) {

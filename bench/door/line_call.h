@@ -9,10 +9,10 @@
 namespace vellorim::bench {
 
 struct LineCall {
-  double seconds = 0;    // from the start to the goodbye on the line
+  double seconds = 0;          // from the start to the goodbye on the line
   double seconds_to_exit = 0;  // from the start to the door's exit, the line hung up at the goodbye
-  std::string display;   // what the line received between the date and the next prompt
-  bool ended_well = false;  // every reply came and the door ended with exit 0
+  std::string display;         // what the line received between the date and the next prompt
+  bool ended_well = false;     // every reply came and the door ended with exit 0
   long peak_kib = 0;
 };
 

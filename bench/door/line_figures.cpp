@@ -137,9 +137,10 @@ Figures IdleFigures(const Setup& setup, double seconds) {
   winsize size{25, 80, 0, 0};
   ioctl(console.pty.near.Get(), TIOCSWINSZ, &size);
   CallerLine line;
-  pid_t local = Start({{setup.door}, local_directory, {{"TERM", "xterm"}}}, console.pty.near.Get(), console.pty.near.Get());
-  pid_t caller = Start({{setup.door}, remote, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.pty.name}}},
-                       -1, -1);
+  pid_t local =
+      Start({{setup.door}, local_directory, {{"TERM", "xterm"}}}, console.pty.near.Get(), console.pty.near.Get());
+  pid_t caller =
+      Start({{setup.door}, remote, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.pty.name}}}, -1, -1);
   std::vector<CallerLine*> ptys = {&console, &line};
   bool waiting = ReadUntilAll(ptys, "MM/DD", {0, 0}, kReplyLimit) == 2;
   std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the prompt drawn, the door asleep

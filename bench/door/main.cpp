@@ -59,7 +59,8 @@ void Print(const Figures& figures, double loaded) {
   }
   std::vector<size_t> widths(rows[0].size(), 0);
   for (const auto& row : rows) {
-    for (size_t column = 0; column < row.size(); ++column) widths[column] = std::max(widths[column], row[column].size());
+    for (size_t column = 0; column < row.size(); ++column)
+      widths[column] = std::max(widths[column], row[column].size());
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     std::string line = "|", rule = "|";
@@ -80,8 +81,12 @@ int main(int argc, char** argv) {
   int rounds = argc > 1 ? std::atoi(argv[1]) : 30;
   int doors = argc > 2 ? std::atoi(argv[2]) : 4000;
   vellorim::e2e::DoorDirectory scratch;
-  Setup setup{(std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vellorim").string(), scratch.path,
-              scratch.path + "/large", scratch.path + "/reminders", scratch.path + "/small", rounds};
+  Setup setup{(std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vellorim").string(),
+              scratch.path,
+              scratch.path + "/large",
+              scratch.path + "/reminders",
+              scratch.path + "/small",
+              rounds};
   for (const std::string& directory : {setup.large, setup.reminders, setup.small}) {
     std::filesystem::create_directory(directory);
     WriteDoorFiles(directory, Line::Uart);
@@ -93,10 +98,11 @@ int main(int argc, char** argv) {
   std::time_t now = std::time(nullptr);
   char date[32];
   std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
-  std::printf("Vellorim benchmarks, %s, %s, %ld cores (nproc), load average at the start %s;\n"
-              "month files of %.1f MB and %.1f MB, %d runs each\n\n",
-              date, CpuModel().c_str(), sysconf(_SC_NPROCESSORS_ONLN), Load().c_str(), large_size / 1e6,
-              small_size / 1e6, rounds);
+  std::printf(
+      "Vellorim benchmarks, %s, %s, %ld cores (nproc), load average at the start %s;\n"
+      "month files of %.1f MB and %.1f MB, %d runs each\n\n",
+      date, CpuModel().c_str(), sysconf(_SC_NPROCESSORS_ONLN), Load().c_str(), large_size / 1e6, small_size / 1e6,
+      rounds);
   std::fflush(stdout);
 
   std::vector<int> door_counts;
@@ -121,9 +127,10 @@ int main(int argc, char** argv) {
   }
   double loaded = sysconf(_SC_NPROCESSORS_ONLN) / 2.0;
   Print(figures, loaded);
-  std::printf("\nThe load is the highest one-minute load average while a figure was taken; UNDER LOAD: above half\n"
-              "the processors (%.1f), where others' work decides what the figure shows.\n",
-              loaded);
+  std::printf(
+      "\nThe load is the highest one-minute load average while a figure was taken; UNDER LOAD: above half\n"
+      "the processors (%.1f), where others' work decides what the figure shows.\n",
+      loaded);
   std::printf("Load average at the end: %s\n", Load().c_str());
   return 0;
 }

@@ -158,7 +158,8 @@ std::string KibADoor(long kib, int doors) { return Format("%.0f KiB", static_cas
 Figures DoorsAtOnce(const Setup& setup, int asked) {
   double load = OneMinuteLoad();
   int doors = std::min(asked, FreePseudoTerminals());
-  std::string n = std::to_string(doors) + (doors < asked ? " (the pseudo-terminals free of " + std::to_string(asked) + ")" : "");
+  std::string n =
+      std::to_string(doors) + (doors < asked ? " (the pseudo-terminals free of " + std::to_string(asked) + ")" : "");
   AllowDescriptors(doors);
   std::string directory = setup.scratch + "/nodes";
   std::filesystem::create_directories(directory);
@@ -171,9 +172,9 @@ Figures DoorsAtOnce(const Setup& setup, int asked) {
   for (int node = 0; node < doors; ++node) {
     lines.push_back(std::make_unique<CallerLine>());
     ptys.push_back(lines.back().get());
-    pids.push_back(Start({{setup.door}, directory,
-                          {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", lines.back()->pty.name}}},
-                         -1, -1));
+    pids.push_back(Start(
+        {{setup.door}, directory, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", lines.back()->pty.name}}}, -1,
+        -1));
   }
   size_t at_prompt = ReadUntilAll(ptys, kPrompt, std::vector<size_t>(ptys.size(), 0), 120);
   std::this_thread::sleep_for(std::chrono::seconds(1));

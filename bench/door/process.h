@@ -26,9 +26,9 @@ struct Command {
 pid_t Start(const Command& command, int stdin_fd, int stdout_fd);
 
 struct Ended {
-  int status = 0;       // as waitpid gives it
-  long peak_kib = 0;    // the peak resident size (VmHWM)
-  double seconds = 0;   // from the start to the end, for RunToEnd
+  int status = 0;      // as waitpid gives it
+  long peak_kib = 0;   // the peak resident size (VmHWM)
+  double seconds = 0;  // from the start to the end, for RunToEnd
 };
 Ended Reap(pid_t pid);
 

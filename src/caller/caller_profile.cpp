@@ -19,8 +19,8 @@ namespace vellorim {
 namespace {
 
 using std::chrono::days;
-using std::chrono::minutes;
 using std::chrono::microseconds;
+using std::chrono::minutes;
 using std::chrono::sys_days;
 
 // The longest limit an allowance sets: a century, far beyond any call, while the dates it
@@ -55,8 +55,13 @@ LocalDateTime MinutesLater(const LocalDateTime& now, int32_t count) {
   days whole_days = std::chrono::floor<days>(total);
   std::chrono::year_month_day date{day + whole_days};
   std::chrono::hh_mm_ss time{total - whole_days};
-  return LocalDateTime{int(date.year()), int(unsigned(date.month())), int(unsigned(date.day())),
-                       int(time.hours().count()), int(time.minutes().count()), 0, 0};
+  return LocalDateTime{int(date.year()),
+                       int(unsigned(date.month())),
+                       int(unsigned(date.day())),
+                       int(time.hours().count()),
+                       int(time.minutes().count()),
+                       0,
+                       0};
 }
 
 std::optional<int> TwoDigits(std::string_view text, size_t at) {
@@ -81,8 +86,7 @@ std::optional<LocalDateTime> ParseBoardInstant(std::string_view text, int curren
                      hour = TwoDigits(text, 9), minute = TwoDigits(text, 12);
   if (!month || !day || !year || !hour || !minute || *hour > 23 || *minute > 59) return std::nullopt;
   int full_year = FullYear(*year, current_year);
-  std::chrono::year_month_day date{std::chrono::year{full_year}, std::chrono::month(*month),
-                                   std::chrono::day(*day)};
+  std::chrono::year_month_day date{std::chrono::year{full_year}, std::chrono::month(*month), std::chrono::day(*day)};
   if (!date.ok()) return std::nullopt;
   return LocalDateTime{full_year, *month, *day, *hour, *minute, 0, 0};
 }

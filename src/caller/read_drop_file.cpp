@@ -21,8 +21,8 @@ constexpr int kLinesRead = 36;
 
 // The line (counted from 1) that holds each field in one layout; 0: the layout has none.
 struct FieldLines {
-  int full_name, connect_speed, security_level, minutes_remaining, graphics_mode, page_length,
-      data_bits, port_mode, port_name, port_speed, authorized_until;
+  int full_name, connect_speed, security_level, minutes_remaining, graphics_mode, page_length, data_bits, port_mode,
+      port_name, port_speed, authorized_until;
 };
 
 constexpr FieldLines kCallinfoLines{1, 2, 4, 5, 6, 23, 27, 28, 29, 31, 34};
@@ -30,8 +30,8 @@ constexpr FieldLines kDoorSysLines{10, 2, 15, 19, 20, 21, 3, 1, 1, 5, 0};
 constexpr int kDoorSysNodeLine = 4;
 
 // The board's speed codes and the speed each stands for.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kSpeedCodes{{
-    {"0", "2400"}, {"1", "300"}, {"2", "1200"}, {"3", "9600"}, {"4", "19200"}, {"5", "38400"}}};
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kSpeedCodes{
+    {{"0", "2400"}, {"1", "300"}, {"2", "1200"}, {"3", "9600"}, {"4", "19200"}, {"5", "38400"}}};
 
 using DropFileLines = std::array<std::string, kLinesRead + 1>;  // [0] stays empty
 
@@ -57,8 +57,17 @@ int16_t SmallNumberOf(const std::string& line) {
 }
 
 // DOOR32.SYS lines, one field each.
-enum Door32Line { kCommType = 1, kCommHandle, kLineSpeed, kUserRealName = 6, kSecurity = 8, kMinutesLeft,
-                  kEmulation, kNode, kDoor32Lines = kNode };
+enum Door32Line {
+  kCommType = 1,
+  kCommHandle,
+  kLineSpeed,
+  kUserRealName = 6,
+  kSecurity = 8,
+  kMinutesLeft,
+  kEmulation,
+  kNode,
+  kDoor32Lines = kNode
+};
 constexpr int kDoor32PageLength = 23;  // the file has no page length
 constexpr std::array<const char*, 3> kCommTypeNames = {"Local", "Serial", "Telnet"};
 
@@ -103,8 +112,15 @@ void CopyFields(const DropFileLines& lines, const FieldLines& layout) {
 
 // DORINFO1.DEF lines, one field each; the BBS name, the sysop's names, the networked flag,
 // the location and the FOSSIL flag are not used (MIRALCON.CFG says FOSSIL= for every drop file).
-enum DorinfoLine { kComPort = 4, kSpeedLine, kCallerFirstName = 7, kCallerLastName, kGraphics = 10,
-                   kDorinfoSecurity, kDorinfoMinutes };
+enum DorinfoLine {
+  kComPort = 4,
+  kSpeedLine,
+  kCallerFirstName = 7,
+  kCallerLastName,
+  kGraphics = 10,
+  kDorinfoSecurity,
+  kDorinfoMinutes
+};
 constexpr int kDorinfoPageLength = 23;  // the file has no page length
 
 // "COM0" (a colon after it allowed, any case) is a local call; the speed line reads
@@ -114,9 +130,11 @@ void CopyDorinfoFields(const DropFileLines& lines) {
   Caller.PortMode = port == "COM0" || port == "COM0:" ? "LOCAL" : "REMOTE";
   Caller.PortName = port.substr(0, 4);
   std::string_view speed_line = lines[kSpeedLine];
-  Caller.ConnectSpeed = Caller.PortSpeed = std::to_string(NumberOf(std::string(speed_line.substr(0, speed_line.find(',')))));
+  Caller.ConnectSpeed = Caller.PortSpeed =
+      std::to_string(NumberOf(std::string(speed_line.substr(0, speed_line.find(',')))));
   size_t data_bits = speed_line.find(',', speed_line.find(',') + 1);
-  Caller.DataBits = data_bits == std::string_view::npos ? 8 : SmallNumberOf(std::string(speed_line.substr(data_bits + 1)));
+  Caller.DataBits =
+      data_bits == std::string_view::npos ? 8 : SmallNumberOf(std::string(speed_line.substr(data_bits + 1)));
   Caller.Parity = Caller.DataBits == 7 ? 2 : 0;  // even parity for seven data bits, as for DOOR.SYS
   std::string first(WithoutBlanksAround(lines[kCallerFirstName])), last(WithoutBlanksAround(lines[kCallerLastName]));
   Caller.FullName = last.empty() ? first : first + " " + last;
@@ -163,8 +181,7 @@ void Normalise() {
   Caller.Parity = Caller.DataBits == 7 ? 2 : 0;  // even parity for seven data bits
   Caller.PortName = Caller.PortName.substr(0, 4);
   Caller.PortMode = Caller.PortMode == "COM0:" ? "LOCAL" : "REMOTE";
-  if (Caller.GraphicsMode.find("GR") != std::string::npos ||
-      Caller.GraphicsMode.find("RIP") != std::string::npos) {
+  if (Caller.GraphicsMode.find("GR") != std::string::npos || Caller.GraphicsMode.find("RIP") != std::string::npos) {
     Caller.GraphicsMode = "COLOR";
   }
 }

@@ -20,9 +20,9 @@ struct DropFile {
 // In the order start-up looks for them; a node's DORINFOn.DEF, in the Dorinfo layout, comes
 // before DORINFO1.DEF.
 inline constexpr std::array<DropFile, 4> kDropFiles = {{{DropFileLayout::DoorSys, "DOOR.SYS"},
-                                                       {DropFileLayout::CallinfoBbs, "CALLINFO.BBS"},
-                                                       {DropFileLayout::Door32Sys, "DOOR32.SYS"},
-                                                       {DropFileLayout::Dorinfo, "DORINFO1.DEF"}}};
+                                                        {DropFileLayout::CallinfoBbs, "CALLINFO.BBS"},
+                                                        {DropFileLayout::Door32Sys, "DOOR32.SYS"},
+                                                        {DropFileLayout::Dorinfo, "DORINFO1.DEF"}}};
 
 // The layout that a path's last component names in any case (DORINFOn.DEF for any n); none
 // for any other name.

@@ -11,12 +11,11 @@
 #include "platform/count_matching_files.h"
 #include "platform/dos_names.h"
 #include "platform/host.h"
-#include "terminal/operator_messages.h"
 #include "platform/text_file.h"
+#include "terminal/operator_messages.h"
 
 namespace vellorim {
 namespace {
-
 
 bool StartsWith(std::string_view text, std::string_view key) { return text.substr(0, key.size()) == key; }
 

@@ -52,7 +52,8 @@ void ReadCallFiles(const DoorArguments& arguments) {
   Require(ChooseDropFile(arguments));
   StartupFailureKind drop_file = ReadDropFile(Call.DropFilePath);
   if (drop_file == StartupFailureKind::DropFileWrongFormat) {
-    LogOperatorLine("Drop file " + Call.DropFilePath + ": its lines show none of DOOR.SYS, CALLINFO.BBS, "
+    LogOperatorLine("Drop file " + Call.DropFilePath +
+                    ": its lines show none of DOOR.SYS, CALLINFO.BBS, "
                     "DOOR32.SYS (11 lines, comm type 0 to 2, a handle) or DORINFO1.DEF");
   }
   Require(drop_file);
@@ -68,7 +69,8 @@ void StartUp(const DoorArguments& arguments) {
   TheHost().LineSettled();
   LogCallStart();  // once the line is open and the caller's character set known
   Require(port);
-  if (TheHost().ConsoleHeldElsewhere()) LogOperatorLine("Another door has this terminal as its console: none for this call.");
+  if (TheHost().ConsoleHeldElsewhere())
+    LogOperatorLine("Another door has this terminal as its console: none for this call.");
   if (TheHost().ConsoleInBackground()) {
     LogOperatorLine("The door runs in the background of its terminal: no console for this call.");
   }

@@ -17,19 +17,20 @@ namespace {
 // The letter without its accent of U+00C0 to U+017F, '?' where there is none.
 constexpr std::string_view kLatin1Letters = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUY?saaaaaaaceeeeiiiidnooooo?ouuuuy?y";
 constexpr std::string_view kLatinExtendedALetters =
-    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUu"
+    "UuWwYyYZzZzZzs";
 
 // Typographic punctuation that code page 437 lacks, in its ASCII form: the dashes, quotes and
 // ellipsis of U+2010 to U+2026 (empty where there is none), and a few more.
-constexpr std::string_view kTypographicForms[] = {"-",  "-",  "-",  "-",  "-", "-", "", "", "'", "'", "'", "'",
-                                                  "\"", "\"", "\"", "\"", "",  "",  "", "", "", "", "..."};
+constexpr std::string_view kTypographicForms[] = {"-",  "-",  "-",  "-",  "-", "-", "", "", "'", "'", "'",  "'",
+                                                  "\"", "\"", "\"", "\"", "",  "",  "", "", "",  "",  "..."};
 constexpr char32_t kFirstTypographic = 0x2010;
 
 std::string_view AsciiForm(char32_t character) {
   switch (character) {
-    case 0x2032: return "'";    // prime
-    case 0x2033: return "\"";   // double prime
-    case 0x2039: return "<";    // single angle quotes
+    case 0x2032: return "'";   // prime
+    case 0x2033: return "\"";  // double prime
+    case 0x2039: return "<";   // single angle quotes
     case 0x203A: return ">";
     case 0x2212: return "-";    // minus
     case 0x20AC: return "EUR";  // euro
@@ -43,8 +44,8 @@ std::string_view AsciiForm(char32_t character) {
 char DecomposedLetter(char32_t character) {
   utf8proc_int32_t parts[8];
   int boundary = 0;
-  utf8proc_ssize_t count = utf8proc_decompose_char(static_cast<utf8proc_int32_t>(character), parts, 8,
-                                                   UTF8PROC_DECOMPOSE, &boundary);
+  utf8proc_ssize_t count =
+      utf8proc_decompose_char(static_cast<utf8proc_int32_t>(character), parts, 8, UTF8PROC_DECOMPOSE, &boundary);
   bool letter = count > 1 && count <= 8 && parts[0] < 0x80 && std::isalpha(static_cast<unsigned char>(parts[0]));
   return letter ? static_cast<char>(parts[0]) : '?';
 }
@@ -67,9 +68,9 @@ bool HasNonAscii(std::string_view text) {
 std::string Composed(std::string_view utf8) {
   if (!HasNonAscii(utf8)) return std::string(utf8);
   utf8proc_uint8_t* composed = nullptr;
-  utf8proc_ssize_t length = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data()),
-                                         static_cast<utf8proc_ssize_t>(utf8.size()), &composed,
-                                         static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+  utf8proc_ssize_t length =
+      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data()), static_cast<utf8proc_ssize_t>(utf8.size()),
+                   &composed, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
   std::string text = length < 0 ? std::string(utf8) : std::string(reinterpret_cast<char*>(composed), length);
   std::free(composed);
   return text;

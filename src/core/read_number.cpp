@@ -10,9 +10,12 @@ bool IsSkippedBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == 
 
 int DigitValue(char c, int radix) {
   int value = -1;
-  if (c >= '0' && c <= '9') value = c - '0';
-  else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+  if (c >= '0' && c <= '9')
+    value = c - '0';
+  else if (c >= 'a' && c <= 'f')
+    value = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F')
+    value = c - 'A' + 10;
   return value < radix ? value : -1;
 }
 
@@ -78,14 +81,14 @@ double ReadNumber(std::string_view text) {
 }
 
 int32_t RoundedToNearest(double value) {
-  if (!(std::fabs(value) < 2147483647.0)) return value < 0 ? std::numeric_limits<int32_t>::min()
-                                                           : std::numeric_limits<int32_t>::max();
+  if (!(std::fabs(value) < 2147483647.0))
+    return value < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(std::nearbyint(value));
 }
 
 int32_t RoundedDown(double value) {
-  if (!(std::fabs(value) < 2147483647.0)) return value < 0 ? std::numeric_limits<int32_t>::min()
-                                                           : std::numeric_limits<int32_t>::max();
+  if (!(std::fabs(value) < 2147483647.0))
+    return value < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(std::floor(value));
 }
 

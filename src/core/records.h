@@ -28,7 +28,13 @@ inline constexpr char kProgramTitle[] = "Vellorim";
 inline constexpr char kProgramVersion[] = "Vellorim 1.0 for Linux";
 
 enum class StartupFailureKind {
-  None, ConfigMissing, ConfigWrongFormat, DropFileMissing, DropFileWrongFormat, FossilInitFailed, PortError
+  None,
+  ConfigMissing,
+  ConfigWrongFormat,
+  DropFileMissing,
+  DropFileWrongFormat,
+  FossilInitFailed,
+  PortError
 };
 
 struct CallState {
@@ -38,10 +44,10 @@ struct CallState {
   std::string DropFilePath;  // where it is read from: DropFileName, or the path the board gave
   bool QuitRequested = false;
   bool TimeExpired = false;
-  int PortErrorCode = 0;  // the system's error number when the port line cannot be opened
+  int PortErrorCode = 0;          // the system's error number when the port line cannot be opened
   bool CarrierLostArmed = false;  // a carrier loss seen by the serial kit ends the call
-  bool ExitStarted = false;  // one of the exits runs: the call loop never runs again
-  std::string EndReason;  // how the call ended, for the operator log; empty: the caller left
+  bool ExitStarted = false;       // one of the exits runs: the call loop never runs again
+  std::string EndReason;          // how the call ended, for the operator log; empty: the caller left
 };
 
 struct DoorConfig {
@@ -151,9 +157,9 @@ struct CategoryTable {
 };
 
 enum class Category { Births, Deaths, Celebrations, Religious, Reminders, Events };
-inline constexpr std::array<Category, 6> kEntryCategories = {
-    Category::Births, Category::Deaths, Category::Celebrations, Category::Religious, Category::Reminders,
-    Category::Events};
+inline constexpr std::array<Category, 6> kEntryCategories = {Category::Births,       Category::Deaths,
+                                                             Category::Celebrations, Category::Religious,
+                                                             Category::Reminders,    Category::Events};
 
 struct EntryTables {
   CategoryTable UserBirthdays{kUserBirthdaySlots};

@@ -22,7 +22,7 @@ struct EntryField {
   size_t first, last;
 };
 
-inline constexpr size_t kTypeColumn = 1;  // the type letter
+inline constexpr size_t kTypeColumn = 1;          // the type letter
 inline constexpr EntryField kDateKeyField{2, 5};  // MMDD
 inline constexpr EntryField kMonthField{2, 3};
 inline constexpr EntryField kDayField{4, 5};

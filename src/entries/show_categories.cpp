@@ -205,7 +205,7 @@ void ShowCategories() {
   if (Entries.UserBirthdays.Count != 0 && !ShowUserBirthdays()) return;
   DecideOrder();
   std::string births_heading = Entries.UserBirthdays.Count == 0 ? " Celebrities born on that date ..."
-                                                                 : " Other celebrities born on that date ...";
+                                                                : " Other celebrities born on that date ...";
   const EntryFileCategory categories[] = {
       {Entries.Births, births_heading, kWithoutYearAligned, Separator::EmptyLine},
       {Entries.Deaths, "Notables who died on this date ...", kWithoutYearAligned, Separator::BlankLine},

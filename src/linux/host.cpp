@@ -12,10 +12,10 @@
 
 #include "core/records.h"
 #include "linux/console_renderer.h"
-#include "linux/line_renderer.h"
 #include "linux/files.h"
-#include "linux/process.h"
+#include "linux/line_renderer.h"
 #include "linux/operator_log_file.h"
+#include "linux/process.h"
 #include "linux/signals.h"
 #include "linux/terminfo.h"
 
@@ -38,7 +38,8 @@ bool InBackgroundOf(int fd) {
 }
 
 bool SameDevice(int a, int b) {
-  struct stat first {}, second {};
+  struct stat first {
+  }, second{};
   if (fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
   return S_ISCHR(first.st_mode) && S_ISCHR(second.st_mode) && first.st_rdev == second.st_rdev;
 }
@@ -88,7 +89,8 @@ void LinuxHost::AttachConsole() {
     return terminal_.Valid() && !IsLine(terminal_.Get(), line) ? terminal_.Get() : -1;
   };
   int screen_fd = IsTerminal(STDOUT_FILENO) && !IsLine(STDOUT_FILENO, line) ? STDOUT_FILENO : controlling_terminal();
-  int keyboard_fd = IsOpenDescriptor(STDIN_FILENO) && !IsLine(STDIN_FILENO, line) ? STDIN_FILENO : controlling_terminal();
+  int keyboard_fd =
+      IsOpenDescriptor(STDIN_FILENO) && !IsLine(STDIN_FILENO, line) ? STDIN_FILENO : controlling_terminal();
   for (int* fd : {&screen_fd, &keyboard_fd}) {
     if (InBackgroundOf(*fd)) {
       *fd = -1;

@@ -21,13 +21,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/host.h"
 #include "linux/error_stream_log.h"
 #include "linux/local_keyboard.h"
 #include "linux/owned_fd.h"
 #include "linux/poll_wait.h"
 #include "linux/renderer.h"
 #include "linux/terminal_lock.h"
+#include "platform/host.h"
 #include "platform/serial_kit.h"
 
 namespace vellorim {
@@ -95,7 +95,7 @@ class LinuxHost : public Host, private WaitCompanion {
   ErrorStreamLog error_log_{STDERR_FILENO};
   std::string log_file_;  // the log file the door last named
   bool line_settled_ = false;
-  std::vector<int> settled_line_;         // the caller's line when it settled
+  std::vector<int> settled_line_;        // the caller's line when it settled
   std::vector<std::string> held_lines_;  // dated, for standard error once the line is settled
 };
 

@@ -32,10 +32,10 @@ class LineRenderer : public Renderer {
   void Show(const std::string& text);
   void EndLine();
 
-  std::vector<std::string> bar_;      // the status bar as last written
-  uint64_t written_ = 0;              // the lines up to this number are written whole
-  std::optional<uint64_t> current_;   // the line written so far without its line end
-  std::string shown_;                 // what of it the terminal shows
+  std::vector<std::string> bar_;     // the status bar as last written
+  uint64_t written_ = 0;             // the lines up to this number are written whole
+  std::optional<uint64_t> current_;  // the line written so far without its line end
+  std::string shown_;                // what of it the terminal shows
   std::string out_;
 };
 

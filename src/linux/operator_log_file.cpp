@@ -18,7 +18,7 @@ namespace vellorim {
 namespace {
 
 std::string GroupName(gid_t gid) {
-  group entry {};
+  group entry{};
   group* found = nullptr;
   char buffer[4096];
   if (getgrgid_r(gid, &entry, buffer, sizeof buffer, &found) == 0 && found) return found->gr_name;
@@ -47,7 +47,7 @@ std::string DatedLogLine(const LocalDateTime& now, std::string_view line) {
 }
 
 std::string UserName(uid_t uid) {
-  passwd entry {};
+  passwd entry{};
   passwd* found = nullptr;
   char buffer[1024];
   if (getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found) return found->pw_name;

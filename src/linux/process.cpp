@@ -39,7 +39,8 @@ void OpenClosedStandardDescriptors() {
 bool StandardDescriptorWasClosed(int fd) { return fd >= 0 && fd <= 2 && closed_at_start[fd]; }
 
 bool SameOpenFile(int a, int b) {
-  struct stat first {}, second {};
+  struct stat first {
+  }, second{};
   if (fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
@@ -55,8 +56,9 @@ LocalDateTime LocalClockNow() {
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};
   localtime_r(&now.tv_sec, &local);
-  return LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                       local.tm_min,         local.tm_sec,     static_cast<int>(now.tv_nsec)};
+  return LocalDateTime{
+      local.tm_year + 1900,         local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+      static_cast<int>(now.tv_nsec)};
 }
 
 }  // namespace vellorim

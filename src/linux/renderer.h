@@ -6,8 +6,8 @@
 #include <chrono>
 #include <string>
 
-#include "platform/pc_screen.h"
 #include "linux/terminal_output.h"
+#include "platform/pc_screen.h"
 
 namespace vellorim {
 

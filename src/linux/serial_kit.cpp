@@ -17,8 +17,8 @@
 #include "linux/line_modes.h"
 #include "linux/line_resolution.h"
 #include "linux/line_speed.h"
-#include "linux/process.h"
 #include "linux/poll_wait.h"
+#include "linux/process.h"
 #include "linux/signals.h"
 #include "linux/tty_modes.h"
 
@@ -219,9 +219,7 @@ LineWatch LinuxSerialKit::Watch() {
 // read and the echo, and a hang-up behind a flood of keys still ends the call at once.
 bool LinuxSerialKit::CarrierDetected() { return CarrierThere(LookIsOld()); }
 
-bool LinuxSerialKit::LookIsOld() const {
-  return std::chrono::steady_clock::now() - last_look_ >= kLineLookInterval;
-}
+bool LinuxSerialKit::LookIsOld() const { return std::chrono::steady_clock::now() - last_look_ >= kLineLookInterval; }
 
 bool LinuxSerialKit::CarrierThere(bool look_at_line) {
   if (open_ && !lost_ && (EndSignalled() || (look_at_line && LineGone()))) lost_ = true;
@@ -368,8 +366,8 @@ void LinuxSerialKit::WaitUntilWritable() {
     timeout_ms = static_cast<int>(std::max<int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
   }
   PollWait(line, timeout_ms);
-  bool held_too_long = held_output_limit_.count() > 0 &&
-                       std::chrono::steady_clock::now() - *held_since_ >= held_output_limit_;
+  bool held_too_long =
+      held_output_limit_.count() > 0 && std::chrono::steady_clock::now() - *held_since_ >= held_output_limit_;
   if (HungUp(line[0]) || HungUp(line[1]) || held_too_long) lost_ = true;
 }
 

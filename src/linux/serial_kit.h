@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/serial_kit.h"
 #include "linux/owned_fd.h"
 #include "linux/telnet_line.h"
+#include "platform/serial_kit.h"
 
 namespace vellorim {
 
@@ -71,7 +71,7 @@ class LinuxSerialKit : public SerialKit {
   bool modem_lines_ = false;
   bool tty_ = false;
   bool hung_up_tty_ = false;  // a read or write failed as on a tty that has been hung up
-  OwnedFd device_;  // the line when the kit opened it itself
+  OwnedFd device_;            // the line when the kit opened it itself
   int in_ = -1;
   int out_ = -1;
   int in_flags_ = -1;  // the file flags the line had before the door made it non-blocking
@@ -85,11 +85,11 @@ class LinuxSerialKit : public SerialKit {
   // The last look found nothing more to read: the line is read again after a wait on it,
   // or once that look is old.
   bool drained_ = false;
-  std::chrono::seconds held_output_limit_{0};  // 0: none
+  std::chrono::seconds held_output_limit_{0};                        // 0: none
   std::optional<std::chrono::steady_clock::time_point> held_since_;  // the line took nothing since
-  std::unique_ptr<TelnetLine> telnet_;  // none: the line carries plain bytes
+  std::unique_ptr<TelnetLine> telnet_;                               // none: the line carries plain bytes
   bool telnet_on_command_ = false;  // plain bytes until the caller sends a telnet command
-  std::string held_back_;  // a last IAC that may start a telnet command in the next read
+  std::string held_back_;           // a last IAC that may start a telnet command in the next read
   std::chrono::steady_clock::time_point held_back_since_{};
 };
 

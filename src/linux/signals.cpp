@@ -42,8 +42,8 @@ void OnResize(int) {
 sigset_t EndingSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
-                            SIGIO, SIGPWR, SIGSTKFLT, SIGXCPU, SIGXFSZ}) {
+  for (int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,
+                            SIGPWR, SIGSTKFLT, SIGXCPU, SIGXFSZ}) {
     sigaddset(&set, signal_number);
   }
   for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) sigaddset(&set, signal_number);

@@ -19,13 +19,13 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"kcuu1", scan_code::kUp},    {"kcud1", scan_code::kDown},    {"kcub1", scan_code::kLeft},
-    {"kcuf1", scan_code::kRight}, {"khome", scan_code::kHome},    {"kend", scan_code::kEnd},
-    {"kpp", scan_code::kPageUp},  {"knp", scan_code::kPageDown},  {"kich1", scan_code::kInsert},
+    {"kcuu1", scan_code::kUp},     {"kcud1", scan_code::kDown},   {"kcub1", scan_code::kLeft},
+    {"kcuf1", scan_code::kRight},  {"khome", scan_code::kHome},   {"kend", scan_code::kEnd},
+    {"kpp", scan_code::kPageUp},   {"knp", scan_code::kPageDown}, {"kich1", scan_code::kInsert},
     {"kdch1", scan_code::kDelete}, {"kf1", scan_code::kF1},       {"kf2", scan_code::kF2},
-    {"kf3", scan_code::kF3},      {"kf4", scan_code::kF4},        {"kf5", scan_code::kF5},
-    {"kf6", scan_code::kF6},      {"kf7", scan_code::kF7},        {"kf8", scan_code::kF8},
-    {"kf9", scan_code::kF9},      {"kf10", scan_code::kF10},
+    {"kf3", scan_code::kF3},       {"kf4", scan_code::kF4},       {"kf5", scan_code::kF5},
+    {"kf6", scan_code::kF6},       {"kf7", scan_code::kF7},       {"kf8", scan_code::kF8},
+    {"kf9", scan_code::kF9},       {"kf10", scan_code::kF10},
 };
 
 // Alt with a letter reaches a terminal program as ESC and the letter. Only the operator's

@@ -79,9 +79,7 @@ constexpr size_t kWidth = 32;
 using Bytes = unsigned char __attribute__((vector_size(kWidth)));
 using Mask = signed char __attribute__((vector_size(kWidth)));
 
-uint32_t BitsOf(Mask mask) {
-  return static_cast<uint32_t>(_mm256_movemask_epi8(reinterpret_cast<__m256i>(mask)));
-}
+uint32_t BitsOf(Mask mask) { return static_cast<uint32_t>(_mm256_movemask_epi8(reinterpret_cast<__m256i>(mask))); }
 
 #include "platform/byte_scan_vector.inc"
 

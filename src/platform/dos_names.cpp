@@ -61,8 +61,7 @@ std::string DriveRoot(char letter) {
 
 bool SameDosName(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
 }
 
 bool MatchesDosPattern(std::string_view name, std::string_view pattern) {

@@ -104,9 +104,7 @@ std::string PcScreen::RowText(int row) const {
   return text;
 }
 
-void PcScreen::KeepCursorInWindow() {
-  cursor_row_ = std::clamp(cursor_row_, window_top_, window_bottom_);
-}
+void PcScreen::KeepCursorInWindow() { cursor_row_ = std::clamp(cursor_row_, window_top_, window_bottom_); }
 
 void PcScreen::ScrollWindow() {
   for (int row = window_top_; row < window_bottom_; ++row) {

@@ -60,9 +60,9 @@ class TextFileReader {
   std::unique_ptr<InputFile> file_;
   std::string path_;
   std::unique_ptr<char[]> storage_;
-  char* buffer_;      // storage_ aligned for fast reads
-  size_t begin_;      // where the next line start is looked for; the byte before it is kept
-  size_t end_;        // one past the last byte read
+  char* buffer_;  // storage_ aligned for fast reads
+  size_t begin_;  // where the next line start is looked for; the byte before it is kept
+  size_t end_;    // one past the last byte read
   uint64_t bytes_read_ = 0;
   bool at_end_ = false;
 };

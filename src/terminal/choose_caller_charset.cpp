@@ -34,7 +34,6 @@ constexpr int64_t kRoundTripsForAnswer = 4;
 // More bytes than a few typed keys and an answer: the caller is pasting, the probe gives up.
 constexpr size_t kBytesReadLimit = 256;
 
-
 // The column of a cursor-position report (ESC [ row ; column R) that the bytes end with.
 std::optional<int> ReportedColumnAtEnd(std::string_view bytes) {
   size_t escape = bytes.rfind('\x1b');

@@ -38,7 +38,9 @@ std::string Seconds(int64_t count) { return std::to_string(count) + (count == 1 
 class WaitLimits {
  public:
   explicit WaitLimits(Host& host)
-      : host_(host), started_ms_(host.SteadyMilliseconds()), idle_ms_(int64_t{Config.IdleSeconds} * 1000),
+      : host_(host),
+        started_ms_(host.SteadyMilliseconds()),
+        idle_ms_(int64_t{Config.IdleSeconds} * 1000),
         warned_(WarningAfterMs(idle_ms_) == 0) {}
 
   // Ends the wait when a limit has been reached and gives the milliseconds the wait may

@@ -80,7 +80,8 @@ StartupFailureKind OpenPort() {
     LogOperatorLine(SerialIdentText());
     if (handed_over && error == kNoSuchDescriptor) {
       LogOperatorLine("The board did not pass descriptor " + std::to_string(Caller.CommHandle) +
-                      " (the handle in line 2 of " + Call.DropFilePath + "): the board must start the door with the "
+                      " (the handle in line 2 of " + Call.DropFilePath +
+                      "): the board must start the door with the "
                       "caller's line open on that descriptor");
     }
     Call.PortErrorCode = error;

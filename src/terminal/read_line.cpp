@@ -19,9 +19,7 @@ constexpr char kBackspace = 8;
 constexpr char kEnter = 13;
 constexpr char kDelete = 127;
 
-bool IsBackspace(const std::string& key) {
-  return key[0] == kDelete || (key.size() == 1 && key[0] == kBackspace);
-}
+bool IsBackspace(const std::string& key) { return key[0] == kDelete || (key.size() == 1 && key[0] == kBackspace); }
 
 bool IsEnter(const std::string& key) { return key.size() == 1 && key[0] == kEnter; }
 

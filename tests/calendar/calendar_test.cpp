@@ -14,9 +14,9 @@ TEST(Calendar, LeapYears) {
 }
 
 TEST(Calendar, OrdinalSuffixFollowsTheLastDigitOnly) {
-  const char* expected[] = {"", "st", "nd", "rd", "th", "th", "th", "th", "th", "th", "th", "st", "nd", "rd", "th",
-                            "th", "th", "th", "th", "th", "th", "st", "nd", "rd", "th", "th", "th", "th", "th",
-                            "th", "th", "st"};
+  const char* expected[] = {"",   "st", "nd", "rd", "th", "th", "th", "th", "th", "th", "th",
+                            "st", "nd", "rd", "th", "th", "th", "th", "th", "th", "th", "st",
+                            "nd", "rd", "th", "th", "th", "th", "th", "th", "th", "st"};
   for (int day = 1; day <= 31; ++day) EXPECT_EQ(OrdinalSuffix(day), expected[day]) << day;
 }
 
@@ -26,9 +26,9 @@ struct WeekdayCase {
 
 TEST(Calendar, WeekdaysOfTheDoorsFormula) {
   const WeekdayCase cases[] = {
-      {2000, 1, 1, 7},  {2000, 2, 29, 3},  {2000, 3, 1, 4},   {2023, 1, 1, 1},  {2024, 2, 29, 5},
-      {2024, 12, 25, 4}, {2099, 12, 31, 5}, {2100, 1, 1, 6},  {2100, 2, 28, 1}, {1801, 3, 1, 1},
-      {1899, 12, 31, 1}, {1900, 3, 1, 5},  {2026, 12, 22, 3}, {2001, 1, 1, 2},
+      {2000, 1, 1, 7},   {2000, 2, 29, 3},  {2000, 3, 1, 4},   {2023, 1, 1, 1},  {2024, 2, 29, 5},
+      {2024, 12, 25, 4}, {2099, 12, 31, 5}, {2100, 1, 1, 6},   {2100, 2, 28, 1}, {1801, 3, 1, 1},
+      {1899, 12, 31, 1}, {1900, 3, 1, 5},   {2026, 12, 22, 3}, {2001, 1, 1, 2},
   };
   for (const WeekdayCase& c : cases) {
     EXPECT_EQ(WeekdayOf(c.month, c.day, c.year), c.weekday) << c.year << "-" << c.month << "-" << c.day;

@@ -23,9 +23,7 @@ const std::string kEndingSent = "\r\n\r\n\r\n Returning to main menu.\r\n\r\n";
 class DatePromptCall : public ::testing::Test {
  protected:
   void SetUp() override { call.WriteFile("MIRALCON.CFG", "BBSNAME=Test Board\r\nMIRAL=C:\\DATA\\\r\n"); }
-  void LocalCaller() {
-    call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM0:"}, {10, "Anna Smith"}, {19, "60"}}, 52));
-  }
+  void LocalCaller() { call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM0:"}, {10, "Anna Smith"}, {19, "60"}}, 52)); }
   void RemoteCaller() {
     call.host.environment = {{"WCPORTID", "1"}, {"WCIRQID", "4"}};
     call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM1:"}, {10, "Anna Smith"}, {19, "60"}}, 52));
@@ -72,8 +70,7 @@ TEST_F(DatePromptCall, LocalExtendedKeyIsPartOfTheEntry) {
   Type({"\r", "\r"});
   EXPECT_EQ(call.Run(), 0);
   // The zero byte shows as a blank.
-  EXPECT_THAT(WindowText(), EndsWith(kPromptRow + " 7 M\n\n 7 M" + kNotValid +
-                                     "\n\n" + kPromptRow + kEndingRows));
+  EXPECT_THAT(WindowText(), EndsWith(kPromptRow + " 7 M\n\n 7 M" + kNotValid + "\n\n" + kPromptRow + kEndingRows));
 }
 
 // The operator's keyboard ends before an entry: the call ends as on an empty line.
@@ -112,8 +109,8 @@ TEST_F(DatePromptCall, RemoteFloodWithoutEnterStillEndsInARejection) {
   call.kit.chunks = {std::string(100000, '1'), "\r", "\r"};
   EXPECT_EQ(call.Run(), 0);
   const std::string kept(1000, '1');
-  EXPECT_THAT(call.Sent(), EndsWith(kPrompt + kept + "\r\n\r\n " + kept + kNotValid + "\r\n\r\n" + kPrompt +
-                                    kEndingSent));
+  EXPECT_THAT(call.Sent(),
+              EndsWith(kPrompt + kept + "\r\n\r\n " + kept + kNotValid + "\r\n\r\n" + kPrompt + kEndingSent));
 }
 
 // Typing 1, Up, Left, 3/32 with a terminal's cursor keys: the keys leave no trace on

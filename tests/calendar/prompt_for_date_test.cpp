@@ -58,8 +58,8 @@ TEST_F(PromptForDateTest, RejectionShowsTheEntryAsTypedInWhiteThenTheMessageInLi
   call.kit.chunks = {"Ab/5\r", "\r"};
   PromptForDate();
   const std::string prompt = kYellow + kPrompt + kCyan;
-  EXPECT_EQ(call.Sent(), prompt + "Ab/5\r\n" + "\r\n" + kWhite + " Ab/5" + kRed + kNotValid + "\r\n" +
-                             "\r\n" + prompt + "\r\n");
+  EXPECT_EQ(call.Sent(),
+            prompt + "Ab/5\r\n" + "\r\n" + kWhite + " Ab/5" + kRed + kNotValid + "\r\n" + "\r\n" + prompt + "\r\n");
   EXPECT_EQ(Terminal.LineCount, 3);  // the Enter echo is not counted
   EXPECT_EQ(call.ScreenRow(2), "");
   EXPECT_EQ(call.ScreenRow(3), " Ab/5" + kNotValid);
@@ -129,9 +129,9 @@ TEST(DateEntryPaging, PagingPromptInTheMiddleOfARejection) {
     line.call.kit.chunks = {"15\r"};
     line.call.kit.chunks.insert(line.call.kit.chunks.end(), c.typed.begin(), c.typed.end());
     PromptForDate();
-    EXPECT_EQ(line.call.Sent(), kPrompt + "15\r\n" + "\r\n" + " 15" + kNotValid + "\r\n" + "\r\n" + kPrompt +
-                                    "/5\r\n" + "\r\n" + " /5" + kNotValid + "\r\n" + kPaging + c.answer_echo +
-                                    Erased(33) + "\r\n" + kPrompt + "\r\n")
+    EXPECT_EQ(line.call.Sent(), kPrompt + "15\r\n" + "\r\n" + " 15" + kNotValid + "\r\n" + "\r\n" + kPrompt + "/5\r\n" +
+                                    "\r\n" + " /5" + kNotValid + "\r\n" + kPaging + c.answer_echo + Erased(33) +
+                                    "\r\n" + kPrompt + "\r\n")
         << c.name;
     EXPECT_EQ(Terminal.StopListing, c.stop_listing) << c.name;
     EXPECT_TRUE(Call.QuitRequested) << c.name;
@@ -146,11 +146,10 @@ struct EntryCase {
 
 TEST(DateEntryJudgement, EntriesAreAcceptedOrRejectedByTheirTestsInOrder) {
   const EntryCase cases[] = {
-      {"1/5", 1, 5},   {"01/05", 1, 5}, {"1/05", 1, 5},  {"12/31", 12, 31}, {"001/5", 1, 5},
-      {"1.9/5", 1, 5}, {"1/2/3", 1, 2}, {"1/5x", 1, 5},  {"1 2/5", 12, 5},  {"15", 0, 0},
-      {"/5", 0, 0},    {"1/", 0, 0},    {"0/5", 0, 0},   {"13/1", 0, 0},    {"-1/5", 0, 0},
-      {"a/5", 0, 0},   {"4/31", 0, 0},  {"2/30", 0, 0},  {"1/0", 0, 0},     {"01/005", 0, 0},
-      {"2/29", 0, 0},  {"1/5.9", 1, 5}, {"-.5/5", 0, 0},
+      {"1/5", 1, 5},   {"01/05", 1, 5},  {"1/05", 1, 5},   {"12/31", 12, 31}, {"001/5", 1, 5}, {"1.9/5", 1, 5},
+      {"1/2/3", 1, 2}, {"1/5x", 1, 5},   {"1 2/5", 12, 5}, {"15", 0, 0},      {"/5", 0, 0},    {"1/", 0, 0},
+      {"0/5", 0, 0},   {"13/1", 0, 0},   {"-1/5", 0, 0},   {"a/5", 0, 0},     {"4/31", 0, 0},  {"2/30", 0, 0},
+      {"1/0", 0, 0},   {"01/005", 0, 0}, {"2/29", 0, 0},   {"1/5.9", 1, 5},   {"-.5/5", 0, 0},
   };
   for (const EntryCase& c : cases) {
     CallerLine line;
@@ -172,8 +171,8 @@ TEST(DateEntryJudgement, TheLengthCountsCharactersInTheCallersSet) {
     Charset charset;
     std::string entry;
     int day;
-  } cases[] = {{Charset::Utf8, "12/3\xC3\xA9", 3},   {Charset::Cp437, "12/3\x82", 3},
-               {Charset::Utf8, "12/03\xC3\xA9", 0},  {Charset::Cp437, "12/03\x82", 0},
+  } cases[] = {{Charset::Utf8, "12/3\xC3\xA9", 3},    {Charset::Cp437, "12/3\x82", 3},
+               {Charset::Utf8, "12/03\xC3\xA9", 0},   {Charset::Cp437, "12/03\x82", 0},
                {Charset::Utf8, "1/5\xE2\x82\xAC", 5}, {Charset::Utf8, "1/5\xC3", 5}};
   for (const auto& c : cases) {
     CallerLine line;

@@ -75,9 +75,8 @@ TEST_F(TimeLimit, NoAllowanceAndNoReadableInstantNeverExpires) {
 TEST(TimeLimitCall, EndsTheCallAfterTheDatePrompt) {
   CallHarness call;
   call.WriteFile("MIRALCON.CFG", "BBSNAME=Test Board\r\n");
-  call.WriteFile("CALLINFO.BBS", DropFileLines({{1, "Anna Smith"}, {23, "23"}, {28, "COM0:"},
-                                                {34, "07-01-24 11:59"}},
-                                               36));
+  call.WriteFile("CALLINFO.BBS",
+                 DropFileLines({{1, "Anna Smith"}, {23, "23"}, {28, "COM0:"}, {34, "07-01-24 11:59"}}, 36));
   call.host.keys = {"\r"};
   EXPECT_EQ(call.Run(), 0);
   EXPECT_TRUE(Call.TimeExpired);

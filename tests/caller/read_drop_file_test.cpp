@@ -37,9 +37,16 @@ TEST(ReadDropFile, EmptyFileOfEitherLayoutGivesEmptyFieldsAndARemoteCall) {
 
 TEST(ReadDropFile, DoorSysLayoutOfAFullFile) {
   // A real DOOR.SYS has 52 lines; line 34 holds nothing this layout reads.
-  CallerInfo caller = ReadFrom("DOOR.SYS", DropFileLines({{1, "COM2:"}, {2, "19200"}, {3, "7"}, {5, "38400"},
-                                                          {10, "Anna Smith"}, {15, "100"}, {19, "45"},
-                                                          {20, "GR"}, {21, "23"}, {34, "01-01-99 10:00"}},
+  CallerInfo caller = ReadFrom("DOOR.SYS", DropFileLines({{1, "COM2:"},
+                                                          {2, "19200"},
+                                                          {3, "7"},
+                                                          {5, "38400"},
+                                                          {10, "Anna Smith"},
+                                                          {15, "100"},
+                                                          {19, "45"},
+                                                          {20, "GR"},
+                                                          {21, "23"},
+                                                          {34, "01-01-99 10:00"}},
                                                          52));
   EXPECT_EQ(caller.PortMode, "REMOTE");
   EXPECT_EQ(caller.PortName, "COM2");
@@ -56,11 +63,18 @@ TEST(ReadDropFile, DoorSysLayoutOfAFullFile) {
 }
 
 TEST(ReadDropFile, CallinfoLayoutKeepsLine34) {
-  CallerInfo caller = ReadFrom("CALLINFO.BBS",
-                               DropFileLines({{1, "Bo Lind"}, {2, "5"}, {4, "20"}, {5, "60"}, {6, "RIP"},
-                                              {23, "24"}, {27, "8"}, {28, "COM0:"}, {29, "COM1:"},
-                                              {31, "2400"}, {34, "12-31-24 23:50"}},
-                                             36));
+  CallerInfo caller = ReadFrom("CALLINFO.BBS", DropFileLines({{1, "Bo Lind"},
+                                                              {2, "5"},
+                                                              {4, "20"},
+                                                              {5, "60"},
+                                                              {6, "RIP"},
+                                                              {23, "24"},
+                                                              {27, "8"},
+                                                              {28, "COM0:"},
+                                                              {29, "COM1:"},
+                                                              {31, "2400"},
+                                                              {34, "12-31-24 23:50"}},
+                                                             36));
   EXPECT_EQ(caller.FullName, "Bo Lind");
   EXPECT_EQ(caller.ConnectSpeed, "38400");
   EXPECT_EQ(caller.SecurityLevel, 20);
@@ -77,7 +91,9 @@ TEST(ReadDropFile, CallinfoLayoutKeepsLine34) {
 
 TEST(ReadDropFile, OnlyTheFirst36LinesAndNothingAfterACtrlZAreRead) {
   std::string lines = DropFileLines({{1, "COM0:"}, {9, "x"}}, 9);
-  CallerInfo caller = ReadFrom("DOOR.SYS", lines + "\x1a" "Anna\r\n");
+  CallerInfo caller = ReadFrom("DOOR.SYS", lines +
+                                               "\x1a"
+                                               "Anna\r\n");
   EXPECT_EQ(caller.PortMode, "LOCAL");
   EXPECT_EQ(caller.FullName, "");
   // Lone LF line ends, as a file edited on Linux has them.
@@ -116,22 +132,17 @@ TEST_P(DoorSysLine, IsNormalised) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, DoorSysLine,
     ::testing::Values(
-        LineCase{1, "COM0:", "LOCAL COM0"}, LineCase{1, "com0:", "REMOTE com0"},
-        LineCase{1, "COM0", "REMOTE COM0"}, LineCase{1, " COM0:", "REMOTE  COM"},
-        LineCase{1, "COM0: ", "REMOTE COM0"}, LineCase{1, "COM1:", "REMOTE COM1"},
-        LineCase{1, "CO", "REMOTE CO"},
-        LineCase{2, "0", "2400"}, LineCase{2, "1", "300"}, LineCase{2, "2", "1200"},
-        LineCase{2, "3", "9600"}, LineCase{2, "4", "19200"}, LineCase{2, "5", "38400"},
-        LineCase{2, "6", "6"}, LineCase{2, "2400", "2400"}, LineCase{2, " 3", " 3"},
-        LineCase{2, "3 ", "3 "}, LineCase{2, "", ""},
-        LineCase{3, "7", "7 parity 2"}, LineCase{3, "8", "8 parity 0"},
-        LineCase{3, "6.6", "7 parity 2"}, LineCase{3, " 7 bits", "7 parity 2"},
-        LineCase{3, "7.5", "8 parity 0"}, LineCase{3, "N", "0 parity 0"},
-        LineCase{3, "32767", "32767 parity 0"}, LineCase{3, "-32768", "-32768 parity 0"},
-        LineCase{20, "GR", "COLOR"}, LineCase{20, "RIP", "COLOR"}, LineCase{20, "ANSI-GR", "COLOR"},
-        LineCase{20, "NORIPS", "COLOR"}, LineCase{20, "gr", "gr"}, LineCase{20, "rip", "rip"},
-        LineCase{20, "COLOR", "COLOR"}, LineCase{20, "NG", "NG"}, LineCase{20, "", ""},
-        LineCase{21, "23", "23"}, LineCase{21, "2.5", "2"}, LineCase{21, "&H10", "16"},
+        LineCase{1, "COM0:", "LOCAL COM0"}, LineCase{1, "com0:", "REMOTE com0"}, LineCase{1, "COM0", "REMOTE COM0"},
+        LineCase{1, " COM0:", "REMOTE  COM"}, LineCase{1, "COM0: ", "REMOTE COM0"}, LineCase{1, "COM1:", "REMOTE COM1"},
+        LineCase{1, "CO", "REMOTE CO"}, LineCase{2, "0", "2400"}, LineCase{2, "1", "300"}, LineCase{2, "2", "1200"},
+        LineCase{2, "3", "9600"}, LineCase{2, "4", "19200"}, LineCase{2, "5", "38400"}, LineCase{2, "6", "6"},
+        LineCase{2, "2400", "2400"}, LineCase{2, " 3", " 3"}, LineCase{2, "3 ", "3 "}, LineCase{2, "", ""},
+        LineCase{3, "7", "7 parity 2"}, LineCase{3, "8", "8 parity 0"}, LineCase{3, "6.6", "7 parity 2"},
+        LineCase{3, " 7 bits", "7 parity 2"}, LineCase{3, "7.5", "8 parity 0"}, LineCase{3, "N", "0 parity 0"},
+        LineCase{3, "32767", "32767 parity 0"}, LineCase{3, "-32768", "-32768 parity 0"}, LineCase{20, "GR", "COLOR"},
+        LineCase{20, "RIP", "COLOR"}, LineCase{20, "ANSI-GR", "COLOR"}, LineCase{20, "NORIPS", "COLOR"},
+        LineCase{20, "gr", "gr"}, LineCase{20, "rip", "rip"}, LineCase{20, "COLOR", "COLOR"}, LineCase{20, "NG", "NG"},
+        LineCase{20, "", ""}, LineCase{21, "23", "23"}, LineCase{21, "2.5", "2"}, LineCase{21, "&H10", "16"},
         LineCase{21, "none", "0"}, LineCase{21, "-1", "-1"}));
 
 TEST(ReadDropFile, DataBitsBeyondAWordEndTheCallAsAnOverflow) {
@@ -227,9 +238,10 @@ TEST(ReadDropFile, DoorSysLine4IsTheNode) {
 // A DORINFO1.DEF of 13 lines: the board, the sysop's names, the port, the speed line, the
 // networked flag, the caller's names, the location, graphics, security, minutes, FOSSIL.
 std::string Dorinfo(const std::map<int, std::string>& changes) {
-  std::map<int, std::string> lines = {{1, "Test Board"}, {2, "SYS"}, {3, "OP"}, {4, "COM2"},
-                                      {5, "19200 BAUD,N,8,1"}, {6, "0"}, {7, "BOB"}, {8, "JONES"},
-                                      {9, "Springfield"}, {10, "1"}, {11, "30"}, {12, "45"}, {13, "-1"}};
+  std::map<int, std::string> lines = {
+      {1, "Test Board"}, {2, "SYS"}, {3, "OP"},    {4, "COM2"},        {5, "19200 BAUD,N,8,1"},
+      {6, "0"},          {7, "BOB"}, {8, "JONES"}, {9, "Springfield"}, {10, "1"},
+      {11, "30"},        {12, "45"}, {13, "-1"}};
   for (const auto& [line, text] : changes) lines[line] = text;
   return DropFileLines(lines, 13);
 }
@@ -244,18 +256,78 @@ TEST(ReadDropFile, DorinfoLayout) {
   };
   const std::vector<Case> cases = {
       {"a remote call", "DORINFO1.DEF", {}, "REMOTE", "COM2", "19200", "BOB JONES", "COLOR", 8, 0, 30, 45},
-      {"a local call, in any case, no colour", "dorinfo1.def", {{4, "com0"}, {5, "0 BAUD,N,8,1"}, {10, "0"}},
-       "LOCAL", "COM0", "0", "BOB JONES", "", 8, 0, 30, 45},
-      {"the node's file, seven data bits, graphics 2", "DORINFO4.DEF", {{5, "2400 BAUD,E,7,1"}, {10, "2"}},
-       "REMOTE", "COM2", "2400", "BOB JONES", "COLOR", 7, 2, 30, 45},
-      {"a caller with one name and blanks around it", "DORINFO1.DEF", {{7, " BOB "}, {8, ""}},
-       "REMOTE", "COM2", "19200", "BOB", "COLOR", 8, 0, 30, 45},
-      {"a speed line without the settings", "DORINFO1.DEF", {{5, "38400"}},
-       "REMOTE", "COM2", "38400", "BOB JONES", "COLOR", 8, 0, 30, 45},
-      {"numbers that are not numbers", "DORINFO1.DEF", {{10, "x"}, {11, "high"}, {12, ""}},
-       "REMOTE", "COM2", "19200", "BOB JONES", "", 8, 0, 0, 0},
-      {"told by its content under a name of its own", "node4.inf", {}, "REMOTE", "COM2", "19200", "BOB JONES",
-       "COLOR", 8, 0, 30, 45},
+      {"a local call, in any case, no colour",
+       "dorinfo1.def",
+       {{4, "com0"}, {5, "0 BAUD,N,8,1"}, {10, "0"}},
+       "LOCAL",
+       "COM0",
+       "0",
+       "BOB JONES",
+       "",
+       8,
+       0,
+       30,
+       45},
+      {"the node's file, seven data bits, graphics 2",
+       "DORINFO4.DEF",
+       {{5, "2400 BAUD,E,7,1"}, {10, "2"}},
+       "REMOTE",
+       "COM2",
+       "2400",
+       "BOB JONES",
+       "COLOR",
+       7,
+       2,
+       30,
+       45},
+      {"a caller with one name and blanks around it",
+       "DORINFO1.DEF",
+       {{7, " BOB "}, {8, ""}},
+       "REMOTE",
+       "COM2",
+       "19200",
+       "BOB",
+       "COLOR",
+       8,
+       0,
+       30,
+       45},
+      {"a speed line without the settings",
+       "DORINFO1.DEF",
+       {{5, "38400"}},
+       "REMOTE",
+       "COM2",
+       "38400",
+       "BOB JONES",
+       "COLOR",
+       8,
+       0,
+       30,
+       45},
+      {"numbers that are not numbers",
+       "DORINFO1.DEF",
+       {{10, "x"}, {11, "high"}, {12, ""}},
+       "REMOTE",
+       "COM2",
+       "19200",
+       "BOB JONES",
+       "",
+       8,
+       0,
+       0,
+       0},
+      {"told by its content under a name of its own",
+       "node4.inf",
+       {},
+       "REMOTE",
+       "COM2",
+       "19200",
+       "BOB JONES",
+       "COLOR",
+       8,
+       0,
+       30,
+       45},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

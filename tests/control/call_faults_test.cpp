@@ -55,8 +55,15 @@ class CallUnderFaults : public ::testing::Test {
     environment = {{"WCPORTID", "2"}, {"WCIRQID", "3"}};
   }
   void WriteDropFile(const std::string& page_length) {
-    call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM2:"}, {2, "3"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
-                                              {15, "100"}, {19, "30"}, {20, "GR"}, {21, page_length}},
+    call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM2:"},
+                                              {2, "3"},
+                                              {3, "8"},
+                                              {5, "19200"},
+                                              {10, "Anna Smith"},
+                                              {15, "100"},
+                                              {19, "30"},
+                                              {20, "GR"},
+                                              {21, page_length}},
                                              52));
   }
   // A fresh caller and host for the next call in the same door directory.
@@ -92,8 +99,7 @@ TEST_F(CallUnderFaults, TheCarrierDroppedAtEveryByteEndsThroughTheCarrierLossExi
   ASSERT_NE(full.find("Declaration of Independence"), std::string::npos);
 
   // The bytes of the goodbye, which the caller's quit sends once its exit has begun.
-  const size_t exit_begins =
-      full.size() - std::string("\r\n" + kYellow + kGoodbye + "\r\n\r\n" + kColorReset).size();
+  const size_t exit_begins = full.size() - std::string("\r\n" + kYellow + kGoodbye + "\r\n\r\n" + kColorReset).size();
   ASSERT_EQ(full.substr(exit_begins, 2 + kYellow.size() + kGoodbye.size()), "\r\n" + kYellow + kGoodbye);
 
   for (size_t drop = 0; drop <= full.size(); ++drop) {
@@ -160,8 +166,9 @@ TEST_F(CallUnderFaults, ACallerLeavingInAPauseEndsItQuietly) {
     int fault_at;
     const char* ending;
   };
-  for (const Case& c : {Case{"goodbye pause", false, 1, "caller left"}, Case{"goodbye pause, later", false, 7, "caller left"},
-                        Case{"failure pause", true, 1, "error 57"}, Case{"failure pause, later", true, 8, "error 57"}}) {
+  for (const Case& c :
+       {Case{"goodbye pause", false, 1, "caller left"}, Case{"goodbye pause, later", false, 7, "caller left"},
+        Case{"failure pause", true, 1, "error 57"}, Case{"failure pause, later", true, 8, "error 57"}}) {
     SCOPED_TRACE(c.what);
     WriteDropFile("23");
     call.WriteFile("MIRALCON.CFG", "BBSNAME=Test Board\r\nCTSCHECK=NO\r\nLOGFILE=door.log\r\n");

@@ -23,11 +23,11 @@ enum class Damage { RandomBytes, TenMegabyteLine, Empty, Directory, Unreadable }
 
 // What the call does with the damaged file.
 enum class Outcome {
-  AsIfAbsent,  // the caller receives what a call without the file sends
-  AsIfEmpty,   // the caller receives what a call with the file empty sends
+  AsIfAbsent,    // the caller receives what a call without the file sends
+  AsIfEmpty,     // the caller receives what a call with the file empty sends
   EndsNormally,  // whatever the file's lines say; the call ends through its goodbye
-  Failure75,   // the call ends with the path/file access error
-  Failure70,   // the call ends with the permission error
+  Failure75,     // the call ends with the path/file access error
+  Failure70,     // the call ends with the permission error
 };
 
 struct DamageCase {
@@ -114,9 +114,8 @@ TEST_P(DamagedFile, EndsTheCallWithItsOutcome) {
       break;
   }
   const std::vector<std::string>& kit_calls = call.kit.calls;
-  bool opened = std::any_of(kit_calls.begin(), kit_calls.end(), [](const std::string& kit_call) {
-    return kit_call.starts_with("Open");
-  });
+  bool opened = std::any_of(kit_calls.begin(), kit_calls.end(),
+                            [](const std::string& kit_call) { return kit_call.starts_with("Open"); });
   if (opened) {
     EXPECT_EQ(kit_calls.back(), "Close") << "the port is closed however the call ends";
   }
@@ -151,8 +150,7 @@ constexpr DamageCase kCases[] = {
 };
 
 std::string CaseName(const ::testing::TestParamInfo<DamageCase>& info) {
-  static constexpr const char* kDamageNames[] = {"RandomBytes", "TenMegabyteLine", "Empty", "Directory",
-                                                 "Unreadable"};
+  static constexpr const char* kDamageNames[] = {"RandomBytes", "TenMegabyteLine", "Empty", "Directory", "Unreadable"};
   std::string name = info.param.file;
   std::erase(name, '.');
   return name + "_" + kDamageNames[static_cast<int>(info.param.damage)];

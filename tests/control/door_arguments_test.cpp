@@ -29,7 +29,7 @@ TEST(DoorArguments, TellsPathsNodeNumbersAndWhatTheDoorCannotUse) {
       {{"node3.sys", "DOOR32.SYS"}, Action::RunCall, {"node3.sys", "DOOR32.SYS"}, 0, {}},
       {{"007"}, Action::RunCall, {}, 7, {}},
       {{"3", "4"}, Action::RunCall, {}, 3, {"4"}},
-      {{"0"}, Action::RunCall, {"0"}, 0, {}},            // no node: a name like any other
+      {{"0"}, Action::RunCall, {"0"}, 0, {}},  // no node: a name like any other
       {{"65536"}, Action::RunCall, {"65536"}, 0, {}},
       {{"-x", "--node=3", "-", ""}, Action::RunCall, {}, 0, {"-x", "--node=3", "-", ""}},
       {{"--help"}, Action::ShowHelp, {}, 0, {}},

@@ -121,8 +121,7 @@ TEST_F(Exits, TimeLimitTellsTheCallerByFirstName) {
   WithColor();
   EXPECT_THROW(EndForTimeLimit(), CallEnded);
   EXPECT_EQ(call.Sent(), "\r\n" + kYellow + " Sorry, Anna - your time has expired for this call.\r\n" + kGoodbyeBytes);
-  EXPECT_EQ(call.ScreenText(),
-            "\n Sorry, Anna - your time has expired for this call.\n\n Returning to main menu.\n");
+  EXPECT_EQ(call.ScreenText(), "\n Sorry, Anna - your time has expired for this call.\n\n Returning to main menu.\n");
   EXPECT_EQ(call.host.screen.At(2, 2), (Cell{'S', 14, 0}));
 }
 
@@ -191,7 +190,8 @@ TEST_P(CarrierDropsDuringGoodbye, EndsItWithoutThePause) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DropPoints, CarrierDropsDuringGoodbye,
-                         ::testing::Values(DropCase{"first line end", 0}, DropCase{"inside the line", 2 + kYellow.size() + 5},
+                         ::testing::Values(DropCase{"first line end", 0},
+                                           DropCase{"inside the line", 2 + kYellow.size() + 5},
                                            DropCase{"after the line", 2 + kYellow.size() + 24 + 1}));
 
 struct PauseCase {
@@ -225,8 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PauseCase{"mid-tick start", LocalDateTime{2024, 7, 1, 12, 0, 0, 37000000}, 1, {}, 901, 1000, 0},
                       PauseCase{"key waiting", kNoon, 3, {"x"}, 1, 100, 0},
                       PauseCase{"only one key used", kNoon, 3, {"x", "y"}, 1, 100, 1},
-                      PauseCase{"across midnight", LocalDateTime{2024, 7, 1, 23, 59, 59, 500000000}, 1, {}, 901,
-                                1000, 0}));
+                      PauseCase{
+                          "across midnight", LocalDateTime{2024, 7, 1, 23, 59, 59, 500000000}, 1, {}, 901, 1000, 0}));
 
 // The caller's keys are dropped as they come, so that a hang-up behind them is seen; they do
 // not cut the pause short.
@@ -256,9 +256,10 @@ class WholeCall : public ::testing::Test {
  protected:
   void SetUp() override {
     call.WriteFile("MIRALCON.CFG", "BBSNAME=Test Board\r\n");
-    call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM1:"}, {3, "8"}, {5, "38400"}, {10, "Anna Smith"},
-                                              {19, "60"}, {20, "GR"}, {21, "23"}},
-                                             52));
+    call.WriteFile(
+        "DOOR.SYS",
+        DropFileLines({{1, "COM1:"}, {3, "8"}, {5, "38400"}, {10, "Anna Smith"}, {19, "60"}, {20, "GR"}, {21, "23"}},
+                      52));
     call.host.environment = {{"WCPORTID", "1"}, {"WCIRQID", "4"}};
   }
   // Runs the call on the given host, which shares the door directory.
@@ -304,8 +305,9 @@ TEST_F(WholeCall, CarrierLostDuringTheGoodbyeEndsWithoutThePause) {
   EXPECT_EQ(RunOn(host), 0);
   EXPECT_EQ(call.Sent(), call.Sent().substr(0, goodbye) + kGoodbyeBytes.substr(0, 2 + kYellow.size() + 5));
   // The caller's quit stays the ending: no carrier-loss report.
-  EXPECT_TRUE(EndsWith(WindowText(host), " Enter date in the form MM/DD or press [enter] to quit:\n\n\n"
-                                         " Returning to main menu.\n"))
+  EXPECT_TRUE(EndsWith(WindowText(host),
+                       " Enter date in the form MM/DD or press [enter] to quit:\n\n\n"
+                       " Returning to main menu.\n"))
       << WindowText(host);
   EXPECT_EQ(std::count(call.kit.calls.begin(), call.kit.calls.end(), "Close"), 1);
   EXPECT_EQ(call.kit.calls.back(), "Close");
@@ -322,8 +324,7 @@ TEST_F(WholeCall, FailureWithThePortOpenPausesThenSaysGoodbyeToTheCaller) {
   call.kit.hang_up_at_end = false;
   EXPECT_EQ(RunOn(host), 0);
   EXPECT_TRUE(EndsWith(call.Sent(), "quit: " + kLightCyan + kGoodbyeBytes)) << call.Sent();
-  EXPECT_TRUE(EndsWith(WindowText(host), kPromptThenFailure + "\n Returning to main menu.\n"))
-      << WindowText(host);
+  EXPECT_TRUE(EndsWith(WindowText(host), kPromptThenFailure + "\n Returning to main menu.\n")) << WindowText(host);
   EXPECT_EQ(call.kit.calls.back(), "Close");
   EXPECT_GT(host.now.SecondsSinceMidnight() - 12 * 3600, 4.8);  // three seconds, then two
 }

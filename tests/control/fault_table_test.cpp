@@ -25,10 +25,10 @@ struct HostFault {
   int code;
 };
 constexpr HostFault kHostFaults[] = {
-    {SeamOp::OpenFile, failure_code::kPermissionDenied},   {SeamOp::ReadFile, failure_code::kDeviceIoError},
-    {SeamOp::ListDirectory, failure_code::kPathNotFound},  {SeamOp::Now, failure_code::kOverflow},
-    {SeamOp::GetEnv, failure_code::kOutOfMemory},          {SeamOp::ReadKey, 68},
-    {SeamOp::WaitForInput, failure_code::kTooManyFiles},   {SeamOp::WaitForLocalKey, 71},
+    {SeamOp::OpenFile, failure_code::kPermissionDenied},  {SeamOp::ReadFile, failure_code::kDeviceIoError},
+    {SeamOp::ListDirectory, failure_code::kPathNotFound}, {SeamOp::Now, failure_code::kOverflow},
+    {SeamOp::GetEnv, failure_code::kOutOfMemory},         {SeamOp::ReadKey, 68},
+    {SeamOp::WaitForInput, failure_code::kTooManyFiles},  {SeamOp::WaitForLocalKey, 71},
 };
 constexpr SeamOp kLineOps[] = {SeamOp::KitOpen,      SeamOp::KitClose,           SeamOp::KitFlushInput,
                                SeamOp::KitDataReady, SeamOp::KitCarrierDetected, SeamOp::KitReadByte,
@@ -78,20 +78,28 @@ class FaultTable : public ::testing::Test {
   void SetUp() override {
     call.WriteFile("MIRALCON.CFG", "BBSNAME=Test Board\r\nCTSCHECK=YES\r\nMIRAL=C:\\DATA\r\n");
     call.WriteFile("data/miral.jul", CrLfLines({"B07041872 Calvin Coolidge", "D07041826 Thomas Jefferson",
-                                                "S07041776 Declaration of Independence",
-                                                "R07000000 Pay the phone bill", "B07051801 Someone else"}));
+                                                "S07041776 Declaration of Independence", "R07000000 Pay the phone bill",
+                                                "B07051801 Someone else"}));
     call.WriteFile("data/miral.lcl", CrLfLines({"H07040000 Fireworks on the river", "H07050000 Not today"}));
     call.WriteFile("data/miral.bir", CrLfLines({"B0704     John Doe", "B0101     Jane Roe"}));
   }
 
   void OnPort() {
-    call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM2:"}, {2, "3"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
-                                              {15, "100"}, {19, "30"}, {20, "GR"}, {21, "5"}},
+    call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM2:"},
+                                              {2, "3"},
+                                              {3, "8"},
+                                              {5, "19200"},
+                                              {10, "Anna Smith"},
+                                              {15, "100"},
+                                              {19, "30"},
+                                              {20, "GR"},
+                                              {21, "5"}},
                                              52));
     local_ = false;
   }
   void Local() {
-    call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM0:"}, {10, "Anna Smith"}, {19, "30"}, {20, "GR"}, {21, "5"}}, 52));
+    call.WriteFile("DOOR.SYS",
+                   DropFileLines({{1, "COM0:"}, {10, "Anna Smith"}, {19, "30"}, {20, "GR"}, {21, "5"}}, 52));
     local_ = true;
   }
 
@@ -158,7 +166,8 @@ class FaultTable : public ::testing::Test {
                               (repeat == Repeat::Once ? " alone" : " and later");
           EXPECT_EQ(ending.exit_code, 0) << where;
           EXPECT_EQ(Occurrences(ending.screen, "Error type: " + std::to_string(fault.code) + "  has occurred."), 1)
-              << where << "\n" << ending.screen;
+              << where << "\n"
+              << ending.screen;
           EXPECT_TRUE(ReportOnBlack(ending)) << where;
           EXPECT_TRUE(ending.screen_given_back) << where;
           EXPECT_TRUE(ending.bar == normal.bar || ending.bar == "\n") << where << "\n" << ending.bar;
@@ -171,8 +180,9 @@ class FaultTable : public ::testing::Test {
           }
           std::string before_goodbye = ending.sent;
           if (ending.port_opened && exit_completed) {
-            bool said_goodbye = ending.sent.size() >= kGoodbye.size() &&
-                                ending.sent.compare(ending.sent.size() - kGoodbye.size(), kGoodbye.size(), kGoodbye) == 0;
+            bool said_goodbye =
+                ending.sent.size() >= kGoodbye.size() &&
+                ending.sent.compare(ending.sent.size() - kGoodbye.size(), kGoodbye.size(), kGoodbye) == 0;
             EXPECT_TRUE(said_goodbye) << where;
             if (said_goodbye) before_goodbye.resize(ending.sent.size() - kGoodbye.size());
           }

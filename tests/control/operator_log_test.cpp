@@ -61,7 +61,8 @@ TEST_F(OperatorLog, TheStartLineNamesTheNodeAndTheCallersAddress) {
   call.kit.chunks = {"\r"};
   EXPECT_EQ(call.Run(), 0);
   ASSERT_FALSE(Lines().empty());
-  EXPECT_EQ(Lines().front(), Logged("Vellorim node 3: Call of Anna Smith started (DOOR.SYS, CP437) from 192.0.2.7:51234."));
+  EXPECT_EQ(Lines().front(),
+            Logged("Vellorim node 3: Call of Anna Smith started (DOOR.SYS, CP437) from 192.0.2.7:51234."));
 }
 
 // The warnings come as the port is opened, before the start line, which waits for the line.
@@ -90,7 +91,8 @@ TEST_F(OperatorLog, ACarrierLossIsLoggedWithTheEnding) {
 
 TEST_F(OperatorLog, AnExpiredTimeIsLoggedWithTheEnding) {
   // A local CALLINFO.BBS whose time ran out an hour ago.
-  call.WriteFile("CALLINFO.BBS", DropFileLines({{1, "Anna Smith"}, {23, "24"}, {28, "COM0:"}, {34, "07-01-24 11:00"}}, 36));
+  call.WriteFile("CALLINFO.BBS",
+                 DropFileLines({{1, "Anna Smith"}, {23, "24"}, {28, "COM0:"}, {34, "07-01-24 11:00"}}, 36));
   call.host.environment = {{"WCPORTID", "0"}, {"WCIRQID", "0"}};
   call.host.keys = {"\r"};
   EXPECT_EQ(call.Run(), 0);
@@ -113,11 +115,11 @@ TEST_F(OperatorLog, AFailureCodeIsLoggedWithTheEnding) {
 TEST_F(OperatorLog, StartupFailuresAreLoggedWhereverTheLogIsKnown) {
   call.WriteFile("DOOR32.SYS", "2\r\n");
   EXPECT_EQ(call.Run(), 0);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         Logged("Vellorim: Drop file DOOR32.SYS: its lines show none of DOOR.SYS, CALLINFO.BBS, "
-                                "DOOR32.SYS (11 lines, comm type 0 to 2, a handle) or DORINFO1.DEF"),
-                         Logged("Vellorim: Drop file in wrong format."),
-                         Logged("Vellorim: Call ended: start-up failure.")}));
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{
+                Logged("Vellorim: Drop file DOOR32.SYS: its lines show none of DOOR.SYS, CALLINFO.BBS, "
+                       "DOOR32.SYS (11 lines, comm type 0 to 2, a handle) or DORINFO1.DEF"),
+                Logged("Vellorim: Drop file in wrong format."), Logged("Vellorim: Call ended: start-up failure.")}));
 
   // Without a configuration there is no log file; the host still gets the lines.
   CallHarness bare;

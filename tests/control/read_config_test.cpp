@@ -86,15 +86,21 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"only CR line ends", "BBSNAME=Board\rCTSCHECK=NO\rMIRAL=C:\\D1\r", kOk, "Board", 1, false,
                    "C:\\D1\\"},
         ConfigCase{"only LF line ends", "BBSNAME=Board\nFOSSIL=Y\n", kOk, "Board", 2, true, ""},
-        ConfigCase{"Ctrl-Z ends the file", "BBSNAME=Board\r\n\x1a" "FOSSIL=Y\r\n", kOk, "Board", 0, false, ""},
-        ConfigCase{"byte-order mark before the first key", "\xEF\xBB\xBF" "BBSNAME=Board\r\nFOSSIL=Y\r\n", kOk, "Board",
-                   2, true, ""},
-        ConfigCase{"byte-order mark on a later line kept", "FOSSIL=Y\r\n\xEF\xBB\xBF" "BBSNAME=Board\r\n", kOk, "",
-                   2, true, ""},
+        ConfigCase{"Ctrl-Z ends the file",
+                   "BBSNAME=Board\r\n\x1a"
+                   "FOSSIL=Y\r\n",
+                   kOk, "Board", 0, false, ""},
+        ConfigCase{"byte-order mark before the first key",
+                   "\xEF\xBB\xBF"
+                   "BBSNAME=Board\r\nFOSSIL=Y\r\n",
+                   kOk, "Board", 2, true, ""},
+        ConfigCase{"byte-order mark on a later line kept",
+                   "FOSSIL=Y\r\n\xEF\xBB\xBF"
+                   "BBSNAME=Board\r\n",
+                   kOk, "", 2, true, ""},
         ConfigCase{"overlong name read to 64 KiB", "BBSNAME=" + std::string(70'000, 'N') + "\r\nFOSSIL=Y\r\n", kOk,
                    std::string(64 * 1024 - 8, 'N'), 2, true, ""},
-        ConfigCase{"binary garbage", std::string("\x00\xff\x1b[2J\x80\x01\x02\r\n\xfe", 12), kOk, "", 0, false,
-                   ""}),
+        ConfigCase{"binary garbage", std::string("\x00\xff\x1b[2J\x80\x01\x02\r\n\xfe", 12), kOk, "", 0, false, ""}),
     [](const ::testing::TestParamInfo<ConfigCase>& info) {
       std::string name;
       for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';

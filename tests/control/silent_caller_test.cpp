@@ -68,8 +68,15 @@ class SilentCaller : public ::testing::Test {
     call.WriteFile("MIRALCON.CFG", "BBSNAME=Test Board\r\nLOGFILE=door.log\r\n" + extra);
   }
   void DropFile(const std::string& page_length, const std::string& minutes, const std::string& port = "COM2:") {
-    call.WriteFile("DOOR.SYS", DropFileLines({{1, port}, {2, "3"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
-                                              {15, "100"}, {19, minutes}, {20, "GR"}, {21, page_length}},
+    call.WriteFile("DOOR.SYS", DropFileLines({{1, port},
+                                              {2, "3"},
+                                              {3, "8"},
+                                              {5, "19200"},
+                                              {10, "Anna Smith"},
+                                              {15, "100"},
+                                              {19, minutes},
+                                              {20, "GR"},
+                                              {21, page_length}},
                                              52));
   }
   // Runs the call with the caller's keys arriving at the given seconds after the start.

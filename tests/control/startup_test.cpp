@@ -20,8 +20,7 @@ TEST(StartUp, MissingConfigurationEndsBeforeAnyDropFileIsLookedFor) {
   EXPECT_EQ(call.Run(), 0);
   EXPECT_EQ(Call.StartupFailure, StartupFailureKind::ConfigMissing);
   EXPECT_EQ(Call.DropFileName, "");
-  EXPECT_EQ(call.ScreenText(),
-            "\n\n Unable to locate configuration file.\n\n\n Returning to main menu.\n");
+  EXPECT_EQ(call.ScreenText(), "\n\n Unable to locate configuration file.\n\n\n Returning to main menu.\n");
   EXPECT_EQ(call.Sent(), "");
 }
 
@@ -47,8 +46,7 @@ TEST(StartUp, NeitherDropFileEndsWithTheDropFileMessage) {
   call.WriteFile("MIRALCON.CFG", kConfig);
   EXPECT_EQ(call.Run(), 0);
   EXPECT_EQ(Call.StartupFailure, StartupFailureKind::DropFileMissing);
-  EXPECT_EQ(call.ScreenText(),
-            "\n\n Unable to locate DOOR.SYS file.\n\n\n Returning to main menu.\n");
+  EXPECT_EQ(call.ScreenText(), "\n\n Unable to locate DOOR.SYS file.\n\n\n Returning to main menu.\n");
   EXPECT_TRUE(call.kit.calls.empty());
 }
 

@@ -25,12 +25,19 @@ class WholeRemoteCall : public ::testing::Test {
  protected:
   void SetUp() override {
     call.WriteFile("MIRALCON.CFG", "BBSNAME=Test Board\r\nCTSCHECK=YES\r\nMIRAL=C:\\DATA\r\n");
-    call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM2:"}, {2, "3"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
-                                              {15, "100"}, {19, "30"}, {20, "GR"}, {21, "5"}},
+    call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM2:"},
+                                              {2, "3"},
+                                              {3, "8"},
+                                              {5, "19200"},
+                                              {10, "Anna Smith"},
+                                              {15, "100"},
+                                              {19, "30"},
+                                              {20, "GR"},
+                                              {21, "5"}},
                                              52));
     call.WriteFile("data/miral.jul", CrLfLines({"B07041872 Calvin Coolidge", "D07041826 Thomas Jefferson",
-                                                "S07041776 Declaration of Independence",
-                                                "R07000000 Pay the phone bill", "B07051801 Someone else"}));
+                                                "S07041776 Declaration of Independence", "R07000000 Pay the phone bill",
+                                                "B07051801 Someone else"}));
     call.host.environment = {{"WCPORTID", "2"}, {"WCIRQID", "3"}, {"VELLORIM_DRIVE_C", call.root}};
     call.host.now = LocalDateTime{2024, 7, 1, 12, 0, 0, 0};
     // The terminal ends lines with CR LF; the caller answers two paging prompts, then leaves.
@@ -47,16 +54,15 @@ TEST_F(WholeRemoteCall, TheCallerReceivesExactlyThis) {
   // The line end after the entry is the sixth since the banner began: the page is full, and
   // the LF the terminal sent after its CR answers the prompt as a continue.
   const std::string entry = kY + kPrompt + kC + "7/4\r\n\r\n" + kY + kPaging + "\n" + Erased(33);
-  const std::string display = kY + " Searching files ... one moment ... \r\n\r\n" + kColorClear + "\r\n" + kY +
-                              " Displaying entries for July 4th.\r\n\r\n" + kY +
-                              " Celebrities born on that date ...\r\n" + kC + "    In 1872 Calvin Coolidge\r\n" +
-                              "\r\n" + kY + kPaging + "C" + Erased(33) +
-                              kY + "Notables who died on this date ...\r\n" + kC + "    In 1826 Thomas Jefferson\r\n" +
-                              kC + " \r\n" + kY + " Events on this day in history ...\r\n" + kC +
-                              "    In 1776 Declaration of Independence\r\n" + kC + " \r\n" + kY + kPaging +
-                              Erased(32) + kY + " And remember ...\r\n" + kC + "    Pay the phone bill\r\n\r\n";
-  const std::string goodbye = kY + kPrompt + kC + "\r\n\r\n" + "\r\n" + kY + " Returning to main menu.\r\n\r\n" +
-                              kColorReset;
+  const std::string display =
+      kY + " Searching files ... one moment ... \r\n\r\n" + kColorClear + "\r\n" + kY +
+      " Displaying entries for July 4th.\r\n\r\n" + kY + " Celebrities born on that date ...\r\n" + kC +
+      "    In 1872 Calvin Coolidge\r\n" + "\r\n" + kY + kPaging + "C" + Erased(33) + kY +
+      "Notables who died on this date ...\r\n" + kC + "    In 1826 Thomas Jefferson\r\n" + kC + " \r\n" + kY +
+      " Events on this day in history ...\r\n" + kC + "    In 1776 Declaration of Independence\r\n" + kC + " \r\n" +
+      kY + kPaging + Erased(32) + kY + " And remember ...\r\n" + kC + "    Pay the phone bill\r\n\r\n";
+  const std::string goodbye =
+      kY + kPrompt + kC + "\r\n\r\n" + "\r\n" + kY + " Returning to main menu.\r\n\r\n" + kColorReset;
   EXPECT_EQ(call.Sent(), banner + entry + display + goodbye);
   EXPECT_EQ(call.kit.calls.front(), "Open port=2 irq=3 data=8 parity=0 stop=0 speed=19200 flow=2 fossil=0");
   EXPECT_EQ(call.kit.calls.back(), "Close");
@@ -97,7 +103,7 @@ TEST_F(WholeRemoteCall, TheOperatorSeesTheSameTextAboveTheStatusBar) {
   PcScreen& screen = call.host.screen;
   EXPECT_EQ(screen.At(6, 2), (Cell{'C', 14, 0}));  // headings in yellow
   EXPECT_EQ(screen.At(7, 5), (Cell{'I', 11, 0}));  // entries in light cyan
-  EXPECT_EQ(screen.At(24, 1), (Cell{' ', 0, 7}));   // the bar in black on light grey
+  EXPECT_EQ(screen.At(24, 1), (Cell{' ', 0, 7}));  // the bar in black on light grey
   EXPECT_EQ(screen.At(25, 78), (Cell{' ', 0, 7}));
   EXPECT_EQ(screen.At(25, 79), (Cell{' ', 7, 0}));
 }

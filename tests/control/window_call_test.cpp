@@ -38,7 +38,7 @@ class WatchingKit : public FakeKit {
   }
   CallerWindow window;
   std::vector<std::vector<std::string>> screens;  // as the caller saw them at each answer
-  std::map<int, int> resizes;  // at which answer, to how many rows
+  std::map<int, int> resizes;                     // at which answer, to how many rows
 
  private:
   void Answer() {
@@ -99,9 +99,16 @@ TEST(WindowCallPages, EveryLineOfTheDisplayIsOnTheScreenAtSomePrompt) {
     const char* drop_file;
     int rows;
     std::map<int, int> resizes;
-  } cases[] = {{"DOOR.SYS", 20, {}}, {"DOOR.SYS", 24, {}}, {"DOOR.SYS", 25, {}}, {"DOOR.SYS", 30, {}},
-               {"DOOR32.SYS", 20, {}}, {"DOOR32.SYS", 24, {}}, {"DOOR32.SYS", 25, {}}, {"DOOR32.SYS", 30, {}},
-               {"DOOR.SYS", 30, {{2, 12}, {4, 25}}}, {"DOOR32.SYS", 24, {{2, 40}, {3, 8}}}};
+  } cases[] = {{"DOOR.SYS", 20, {}},
+               {"DOOR.SYS", 24, {}},
+               {"DOOR.SYS", 25, {}},
+               {"DOOR.SYS", 30, {}},
+               {"DOOR32.SYS", 20, {}},
+               {"DOOR32.SYS", 24, {}},
+               {"DOOR32.SYS", 25, {}},
+               {"DOOR32.SYS", 30, {}},
+               {"DOOR.SYS", 30, {{2, 12}, {4, 25}}},
+               {"DOOR32.SYS", 24, {{2, 40}, {3, 8}}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.drop_file << " " << c.rows << " rows, " << c.resizes.size() << " resizes");
     CallHarness call;
@@ -116,8 +123,8 @@ TEST(WindowCallPages, EveryLineOfTheDisplayIsOnTheScreenAtSomePrompt) {
       call.WriteFile("DOOR.SYS",
                      DropFileLines({{1, "COM1:"}, {10, "Anna Smith"}, {19, "60"}, {20, "GR"}, {21, "23"}}, 52));
     } else {
-      call.WriteFile("DOOR32.SYS", CrLfLines({"2", "7", "38400", "Mystic 1.12", "12", "Anna Smith", "anna", "50",
-                                              "60", "1", "3"}));
+      call.WriteFile("DOOR32.SYS",
+                     CrLfLines({"2", "7", "38400", "Mystic 1.12", "12", "Anna Smith", "anna", "50", "60", "1", "3"}));
     }
     WatchingKit kit(c.rows, 80);
     kit.resizes = c.resizes;
@@ -163,9 +170,10 @@ std::vector<std::string> PlainLines(const std::string& sent) {
 // continuation indent, and sends no word in two pieces; a window reported narrower than 40
 // columns is taken as 40, and one wider than 80 as 80.
 TEST(WindowCallWidth, LinesBreakAtTheWidthOfANarrowWindowWithEveryWordWhole) {
-  const std::string text = "The first words of a long entry that runs on and on past the end of one narrow screen "
-                           "line, then over a second and a third line, with words like extraordinarily and "
-                           "incomprehensibilities that must never be cut in two";
+  const std::string text =
+      "The first words of a long entry that runs on and on past the end of one narrow screen "
+      "line, then over a second and a third line, with words like extraordinarily and "
+      "incomprehensibilities that must never be cut in two";
   struct Case {
     int columns;
     size_t longest;  // the most cells a line may take

@@ -27,7 +27,7 @@ TEST(Cp437, EveryByteIsOnePrintableCharacterThatMapsBack) {
     unsigned char lead = static_cast<unsigned char>(glyph[0]);
     ASSERT_FALSE(lead < 0x20 || lead == 0x7F) << "byte " << byte;
     ASSERT_FALSE(lead == 0xC2 && static_cast<unsigned char>(glyph[1]) < 0xA0) << "byte " << byte;  // C1
-    char32_t character = lead < 0x80 ? lead
+    char32_t character = lead < 0x80   ? lead
                          : lead < 0xE0 ? ((lead & 0x1F) << 6) | (glyph[1] & 0x3F)
                                        : ((lead & 0x0F) << 12) | ((glyph[1] & 0x3F) << 6) | (glyph[2] & 0x3F);
     EXPECT_EQ(Cp437Byte(character), byte) << "byte " << byte;

@@ -22,12 +22,11 @@ TEST_P(ReadNumberTable, ReadsTheNumberTheTextBeginsWith) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ReadNumberTable,
-    ::testing::Values(NumberCase{"12", 12}, NumberCase{"1 2", 12}, NumberCase{"\t1\r\n2 ", 12},
-                      NumberCase{"  -7", -7}, NumberCase{"- 7", -7}, NumberCase{"+5", 5},
-                      NumberCase{"1.9", 1.9}, NumberCase{"-2.5x", -2.5}, NumberCase{".5", 0.5},
-                      NumberCase{"1.2.3", 1.2}, NumberCase{"&H3F8", 1016}, NumberCase{"&h3f8", 1016},
-                      NumberCase{"&HFFFF", -1}, NumberCase{"&H1954", 0x1954}, NumberCase{"&O17", 15},
-                      NumberCase{"&o18", 1}, NumberCase{"3F8", 3}, NumberCase{"0704", 704},
+    ::testing::Values(NumberCase{"12", 12}, NumberCase{"1 2", 12}, NumberCase{"\t1\r\n2 ", 12}, NumberCase{"  -7", -7},
+                      NumberCase{"- 7", -7}, NumberCase{"+5", 5}, NumberCase{"1.9", 1.9}, NumberCase{"-2.5x", -2.5},
+                      NumberCase{".5", 0.5}, NumberCase{"1.2.3", 1.2}, NumberCase{"&H3F8", 1016},
+                      NumberCase{"&h3f8", 1016}, NumberCase{"&HFFFF", -1}, NumberCase{"&H1954", 0x1954},
+                      NumberCase{"&O17", 15}, NumberCase{"&o18", 1}, NumberCase{"3F8", 3}, NumberCase{"0704", 704},
                       NumberCase{"  44", 44}, NumberCase{"2/3", 2}, NumberCase{"", 0}, NumberCase{"abc", 0},
                       NumberCase{"&X12", 0}, NumberCase{"&H", 0}, NumberCase{"-", 0}, NumberCase{"COM1", 0}));
 
@@ -63,12 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DigitsCase{"0", kInt32Bound, 0}, DigitsCase{"0042", kInt32Bound, 42},
                       DigitsCase{"2147483647", kInt32Bound, kInt32Bound},
                       DigitsCase{"2147483648", kInt32Bound, std::nullopt},
-                      DigitsCase{std::string(40, '9'), kInt32Bound, std::nullopt},
-                      DigitsCase{"65535", 65535, 65535}, DigitsCase{"65536", 65535, std::nullopt},
-                      DigitsCase{"", kInt32Bound, std::nullopt}, DigitsCase{" 5", kInt32Bound, std::nullopt},
-                      DigitsCase{"5 ", kInt32Bound, std::nullopt}, DigitsCase{"+5", kInt32Bound, std::nullopt},
-                      DigitsCase{"-5", kInt32Bound, std::nullopt}, DigitsCase{"1.0", kInt32Bound, std::nullopt},
-                      DigitsCase{"&H10", kInt32Bound, std::nullopt}, DigitsCase{"12x", kInt32Bound, std::nullopt}));
+                      DigitsCase{std::string(40, '9'), kInt32Bound, std::nullopt}, DigitsCase{"65535", 65535, 65535},
+                      DigitsCase{"65536", 65535, std::nullopt}, DigitsCase{"", kInt32Bound, std::nullopt},
+                      DigitsCase{" 5", kInt32Bound, std::nullopt}, DigitsCase{"5 ", kInt32Bound, std::nullopt},
+                      DigitsCase{"+5", kInt32Bound, std::nullopt}, DigitsCase{"-5", kInt32Bound, std::nullopt},
+                      DigitsCase{"1.0", kInt32Bound, std::nullopt}, DigitsCase{"&H10", kInt32Bound, std::nullopt},
+                      DigitsCase{"12x", kInt32Bound, std::nullopt}));
 
 }  // namespace
 }  // namespace vellorim

@@ -33,11 +33,11 @@ TEST(Utf8, FrontOfTextIsACharacterAnUnfinishedOneOrNone) {
       {"\xE0\x80\xAF", Kind::Invalid, 0, 1},  // overlong, three bytes
       {"\xE0\x9F", Kind::Invalid, 0, 1},      // overlong already at the second byte
       {"\xF0\x80\x80\xAF", Kind::Invalid, 0, 1},
-      {"\xED\xA0\x80", Kind::Invalid, 0, 1},  // a surrogate
+      {"\xED\xA0\x80", Kind::Invalid, 0, 1},      // a surrogate
       {"\xF4\x90\x80\x80", Kind::Invalid, 0, 1},  // past U+10FFFF
       {"\xF5\x80\x80\x80", Kind::Invalid, 0, 1},
-      {"\xC3(", Kind::Invalid, 0, 1},         // the second byte no continuation
-      {"\x94", Kind::Invalid, 0, 1},          // code page 437's ö
+      {"\xC3(", Kind::Invalid, 0, 1},  // the second byte no continuation
+      {"\x94", Kind::Invalid, 0, 1},   // code page 437's ö
   };
   for (const Case& c : cases) {
     Utf8Front front = DecodeUtf8Front(c.bytes);
@@ -52,8 +52,12 @@ TEST(Utf8, FrontOfTextIsACharacterAnUnfinishedOneOrNone) {
 
 TEST(Utf8, WholeTextIsValidOnlyWhenEveryCharacterIs) {
   EXPECT_TRUE(IsValidUtf8(""));
-  EXPECT_TRUE(IsValidUtf8("G\xC3\xB6" "del"));
-  EXPECT_FALSE(IsValidUtf8("G\x94" "del"));
+  EXPECT_TRUE(
+      IsValidUtf8("G\xC3\xB6"
+                  "del"));
+  EXPECT_FALSE(
+      IsValidUtf8("G\x94"
+                  "del"));
   EXPECT_FALSE(IsValidUtf8("G\xC3"));
 }
 

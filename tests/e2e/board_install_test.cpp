@@ -92,9 +92,11 @@ TEST_F(BoardInstall, ADoor32SysTelnetCallPagesByTheCallersWindow) {
   const std::string pause = " [C]ontinue, [S]top, [N]onstop: ";
   ASSERT_TRUE(line.ReadUntil(pause, kQuick, mark));
   // The clear and the heading take four of the eleven lines of the page.
-  EXPECT_EQ(line.received.substr(mark), "7/4\r\n\r\n Searching files ... one moment ... \r\n\r\n"
-                                        "\f\r\n Displaying entries for July 4th.\r\n\r\n"
-                                        " Celebrities born on that date ...\r\n" + Births(1901, 1907) + pause);
+  EXPECT_EQ(line.received.substr(mark),
+            "7/4\r\n\r\n Searching files ... one moment ... \r\n\r\n"
+            "\f\r\n Displaying entries for July 4th.\r\n\r\n"
+            " Celebrities born on that date ...\r\n" +
+                Births(1901, 1907) + pause);
   mark = line.received.size();
   line.Send(WindowSize(100, 6) + "c");
   ASSERT_TRUE(line.ReadUntil(pause, kQuick, mark));
@@ -166,7 +168,8 @@ TEST_F(BoardInstall, TheArgumentNamesTheDropFileAndTheLogGoesToStandardError) {
   EXPECT_EQ(door.ExitWithin(kQuick), 0);
   std::string stderr_text = ReadToEnd(errors[0]);
   close(errors[0]);
-  EXPECT_TRUE(Contains(stderr_text, " Vellorim node 3: Call of Anna Smith started (DOOR.SYS, CP437).\n")) << stderr_text;
+  EXPECT_TRUE(Contains(stderr_text, " Vellorim node 3: Call of Anna Smith started (DOOR.SYS, CP437).\n"))
+      << stderr_text;
   EXPECT_TRUE(Contains(stderr_text, " Vellorim node 3: Environment variable WCPORTID is missing - SEE DOC\n"));
   EXPECT_TRUE(Contains(stderr_text, " Vellorim node 3: Call of Anna Smith ended: caller left.\n"));
   EXPECT_EQ(stderr_text, LogText());

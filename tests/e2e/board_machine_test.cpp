@@ -51,8 +51,14 @@ class BoardMachine : public ::testing::Test {
     dir_.Write("MIRALCON.CFG", "BBSNAME=Test Board\r\nLOGFILE=door.log\r\n" + extra);
   }
   void DropFile(const std::string& port, const std::string& minutes) const {
-    dir_.Write("DOOR.SYS", DoorSys({{1, port}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"}, {15, "50"},
-                                     {19, minutes}, {20, "GR"}, {21, "23"}}));
+    dir_.Write("DOOR.SYS", DoorSys({{1, port},
+                                    {3, "8"},
+                                    {5, "19200"},
+                                    {10, "Anna Smith"},
+                                    {15, "50"},
+                                    {19, minutes},
+                                    {20, "GR"},
+                                    {21, "23"}}));
   }
   Launch OnPty(const Pty& line) const {
     return Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}};
@@ -91,7 +97,8 @@ TEST_F(BoardMachine, AnEntryFileThatIsASilentFifoIsRefusedAtOnce) {
     line.Send("7/4\r");
     Clock::time_point asked = Clock::now();
     ASSERT_TRUE(line.ReadUntil("Searching files ... one moment ..."));
-    for (Clock::time_point start = Clock::now(); !Contains(Log(), "Error 75 on the file ") && SecondsSince(start) < 3;) {
+    for (Clock::time_point start = Clock::now();
+         !Contains(Log(), "Error 75 on the file ") && SecondsSince(start) < 3;) {
       usleep(10000);
     }
     EXPECT_LT(SecondsSince(asked), 1.0);
@@ -221,7 +228,8 @@ TEST_F(BoardMachine, AClosedStandardInputIsNoKeyboardAndNoLine) {
     Config(c.config);
     DropFile(c.port, "60");
     std::remove((dir_.path + "/door.log").c_str());
-    Door door(Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}},
+    Door door(Launch{.directory = dir_.path,
+                     .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}},
                      .prefix = {"sh", "-c", "exec \"$0\" \"$@\" 0<&-"}});
     EXPECT_EQ(door.ExitWithin(kQuick), 0);
     EXPECT_TRUE(Contains(Log(), c.logged)) << Log();

@@ -38,10 +38,26 @@ enum class Kind { Cp437, Utf8 };
 struct Word {
   std::string ascii, utf8, cp437;
 };
-const std::vector<Word> kWords = {{"Dia", "D\xC3\xAD" "a", "D\xA1" "a"},
-                                  {"Medico", "M\xC3\xA9" "dico", "M\x82" "dico"},
-                                  {"Penaloza", "Pe\xC3\xB1" "aloza", "Pe\xA4" "aloza"},
-                                  {"Godel", "G\xC3\xB6" "del", "G\x94" "del"},
+const std::vector<Word> kWords = {{"Dia",
+                                   "D\xC3\xAD"
+                                   "a",
+                                   "D\xA1"
+                                   "a"},
+                                  {"Medico",
+                                   "M\xC3\xA9"
+                                   "dico",
+                                   "M\x82"
+                                   "dico"},
+                                  {"Penaloza",
+                                   "Pe\xC3\xB1"
+                                   "aloza",
+                                   "Pe\xA4"
+                                   "aloza"},
+                                  {"Godel",
+                                   "G\xC3\xB6"
+                                   "del",
+                                   "G\x94"
+                                   "del"},
                                   {"Dvorak", "Dvo\xC5\x99\xC3\xA1k", "Dvor\xA0k"}};
 
 // An ASCII text with its words spelled as a file of one kind holds them (caller: none) or as
@@ -76,17 +92,15 @@ std::string Cp437AsUtf8(std::string text) {
   return shown;
 }
 
-const std::string kLongEntry = "Dia del Medico en Penaloza, con Godel y Dvorak: Dia del Medico en Penaloza, con "
-                               "Godel y Dvorak: Dia del Medico en Penaloza, con Godel y Dvorak:";
+const std::string kLongEntry =
+    "Dia del Medico en Penaloza, con Godel y Dvorak: Dia del Medico en Penaloza, con "
+    "Godel y Dvorak: Dia del Medico en Penaloza, con Godel y Dvorak:";
 // Where its ASCII twin breaks: at the rightmost blank in columns 13 to 79.
 const std::vector<std::string> kLongEntryLines = {
     "    In 1900 Dia del Medico en Penaloza, con Godel y Dvorak: Dia del Medico en",
-    "             Penaloza, con Godel y Dvorak: Dia del Medico en Penaloza, con",
-    "             Godel y Dvorak:"};
+    "             Penaloza, con Godel y Dvorak: Dia del Medico en Penaloza, con", "             Godel y Dvorak:"};
 
-std::string MonthFile(Kind kind) {
-  return Spelled("B07041900 " + kLongEntry + "\r\nB07041906 Kurt Godel\r\n", kind);
-}
+std::string MonthFile(Kind kind) { return Spelled("B07041900 " + kLongEntry + "\r\nB07041906 Kurt Godel\r\n", kind); }
 
 // The terminal's part in the probe.
 enum class Answer { OneCell, TwoCells, None };
@@ -104,8 +118,15 @@ class CharsetCall : public ::testing::TestWithParam<CharsetCase> {
  protected:
   void SetUp() override {
     dir_.Write("MIRALCON.CFG", "FOSSIL=YES\r\nBBSNAME=Test Board\r\nLOGFILE=door.log\r\n");
-    dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
-                                     {15, "50"}, {19, "60"}, {20, "GR"}, {21, "0"}}));
+    dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"},
+                                    {2, "19200"},
+                                    {3, "8"},
+                                    {5, "19200"},
+                                    {10, "Anna Smith"},
+                                    {15, "50"},
+                                    {19, "60"},
+                                    {20, "GR"},
+                                    {21, "0"}}));
   }
   DoorDirectory dir_;
   SocketLine tcp_{SocketLine::Family::Tcp};
@@ -128,7 +149,9 @@ std::string CallAfterProbe(const CharsetCase& c) {
 TEST_P(CharsetCall, TheCallerGetsTheEntriesInTheCharacterSetTheProbeFound) {
   const CharsetCase& c = GetParam();
   dir_.Write("MIRAL.JUL", MonthFile(c.file));
-  Door door(Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, .stdin_fd = tcp_.door,
+  Door door(Launch{.directory = dir_.path,
+                   .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}},
+                   .stdin_fd = tcp_.door,
                    .stdout_fd = tcp_.door});
   TelnetClient client(tcp_);
   ASSERT_TRUE(client.ReadUntil(kProbe));
@@ -186,8 +209,15 @@ TEST(ProbeOnEveryLine, TheTerminalOfAnyColorLineIsAsked) {
       DoorDirectory dir;
       dir.Write("MIRALCON.CFG",
                 std::string(socket ? "FOSSIL=YES\r\n" : "") + "BBSNAME=Test Board\r\nLOGFILE=door.log\r\n");
-      dir.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
-                                     {15, "50"}, {19, "60"}, {20, "GR"}, {21, "0"}}));
+      dir.Write("DOOR.SYS", DoorSys({{1, "COM1:"},
+                                     {2, "19200"},
+                                     {3, "8"},
+                                     {5, "19200"},
+                                     {10, "Anna Smith"},
+                                     {15, "50"},
+                                     {19, "60"},
+                                     {20, "GR"},
+                                     {21, "0"}}));
       std::optional<SocketLine> pair;
       std::optional<Pty> pty;
       std::optional<Door> door;
@@ -198,9 +228,7 @@ TEST(ProbeOnEveryLine, TheTerminalOfAnyColorLineIsAsked) {
         pty.emplace();
         door.emplace(Launch{dir.path, {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", pty->name}}, -1, -1, {}});
       }
-      auto read_until = [&](std::string_view text) {
-        return socket ? pair->ReadUntil(text) : pty->ReadUntil(text);
-      };
+      auto read_until = [&](std::string_view text) { return socket ? pair->ReadUntil(text) : pty->ReadUntil(text); };
       auto received = [&] { return socket ? pair->received : pty->Received(); };
       auto send = [&](std::string_view bytes) { socket ? pair->Send(bytes) : pty->Send(bytes); };
       ASSERT_TRUE(read_until(kProbe));
@@ -242,9 +270,8 @@ struct ConsoleCase {
 // set gets from either kind of file: code page 437 by default (ř without its accent), and
 // with CHARSET=UTF-8 every character, a wide one in two cells.
 TEST(CharsetConsole, TheLocalScreenShowsTheGlyphsOfEitherKindOfFile) {
-  const ConsoleCase cases[] = {{Kind::Utf8, "", Kind::Cp437},
-                               {Kind::Cp437, "", Kind::Cp437},
-                               {Kind::Utf8, "CHARSET=UTF-8\r\n", Kind::Utf8}};
+  const ConsoleCase cases[] = {
+      {Kind::Utf8, "", Kind::Cp437}, {Kind::Cp437, "", Kind::Cp437}, {Kind::Utf8, "CHARSET=UTF-8\r\n", Kind::Utf8}};
   const std::string wide = "S07041950 \xE4\xB8\xAD\xE6\x96\x87 in two cells each\r\n";
   for (const ConsoleCase& c : cases) {
     DoorDirectory dir;

@@ -25,8 +25,8 @@ std::string CrLf(const std::vector<std::string>& lines) {
 }
 
 const std::string kLocalDoorSys = DoorSys({{1, "COM0:"}, {4, "2"}, {10, "Anna Smith"}});
-const std::string kLocalDorinfo = CrLf({"Test Board", "SYS", "OP", "COM0", "0 BAUD,N,8,1", "0", "BOB", "JONES",
-                                        "Springfield", "1", "30", "45", "-1"});
+const std::string kLocalDorinfo = CrLf(
+    {"Test Board", "SYS", "OP", "COM0", "0 BAUD,N,8,1", "0", "BOB", "JONES", "Springfield", "1", "30", "45", "-1"});
 // A local DOOR.SYS or DORINFO1.DEF call names no port.
 constexpr char kNoPortWarnings[] =
     "Environment variable WCPORTID is missing - SEE DOC\n"
@@ -56,25 +56,39 @@ struct Case {
 
 TEST(CommandLine, EveryArgumentFormServesTheCall) {
   const std::vector<Case> cases = {
-      {"a renamed DOOR.SYS, told by its content", {{"nodes/node3.sys", kLocalDoorSys}}, {"nodes/node3.sys"},
+      {"a renamed DOOR.SYS, told by its content",
+       {{"nodes/node3.sys", kLocalDoorSys}},
+       {"nodes/node3.sys"},
        Logged(2, CallOf("Anna Smith", "DOOR.SYS"))},
-      {"the directory of the drop file and a node number", {{"nodes/door.sys", kLocalDoorSys}}, {"nodes", "7"},
+      {"the directory of the drop file and a node number",
+       {{"nodes/door.sys", kLocalDoorSys}},
+       {"nodes", "7"},
        Logged(7, CallOf("Anna Smith", "DOOR.SYS"))},
-      {"DORINFO1.DEF in the current directory", {{"dorinfo1.def", kLocalDorinfo}}, {},
+      {"DORINFO1.DEF in the current directory",
+       {{"dorinfo1.def", kLocalDorinfo}},
+       {},
        Logged(0, CallOf("BOB JONES", "DORINFO1.DEF"))},
       {"the node's DORINFOn.DEF before DORINFO1.DEF",
        {{"DORINFO3.DEF", kLocalDorinfo}, {"DORINFO1.DEF", CrLf({"", "", "", "COM0", "0 BAUD,N,8,1", "", "X"})}},
        {"3"},
        Logged(3, "Drop file DORINFO3.DEF taken; passed over: DORINFO1.DEF\n" + CallOf("BOB JONES", "DORINFO3.DEF"))},
-      {"options and names the door cannot use", {{"DOOR.SYS", kLocalDoorSys}}, {"-x", "chain.txt", "4", "5"},
+      {"options and names the door cannot use",
+       {{"DOOR.SYS", kLocalDoorSys}},
+       {"-x", "chain.txt", "4", "5"},
        Logged(4, "Argument not used: -x\nArgument not used: 5\nArgument not used: chain.txt\n" +
                      CallOf("Anna Smith", "DOOR.SYS"))},
-      {"a drop file named but missing", {{"DOOR.SYS", kLocalDoorSys}}, {"nowhere/door32.sys"},
-       Logged(0, "No drop file at nowhere/door32.sys\nUnable to locate DOOR.SYS file.\n"
-                 "Call ended: start-up failure.\n")},
-      {"a file whose layout cannot be told", {{"chain.txt", CrLf({"hello"})}}, {"chain.txt"},
-       Logged(0, "Drop file chain.txt: its lines show none of DOOR.SYS, CALLINFO.BBS, DOOR32.SYS (11 lines, comm type "
-                 "0 to 2, a handle) or DORINFO1.DEF\nDrop file in wrong format.\nCall ended: start-up failure.\n")},
+      {"a drop file named but missing",
+       {{"DOOR.SYS", kLocalDoorSys}},
+       {"nowhere/door32.sys"},
+       Logged(0,
+              "No drop file at nowhere/door32.sys\nUnable to locate DOOR.SYS file.\n"
+              "Call ended: start-up failure.\n")},
+      {"a file whose layout cannot be told",
+       {{"chain.txt", CrLf({"hello"})}},
+       {"chain.txt"},
+       Logged(0,
+              "Drop file chain.txt: its lines show none of DOOR.SYS, CALLINFO.BBS, DOOR32.SYS (11 lines, comm type "
+              "0 to 2, a handle) or DORINFO1.DEF\nDrop file in wrong format.\nCall ended: start-up failure.\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -96,7 +110,8 @@ TEST(CommandLine, EveryArgumentFormServesTheCall) {
 
 TEST(CommandLine, HelpAndVersionPrintAndStartNoCall) {
   for (const auto& [argument, output] : std::vector<std::pair<std::string, std::string>>{
-           {"--help", "Usage: vellorim [--config FILE] [DROPFILE | DIRECTORY] [NODE]\n"}, {"--version", "Vellorim 1.0 for Linux\n"}}) {
+           {"--help", "Usage: vellorim [--config FILE] [DROPFILE | DIRECTORY] [NODE]\n"},
+           {"--version", "Vellorim 1.0 for Linux\n"}}) {
     SCOPED_TRACE(argument);
     DoorDirectory dir;
     dir.Write("MIRALCON.CFG", "LOGFILE=door.log\r\n");

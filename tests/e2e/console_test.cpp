@@ -22,8 +22,9 @@ class ConsoleOnATerminal : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_.Write("MIRALCON.CFG", "BBSNAME=Test Board\r\n");
-    dir_.Write("DOOR.SYS", DoorSys({{1, "COM0:"}, {2, "19200"}, {10, "Anna Smith"}, {15, "50"}, {19, "60"},
-                                     {20, "GR"}, {21, "0"}}));
+    dir_.Write(
+        "DOOR.SYS",
+        DoorSys({{1, "COM0:"}, {2, "19200"}, {10, "Anna Smith"}, {15, "50"}, {19, "60"}, {20, "GR"}, {21, "0"}}));
     dir_.Write("MIRAL.JUL", "S07041776 Declaration of Independence\r\n");
   }
   DoorDirectory dir_;
@@ -60,13 +61,22 @@ TEST_F(ConsoleOnATerminal, ALocalCallShowsTheStatusBarBelowTheText) {
 // no title change, no colour change, no bell. The prompt drops the escape sequences and the
 // lone ESC of the title change; the rest of it stays in the entry.
 TEST_F(ConsoleOnATerminal, CallerBytesShowAsGlyphsOnly) {
-  dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
-                                   {15, "50"}, {19, "60"}, {20, "GR"}, {21, "0"}}));
+  dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"},
+                                  {2, "19200"},
+                                  {3, "8"},
+                                  {5, "19200"},
+                                  {10, "Anna Smith"},
+                                  {15, "50"},
+                                  {19, "60"},
+                                  {20, "GR"},
+                                  {21, "0"}}));
   Pty line;
   TmuxConsole console(dir_.path, {"WCPORTID=1", "WCIRQID=4", "VELLORIM_COM1=" + line.name}, DoorBinary());
   ASSERT_TRUE(line.ReadUntil("quit: "));
   std::string title = console.Format("#{pane_title}");
-  line.Send("\x1b[2J\x1b]2;owned\x07\x1b[5mX\x9b" "1m\r");
+  line.Send(
+      "\x1b[2J\x1b]2;owned\x07\x1b[5mX\x9b"
+      "1m\r");
   ASSERT_TRUE(console.WaitFor("NOT A VALID DATE"));
   std::vector<std::string> rows = console.Rows();
   bool shown = false;
@@ -107,7 +117,8 @@ TEST_P(ConsoleOfSize, KeepsTheStatusBarAtTheBottomAndThePromptInView) {
   console.Type("Enter");
   ASSERT_EQ(console.ExitCode(kQuick), 0);
   shown = console.Rows();
-  EXPECT_TRUE(shown[rows - 3].starts_with("    Vellorim")) << ::testing::PrintToString(shown);  // a row up: below it the shell's
+  EXPECT_TRUE(shown[rows - 3].starts_with("    Vellorim"))
+      << ::testing::PrintToString(shown);  // a row up: below it the shell's
   EXPECT_TRUE(std::find(shown.begin(), shown.end(), " Returning to main menu.") != shown.end());
 }
 
@@ -147,7 +158,7 @@ TEST_F(ConsoleOnATerminal, AResizeRedrawsTheWholeScreen) {
   TmuxConsole console(dir_.path, {}, DoorBinary(), 60, 20);
   ASSERT_TRUE(console.WaitFor("Enter date in the form MM/DD"));
   console.Resize(80, 25);
-  ASSERT_TRUE(console.WaitFor("Security:  50"));  // cut off at 60 columns
+  ASSERT_TRUE(console.WaitFor("Security:  50"));    // cut off at 60 columns
   EXPECT_FALSE(console.ExitCode(milliseconds(0)));  // a resize ends nothing
   std::vector<std::string> rows = console.Rows();
   EXPECT_TRUE(std::regex_match(rows[23], std::regex("    Vellorim {27}LOCAL MODE entered at \\d\\d:\\d\\d:\\d\\d")))
@@ -195,8 +206,7 @@ TEST_P(ConsoleWithoutCursorAddressing, GetsPlainLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, ConsoleWithoutCursorAddressing,
-                         ::testing::Values("TERM=dumb", "TERM=no-such-terminal", "--unset=TERM"),
-                         [](const auto& info) {
+                         ::testing::Values("TERM=dumb", "TERM=no-such-terminal", "--unset=TERM"), [](const auto& info) {
                            std::string name = info.param;
                            for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return name;
@@ -208,8 +218,15 @@ class StalledConsole : public ConsoleOnATerminal {
  protected:
   void SetUp() override {
     ConsoleOnATerminal::SetUp();
-    dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
-                                     {15, "50"}, {19, "60"}, {20, "GR"}, {21, "0"}}));
+    dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"},
+                                    {2, "19200"},
+                                    {3, "8"},
+                                    {5, "19200"},
+                                    {10, "Anna Smith"},
+                                    {15, "50"},
+                                    {19, "60"},
+                                    {20, "GR"},
+                                    {21, "0"}}));
     int filler = open(console_.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY);
     const std::string junk(4096, 'j');
     while (write(filler, junk.data(), junk.size()) > 0) {

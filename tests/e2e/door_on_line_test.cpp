@@ -33,8 +33,15 @@ class DoorOnALine : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_.Write("MIRALCON.CFG", "BBSNAME=Test Board\r\n");
-    dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
-                                     {15, "50"}, {19, "60"}, {20, "GR"}, {21, "0"}}));
+    dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"},
+                                    {2, "19200"},
+                                    {3, "8"},
+                                    {5, "19200"},
+                                    {10, "Anna Smith"},
+                                    {15, "50"},
+                                    {19, "60"},
+                                    {20, "GR"},
+                                    {21, "0"}}));
   }
   Launch OnPty(const Pty& line) const {
     return Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}};
@@ -43,8 +50,14 @@ class DoorOnALine : public ::testing::Test {
 };
 
 TEST_F(DoorOnALine, ACallOnAPseudoTerminalGetsEveryByteUntranslated) {
-  dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
-                                   {15, "50"}, {19, "60"}, {21, "0"}}));  // no colour
+  dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"},
+                                  {2, "19200"},
+                                  {3, "8"},
+                                  {5, "19200"},
+                                  {10, "Anna Smith"},
+                                  {15, "50"},
+                                  {19, "60"},
+                                  {21, "0"}}));  // no colour
   dir_.Write("MIRAL.JUL", "S07041776 Declaration of Independence\r\nB07041872 Calvin Coolidge\r\n");
   const std::string prompt = " Enter date in the form MM/DD or press [enter] to quit: ";
   Pty line;
@@ -54,7 +67,8 @@ TEST_F(DoorOnALine, ACallOnAPseudoTerminalGetsEveryByteUntranslated) {
   EXPECT_EQ(line.Received(),
             "\f Welcome, Anna, to Vellorim\r\n\r\n"
             " Vellorim 1.0 for Linux, by the Vellorim developers, featuring\r\n"
-            " Vellorim serial kit for Linux 1.0 on " + line.name + "\r\n\r\n" + prompt);
+            " Vellorim serial kit for Linux 1.0 on " +
+                line.name + "\r\n\r\n" + prompt);
   size_t mark = line.Received().size();
 
   // A line feed in a rejected entry comes back as it went: no echo by the line discipline,
@@ -85,7 +99,9 @@ TEST_F(DoorOnALine, ACallOnAPseudoTerminalGetsEveryByteUntranslated) {
 TEST_F(DoorOnALine, AFossilCallOnASocketAsStandardInputAndOutput) {
   dir_.Write("MIRALCON.CFG", "BBSNAME=Test Board\r\nFOSSIL=YES\r\n");
   SocketLine line;
-  Door door(Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, .stdin_fd = line.door,
+  Door door(Launch{.directory = dir_.path,
+                   .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}},
+                   .stdin_fd = line.door,
                    .stdout_fd = line.door});
   ASSERT_TRUE(line.ReadUntil(kPrompt));
   size_t mark = line.received.size();
@@ -119,7 +135,9 @@ TEST_F(DoorOnALine, ACallerHangingUpAtThePromptEndsTheCallAtOnce) {
     SCOPED_TRACE("socket");
     dir_.Write("MIRALCON.CFG", "FOSSIL=YES\r\n");
     SocketLine line;
-    Door door(Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, .stdin_fd = line.door,
+    Door door(Launch{.directory = dir_.path,
+                     .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}},
+                     .stdin_fd = line.door,
                      .stdout_fd = line.door});
     ASSERT_TRUE(line.ReadUntil(kPrompt));
     close(line.caller);

@@ -2,9 +2,9 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
@@ -49,7 +49,9 @@ bool ReadSome(int fd, std::string& into, int limit_ms) {
 
 // The door is built beside the test binary (and the benchmarks); an absolute path, so the
 // door can be started from any directory, however the tests were started.
-std::string DoorBinary() { return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vellorim").string(); }
+std::string DoorBinary() {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vellorim").string();
+}
 
 DoorDirectory::DoorDirectory() {
   std::string pattern = (std::filesystem::temp_directory_path() / "vellorim-e2e-XXXXXX").string();
@@ -259,7 +261,9 @@ bool Listening(int port) {
 
 }  // namespace
 
-bool WaitForListener(int port) { return testing::WaitUntil([port] { return Listening(port); }, kGetsThere); }
+bool WaitForListener(int port) {
+  return testing::WaitUntil([port] { return Listening(port); }, kGetsThere);
+}
 
 int ConnectTo(int port) {
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -279,8 +283,8 @@ bool TakenWithin(int sender, int receiver, milliseconds limit) {
   return testing::WaitUntil(
       [&] {
         int unsent = 0, unread = 0;
-        bool seen = ioctl(sender, TIOCOUTQ, &unsent) == 0 && ioctl(receiver, FIONREAD, &unread) == 0 &&
-                    unsent == 0 && unread == 0;
+        bool seen = ioctl(sender, TIOCOUTQ, &unsent) == 0 && ioctl(receiver, FIONREAD, &unread) == 0 && unsent == 0 &&
+                    unread == 0;
         return std::exchange(seen_before, seen) && seen;
       },
       limit);
@@ -304,7 +308,8 @@ std::vector<std::string> DoorEnvironment(const Launch& launch) {
   for (char** entry = environ; *entry != nullptr; ++entry) {
     std::string setting = *entry;
     std::string name = setting.substr(0, setting.find('='));
-    bool replaced = std::any_of(launch.env.begin(), launch.env.end(), [&](const auto& env) { return env.first == name; });
+    bool replaced =
+        std::any_of(launch.env.begin(), launch.env.end(), [&](const auto& env) { return env.first == name; });
     if (!replaced && std::find(port_variables.begin(), port_variables.end(), name) == port_variables.end()) {
       environment.push_back(setting);
     }

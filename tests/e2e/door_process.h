@@ -87,12 +87,12 @@ struct SocketLine {
 struct Launch {
   std::string directory{};
   std::vector<std::pair<std::string, std::string>> env{};
-  int stdin_fd = -1;   // -1: /dev/null
-  int stdout_fd = -1;  // -1: /dev/null
-  std::vector<std::string> prefix{};  // a program that runs the door, such as faketime
+  int stdin_fd = -1;                     // -1: /dev/null
+  int stdout_fd = -1;                    // -1: /dev/null
+  std::vector<std::string> prefix{};     // a program that runs the door, such as faketime
   std::vector<std::string> arguments{};  // after the door's name
-  std::vector<int> inherited{};  // descriptors the door keeps under their own numbers
-  int stderr_fd = -1;  // -1: the test's own
+  std::vector<int> inherited{};          // descriptors the door keeps under their own numbers
+  int stderr_fd = -1;                    // -1: the test's own
   // A signal sent the instant the process exists. It is held blocked until the door runs,
   // so that it cannot end the process while it is still this program being replaced.
   int signal_at_start = 0;

@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
-#include <functional>
 #include <string>
+#include <vector>
 
 #include "e2e/door_process.h"
 #include "e2e/terminal_modes.h"
@@ -42,8 +42,7 @@ CallerEnd On(Pty& line) {
   auto copy = std::make_shared<std::string>();
   return {[&line](std::string_view bytes) { line.Send(bytes); },
           [&line](milliseconds limit) { line.ReadUntil("\x01 never sent", limit); },
-          [&line, copy]() -> const std::string& { return *copy = line.Received(); },
-          [&line] { line.HangUp(); },
+          [&line, copy]() -> const std::string& { return *copy = line.Received(); }, [&line] { line.HangUp(); },
           [&line] { return TakenWithin(line.far.Get(), line.near.Get(), kGetsThere); }};
 }
 
@@ -99,12 +98,20 @@ class LineFaults : public ::testing::Test {
   void SetUp() override {
     dir_.Write("MIRALCON.CFG", "BBSNAME=Test Board\r\nCTSCHECK=NO\r\n");  // XON/XOFF on the line
     WriteDropFile("5");
-    dir_.Write("MIRAL.JUL", "B07041872 Calvin Coolidge\r\nD07041826 Thomas Jefferson\r\n"
-                            "S07041776 Declaration of Independence\r\nR07000000 Pay the phone bill\r\n");
+    dir_.Write("MIRAL.JUL",
+               "B07041872 Calvin Coolidge\r\nD07041826 Thomas Jefferson\r\n"
+               "S07041776 Declaration of Independence\r\nR07000000 Pay the phone bill\r\n");
   }
   void WriteDropFile(const std::string& page_length) const {
-    dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
-                                     {15, "50"}, {19, "60"}, {20, "GR"}, {21, page_length}}));
+    dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"},
+                                    {2, "19200"},
+                                    {3, "8"},
+                                    {5, "19200"},
+                                    {10, "Anna Smith"},
+                                    {15, "50"},
+                                    {19, "60"},
+                                    {20, "GR"},
+                                    {21, page_length}}));
   }
   Launch OnPty(const Pty& line) const {
     dir_.Write("MIRALCON.CFG", "BBSNAME=Test Board\r\nCTSCHECK=NO\r\n");
@@ -112,7 +119,9 @@ class LineFaults : public ::testing::Test {
   }
   Launch OnSocket(const SocketLine& line) const {
     dir_.Write("MIRALCON.CFG", "BBSNAME=Test Board\r\nFOSSIL=YES\r\n");
-    return Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, .stdin_fd = line.door,
+    return Launch{.directory = dir_.path,
+                  .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}},
+                  .stdin_fd = line.door,
                   .stdout_fd = line.door};
   }
   // A display of about 120 KB, far more than a line holds.
@@ -212,15 +221,14 @@ TEST_P(HeldOutput, AHangUpWhileOutputIsHeldEndsTheCallAtOnce) {
   EXPECT_EQ(exit_code, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HeldOutput,
-    ::testing::Values(HeldCase{"XoffThenADate", "7/4\r", false, false},
-                      HeldCase{"XoffThenQuit", "\r", false, false},
-                      HeldCase{"XoffThenALongDisplay", "7/4\r", true, false},
-                      HeldCase{"XoffThenAnInvalidDate", "13/40\r", false, false},
-                      HeldCase{"NotReadingALongDisplay", "7/4\r", true, true},
-                      HeldCase{"NotReadingAfterQuit", "\r", false, true}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, HeldOutput,
+                         ::testing::Values(HeldCase{"XoffThenADate", "7/4\r", false, false},
+                                           HeldCase{"XoffThenQuit", "\r", false, false},
+                                           HeldCase{"XoffThenALongDisplay", "7/4\r", true, false},
+                                           HeldCase{"XoffThenAnInvalidDate", "13/40\r", false, false},
+                                           HeldCase{"NotReadingALongDisplay", "7/4\r", true, true},
+                                           HeldCase{"NotReadingAfterQuit", "\r", false, true}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 enum class Moment { Prompt, GoodbyePause, Display, LocalFailurePause };
 
@@ -297,10 +305,9 @@ std::vector<SignalMoment> EverySignalAtEveryMoment() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::ValuesIn(EverySignalAtEveryMoment()),
-                         [](const auto& info) {
-                           return "Signal" + std::to_string(info.param.signal_number) + MomentName(info.param.moment);
-                         });
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::ValuesIn(EverySignalAtEveryMoment()), [](const auto& info) {
+  return "Signal" + std::to_string(info.param.signal_number) + MomentName(info.param.moment);
+});
 
 // The signal is sent as soon as the process exists; it waits, blocked, until the door's own
 // code runs (a signal that lands while the program is still being loaded could not be

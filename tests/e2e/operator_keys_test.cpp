@@ -29,8 +29,10 @@ int AuthorizedMinute(const std::string& row) {
 TEST(OperatorKeys, ListTheKeysMoveTheTimeAndEndTheCall) {
   DoorDirectory dir;
   dir.Write("MIRALCON.CFG", "BBSNAME=Test Board\r\nLOGFILE=door.log\r\n");
-  dir.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
-                                  {15, "50"}, {19, "60"}, {21, "0"}}));
+  dir.Write(
+      "DOOR.SYS",
+      DoorSys(
+          {{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"}, {15, "50"}, {19, "60"}, {21, "0"}}));
   Pty line;
   TmuxConsole console(dir.path, {"WCPORTID=1", "WCIRQID=4", "VELLORIM_COM1=" + line.name}, DoorBinary());
   ASSERT_TRUE(line.ReadUntil(kPrompt));
@@ -56,8 +58,7 @@ TEST(OperatorKeys, ListTheKeysMoveTheTimeAndEndTheCall) {
   std::ifstream log(dir.path + "/door.log");
   std::stringstream text;
   text << log.rdbuf();
-  EXPECT_NE(text.str().find("Vellorim: Call of Anna Smith ended: by the operator.\n"), std::string::npos)
-      << text.str();
+  EXPECT_NE(text.str().find("Vellorim: Call of Anna Smith ended: by the operator.\n"), std::string::npos) << text.str();
   bool shown = false;
   for (const std::string& row : console.Rows()) shown = shown || row == " Call ended by the operator.";
   EXPECT_TRUE(shown) << ::testing::PrintToString(console.Rows());

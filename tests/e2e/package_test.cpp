@@ -47,7 +47,7 @@ const std::vector<std::string> kInstalledFiles = {
 const char kLintianOverride[] = "usr/share/lintian/overrides/vellorim";
 
 struct Outcome {
-  int status = -1;  // the exit code, -1 when there is none
+  int status = -1;     // the exit code, -1 when there is none
   std::string output;  // standard output and error
 };
 
@@ -143,7 +143,9 @@ void ExpectTheServiceServesATelnetCaller(const std::string& stage, const std::st
   board.Write("data/MIRAL.JUL", "S07041776 Declaration of Independence\r\n");
   std::string command = ServiceShellCommand(UnitValue(staged_service, "ExecStart"));
   SocketLine line(SocketLine::Family::Tcp);
-  Launch launch{.directory = board.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, .stdin_fd = line.door,
+  Launch launch{.directory = board.path,
+                .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}},
+                .stdin_fd = line.door,
                 .stdout_fd = line.door};
   launch.program = "/bin/sh";
   launch.arguments = {"-c", command, "vellorim", "4-127.0.0.1:2323-127.0.0.1:40000"};
@@ -156,7 +158,8 @@ void ExpectTheServiceServesATelnetCaller(const std::string& stage, const std::st
   line.Send(std::string("\r\0", 2));
   EXPECT_EQ(started.ExitWithin(milliseconds(4000)), 0);
   std::string log = FileText(board.path + "/door.log");
-  EXPECT_NE(log.find(" Vellorim node 5: Call of Guest Caller started (DOOR.SYS, CP437) from 127.0.0.1:"), std::string::npos)
+  EXPECT_NE(log.find(" Vellorim node 5: Call of Guest Caller started (DOOR.SYS, CP437) from 127.0.0.1:"),
+            std::string::npos)
       << log;
   EXPECT_NE(log.find(" Vellorim node 5: Call of Guest Caller ended: caller left.\n"), std::string::npos) << log;
 }
@@ -174,7 +177,8 @@ void ExpectSystemdTakesTheUnits(const std::string& stage) {
   EXPECT_EQ(verified.status, 0) << verified.output;
   EXPECT_EQ(verified.output, "");
   for (const char* service : {"vellorim@.service", "vellorim-bulletin.service"}) {
-    Outcome security = RunShell("systemd-analyze security --offline=true --no-pager '" + units.path + "/" + service + "'");
+    Outcome security =
+        RunShell("systemd-analyze security --offline=true --no-pager '" + units.path + "/" + service + "'");
     std::smatch score;
     ASSERT_TRUE(std::regex_search(security.output, score, std::regex("Overall exposure level for [^:]+: ([0-9.]+)")))
         << security.output;
@@ -194,10 +198,11 @@ void ExpectTheBoardsUserAndDirectoriesToBeMade(const std::string& tree) {
   ASSERT_EQ(made.status, 0) << made.output;
   std::smatch user;
   std::string passwd = FileText(root.path + "/etc/passwd");
-  ASSERT_TRUE(std::regex_search(passwd, user, std::regex("(^|\n)bbs:x:([0-9]+):([0-9]+):[^:]*:/var/lib/vellorim:/usr/sbin/nologin\n")))
+  ASSERT_TRUE(std::regex_search(
+      passwd, user, std::regex("(^|\n)bbs:x:([0-9]+):([0-9]+):[^:]*:/var/lib/vellorim:/usr/sbin/nologin\n")))
       << passwd;
-  for (const auto& [directory, mode] : {std::pair{"/var/lib/vellorim", 0755u}, {"/var/lib/vellorim/data", 0755u},
-                                        {"/var/log/vellorim", 0750u}}) {
+  for (const auto& [directory, mode] :
+       {std::pair{"/var/lib/vellorim", 0755u}, {"/var/lib/vellorim/data", 0755u}, {"/var/log/vellorim", 0750u}}) {
     struct stat status {};
     ASSERT_EQ(stat((root.path + directory).c_str(), &status), 0) << directory;
     EXPECT_EQ(status.st_uid, std::stoul(user[2])) << directory;
@@ -217,7 +222,7 @@ TEST(Package, TheDebianPackageAndMakeInstallPutTheSameFilesInPlaceBuiltWithoutTh
   DoorDirectory work;
   // make deb runs lintian and fails on any error it reports.
   Outcome deb = RunShell("make --no-print-directory -C '" VELLORIM_SOURCE_DIR "' deb DEB_DIR='" + work.path +
-                    "/out' DEB_BUILD_DIR='" + work.path + "/build'");
+                         "/out' DEB_BUILD_DIR='" + work.path + "/build'");
   ASSERT_EQ(deb.status, 0) << deb.output;
   std::vector<std::string> packages = FilesBelow(work.path + "/out");
   ASSERT_EQ(packages.size(), 1u);
@@ -235,7 +240,7 @@ TEST(Package, TheDebianPackageAndMakeInstallPutTheSameFilesInPlaceBuiltWithoutTh
   EXPECT_FALSE(fs::exists(tree + "/build-package/vellorim_tests"));
   const std::string stage = work.path + "/stage";
   Outcome install = RunShell("make --no-print-directory -C '" + tree + "' install PREFIX=/usr DESTDIR='" + stage +
-                        "' RELEASE_DIR=build-package");
+                             "' RELEASE_DIR=build-package");
   ASSERT_EQ(install.status, 0) << install.output;
   EXPECT_EQ(FilesBelow(stage), kInstalledFiles);
 
@@ -261,7 +266,7 @@ TEST(Package, TheDebianPackageAndMakeInstallPutTheSameFilesInPlaceBuiltWithoutTh
   ExpectTheServiceServesATelnetCaller(stage, WithStagedPrograms(door_service, stage));
 
   Outcome uninstall = RunShell("make --no-print-directory -C '" + tree + "' uninstall PREFIX=/usr DESTDIR='" + stage +
-                          "' RELEASE_DIR=build-package");
+                               "' RELEASE_DIR=build-package");
   ASSERT_EQ(uninstall.status, 0) << uninstall.output;
   EXPECT_EQ(FilesBelow(stage), std::vector<std::string>{});
 }
@@ -271,8 +276,8 @@ TEST(ManualPages, FormatWithoutAWarningAndCoverEveryVerbAndKey) {
   if (!Installed("man")) GTEST_SKIP() << "man is not installed: make test installs it as root";
   const std::string pages = fs::path(DoorBinary()).parent_path().string() + "/dist/man/";
   for (const char* page : {"vellorim.8", "vellorim-data.1", "MIRALCON.CFG.5"}) {
-    Outcome formatted = RunShell("(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -E UTF-8 -l -Tutf8 -Z '" + pages + page +
-                                 "' >/dev/null)");
+    Outcome formatted = RunShell("(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -E UTF-8 -l -Tutf8 -Z '" + pages +
+                                 page + "' >/dev/null)");
     EXPECT_EQ(formatted.status, 0) << page;
     EXPECT_EQ(formatted.output, "") << page;
   }

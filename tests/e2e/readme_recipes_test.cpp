@@ -2,9 +2,9 @@
 // it, with only the board's directory, user, port and the door's path put in place: the real
 // inetd, socat and systemd-socket-activate on a loopback port of the test's own, and a telnet
 // caller that reaches the prompt, sees a date and leaves.
-#include <gtest/gtest.h>
-#include <grp.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -125,12 +125,14 @@ TEST_P(ReadmeRecipe, ServesATelnetCallerAsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Listeners, ReadmeRecipe,
-    ::testing::Values(Recipe{"inetd", "2323 stream tcp nowait", "2323 ", "127.0.0.1:PORT ", false},
-                      Recipe{"socat", "socat TCP-LISTEN:2323,reuseaddr,fork EXEC:'env -C /var/lib/vellorim WCPORTID=1 WCIRQID=0 /usr",
-                             "TCP-LISTEN:2323", "TCP-LISTEN:PORT,bind=127.0.0.1", false},
-                      Recipe{"socat_pty", "socat TCP-LISTEN:2323,reuseaddr,fork EXEC:'env -C /var/lib/vellorim WCPORTID=1 WCIRQID=0 VELLORIM_COM1",
-                             "TCP-LISTEN:2323", "TCP-LISTEN:PORT,bind=127.0.0.1", true},
-                      Recipe{"systemd_socket_activate", "systemd-socket-activate -l 2323", "-l 2323", "-l 127.0.0.1:PORT", false}),
+    ::testing::Values(
+        Recipe{"inetd", "2323 stream tcp nowait", "2323 ", "127.0.0.1:PORT ", false},
+        Recipe{"socat", "socat TCP-LISTEN:2323,reuseaddr,fork EXEC:'env -C /var/lib/vellorim WCPORTID=1 WCIRQID=0 /usr",
+               "TCP-LISTEN:2323", "TCP-LISTEN:PORT,bind=127.0.0.1", false},
+        Recipe{"socat_pty",
+               "socat TCP-LISTEN:2323,reuseaddr,fork EXEC:'env -C /var/lib/vellorim WCPORTID=1 WCIRQID=0 VELLORIM_COM1",
+               "TCP-LISTEN:2323", "TCP-LISTEN:PORT,bind=127.0.0.1", true},
+        Recipe{"systemd_socket_activate", "systemd-socket-activate -l 2323", "-l 2323", "-l 127.0.0.1:PORT", false}),
     [](const ::testing::TestParamInfo<Recipe>& info) { return std::string(info.param.what); });
 
 std::string Readme() { return FileText(VELLORIM_SOURCE_DIR "/README.md"); }
@@ -215,8 +217,9 @@ TEST(Readme, TheDoor32BoardsCommandServesTheSocketPassedDown) {
   DoorDirectory board;
   WriteSampleBoard(board, "door/", false);
   SocketLine line(SocketLine::Family::Tcp);
-  board.Write("bbs/node3/DOOR32.SYS", "2\r\n" + std::to_string(line.door) +
-                                          "\r\n38400\r\nMystic 1.12\r\n12\r\nAnna Smith\r\nanna\r\n50\r\n60\r\n1\r\n3\r\n");
+  board.Write("bbs/node3/DOOR32.SYS",
+              "2\r\n" + std::to_string(line.door) +
+                  "\r\n38400\r\nMystic 1.12\r\n12\r\nAnna Smith\r\nanna\r\n50\r\n60\r\n1\r\n3\r\n");
   board.Write("bbs/node3/DOOR.SYS", FileText(VELLORIM_SOURCE_DIR "/examples/board/guest/DOOR.SYS"));
   ReplaceAll(command, "/var/lib/vellorim", board.path + "/door");
   ReplaceAll(command, "/bbs/node3", board.path + "/bbs/node3");
@@ -272,16 +275,18 @@ TEST(Readme, TheSshRecipeServesACallerOnItsPseudoTerminal) {
   ReplaceAll(force, "/usr/bin/vellorim", DoorBinary());
   std::string keys = board.path + "/keys";
   std::filesystem::create_directories(keys);
-  ASSERT_EQ(std::system(("ssh-keygen -q -t ed25519 -N '' -f '" + keys + "/host' && ssh-keygen -q -t ed25519 -N '' -f '" +
-                         keys + "/caller' && cp '" + keys + "/caller.pub' '" + keys + "/authorized'")
-                            .c_str()),
-            0);
+  ASSERT_EQ(
+      std::system(("ssh-keygen -q -t ed25519 -N '' -f '" + keys + "/host' && ssh-keygen -q -t ed25519 -N '' -f '" +
+                   keys + "/caller' && cp '" + keys + "/caller.pub' '" + keys + "/authorized'")
+                      .c_str()),
+      0);
   int port = FreePort();
   board.Write("sshd_config", "ListenAddress 127.0.0.1\nPort " + std::to_string(port) + "\nHostKey " + keys +
-                                 "/host\nAuthorizedKeysFile " + keys + "/authorized\nStrictModes no\n"
+                                 "/host\nAuthorizedKeysFile " + keys +
+                                 "/authorized\nStrictModes no\n"
                                  "PasswordAuthentication no\nKbdInteractiveAuthentication no\nUsePAM no\n"
-                                 "PidFile none\nPermitRootLogin prohibit-password\nMatch User " + RunningUser() +
-                                 "\n    " + force + "\n");
+                                 "PidFile none\nPermitRootLogin prohibit-password\nMatch User " +
+                                 RunningUser() + "\n    " + force + "\n");
   std::filesystem::create_directories("/run/sshd");  // sshd's own directory, which its service makes
   Launch server_launch{.directory = board.path};
   server_launch.program = "/usr/sbin/sshd";
@@ -291,11 +296,23 @@ TEST(Readme, TheSshRecipeServesACallerOnItsPseudoTerminal) {
   close(server_launch.stderr_fd);
   ASSERT_TRUE(WaitForListener(port));
   Pty terminal;
-  Launch client_launch{.directory = board.path, .env = {{"TERM", "vt100"}}, .stdin_fd = terminal.near.Get(),
+  Launch client_launch{.directory = board.path,
+                       .env = {{"TERM", "vt100"}},
+                       .stdin_fd = terminal.near.Get(),
                        .stdout_fd = terminal.near.Get()};
   client_launch.program = "/usr/bin/ssh";
-  client_launch.arguments = {"-tt", "-q", "-i", keys + "/caller", "-o", "StrictHostKeyChecking=no", "-o",
-                             "UserKnownHostsFile=/dev/null", "-o", "BatchMode=yes", "-p", std::to_string(port),
+  client_launch.arguments = {"-tt",
+                             "-q",
+                             "-i",
+                             keys + "/caller",
+                             "-o",
+                             "StrictHostKeyChecking=no",
+                             "-o",
+                             "UserKnownHostsFile=/dev/null",
+                             "-o",
+                             "BatchMode=yes",
+                             "-p",
+                             std::to_string(port),
                              RunningUser() + "@127.0.0.1"};
   Door client(client_launch);
   ASSERT_TRUE(terminal.ReadUntil(kPrompt, milliseconds(10000))) << terminal.Received();

@@ -33,7 +33,8 @@ bool Installed(const char* program) {
 Launch BehindSocat(const DoorDirectory& dir, int port, const std::string& exec_options) {
   std::string listen = "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr";
   // sh hands the door's path to socat as $0.
-  return Launch{.directory = dir.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", "stdio"}},
+  return Launch{.directory = dir.path,
+                .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", "stdio"}},
                 .prefix = {"sh", "-c", "exec socat " + listen + " EXEC:\"$0\"" + exec_options}};
 }
 
@@ -65,8 +66,14 @@ TEST_P(RealTelnetClient, TypesADateAnswersThePauseAndQuits) {
   if (!Installed("socat") || !Installed("telnet")) GTEST_SKIP() << "socat or telnet is not installed";
   DoorDirectory dir;
   dir.Write("MIRALCON.CFG", GetParam().config);
-  dir.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
-                                  {15, "50"}, {19, "60"}, {21, "10"}}));
+  dir.Write("DOOR.SYS", DoorSys({{1, "COM1:"},
+                                 {2, "19200"},
+                                 {3, "8"},
+                                 {5, "19200"},
+                                 {10, "Anna Smith"},
+                                 {15, "50"},
+                                 {19, "60"},
+                                 {21, "10"}}));
   std::string month = "S07041776 Declaration of Independence\r\n";
   for (int year = 1901; year <= 1910; ++year) month += "B0704" + std::to_string(year) + " Someone\r\n";
   dir.Write("MIRAL.JUL", month);
@@ -117,9 +124,18 @@ TEST(RealTelnetClientInAUtf8Window, ShowsAccentedEntriesRight) {
   if (!Installed("socat") || !Installed("telnet")) GTEST_SKIP() << "socat or telnet is not installed";
   DoorDirectory dir;
   dir.Write("MIRALCON.CFG", "TELNET=YES\r\nLOGFILE=door.log\r\n");
-  dir.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
-                                  {15, "50"}, {19, "60"}, {20, "GR"}, {21, "0"}}));
-  dir.Write("MIRAL.JUL", "B07041906 Kurt G\xC3\xB6" "del\r\nB07041910 Bj\x94rn Borg\r\n");
+  dir.Write("DOOR.SYS", DoorSys({{1, "COM1:"},
+                                 {2, "19200"},
+                                 {3, "8"},
+                                 {5, "19200"},
+                                 {10, "Anna Smith"},
+                                 {15, "50"},
+                                 {19, "60"},
+                                 {20, "GR"},
+                                 {21, "0"}}));
+  dir.Write("MIRAL.JUL",
+            "B07041906 Kurt G\xC3\xB6"
+            "del\r\nB07041910 Bj\x94rn Borg\r\n");
   int port = FreePort();
   Door door(BehindSocat(dir, port, ",nofork"));
   ASSERT_TRUE(WaitForListener(port));
@@ -129,7 +145,11 @@ TEST(RealTelnetClientInAUtf8Window, ShowsAccentedEntriesRight) {
   client.Type("7/4 Enter");
   ASSERT_TRUE(client.WaitFor("In 1910 ", kQuick));
   std::vector<std::string> rows = client.Rows();
-  EXPECT_NE(RowWith(rows, "    In 1906 Kurt G\xC3\xB6" "del"), -1) << ::testing::PrintToString(rows);
+  EXPECT_NE(RowWith(rows,
+                    "    In 1906 Kurt G\xC3\xB6"
+                    "del"),
+            -1)
+      << ::testing::PrintToString(rows);
   EXPECT_NE(RowWith(rows, "    In 1910 Bj\xC3\xB6rn Borg"), -1) << ::testing::PrintToString(rows);
   client.Type("Enter");
   EXPECT_EQ(door.ExitWithin(milliseconds(6000)), 0);

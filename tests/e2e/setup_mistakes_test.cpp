@@ -1,8 +1,8 @@
 // Mistakes in setting up the door, each named to the operator: in the log of a real call, on
 // standard error, and on the console of a real terminal.
 #include <fcntl.h>
-#include <pwd.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,7 +44,7 @@ std::string StandardErrorOfCall(Launch launch, const std::string& keys, bool sha
 
 struct Mistake {
   const char* what;
-  std::string config;                         // after LOGFILE=door.log
+  std::string config;                                      // after LOGFILE=door.log
   std::vector<std::pair<std::string, std::string>> files;  // besides MIRALCON.CFG
   std::vector<std::string> directories;
   std::string keys;  // the local keyboard, a pipe
@@ -52,22 +52,38 @@ struct Mistake {
 };
 
 TEST(SetupMistakes, EachIsNamedInTheLog) {
-  const std::string started = "Vellorim: Environment variable WCPORTID is missing - SEE DOC\n"
-                              "Vellorim: Environment variable WCIRQID is missing - SEE DOC\n"
-                              "Vellorim: Call of Anna Smith started (DOOR.SYS, CP437).\n";
+  const std::string started =
+      "Vellorim: Environment variable WCPORTID is missing - SEE DOC\n"
+      "Vellorim: Environment variable WCIRQID is missing - SEE DOC\n"
+      "Vellorim: Call of Anna Smith started (DOOR.SYS, CP437).\n";
   const std::vector<Mistake> cases = {
-      {"a data directory that is not there", "MIRAL=/nonexistent/vellorim/data/\r\n", {{"DOOR.SYS", kLocalDoorSys}}, {},
-       "\r", started + "Vellorim: Data directory not found: /nonexistent/vellorim/data/\n"
-                       "Vellorim: Call of Anna Smith ended: caller left.\n"},
-      {"a directory where the month file should be", "", {{"DOOR.SYS", kLocalDoorSys}}, {"MIRAL.JUL"}, "7/4\r\r",
+      {"a data directory that is not there",
+       "MIRAL=/nonexistent/vellorim/data/\r\n",
+       {{"DOOR.SYS", kLocalDoorSys}},
+       {},
+       "\r",
+       started + "Vellorim: Data directory not found: /nonexistent/vellorim/data/\n"
+                 "Vellorim: Call of Anna Smith ended: caller left.\n"},
+      {"a directory where the month file should be",
+       "",
+       {{"DOOR.SYS", kLocalDoorSys}},
+       {"MIRAL.JUL"},
+       "7/4\r\r",
        started + "Vellorim: Error type: 75  has occurred.\nVellorim: Error 75 on the file DIR/MIRAL.JUL\n"
                  "Vellorim: Call of Anna Smith ended: error 75.\n"},
-      {"a caller without a name", "", {{"DOOR.SYS", DoorSys({{1, "COM0:"}})}}, {}, "\r",
+      {"a caller without a name",
+       "",
+       {{"DOOR.SYS", DoorSys({{1, "COM0:"}})}},
+       {},
+       "\r",
        "Vellorim: Environment variable WCPORTID is missing - SEE DOC\n"
        "Vellorim: Environment variable WCIRQID is missing - SEE DOC\nVellorim: Call started (DOOR.SYS, CP437).\n"
        "Vellorim: Call ended: caller left.\n"},
-      {"a DOOR32.SYS handle that is not open", "",
-       {{"DOOR32.SYS", "2\r\n250\r\n38400\r\nBoard\r\n12\r\nAnna Smith\r\nanna\r\n50\r\n60\r\n0\r\n3\r\n"}}, {}, "",
+      {"a DOOR32.SYS handle that is not open",
+       "",
+       {{"DOOR32.SYS", "2\r\n250\r\n38400\r\nBoard\r\n12\r\nAnna Smith\r\nanna\r\n50\r\n60\r\n0\r\n3\r\n"}},
+       {},
+       "",
        "Vellorim node 3: Vellorim serial kit for Linux 1.0, no line open: descriptor 250: Bad file descriptor\n"
        "Vellorim node 3: The board did not pass descriptor 250 (the handle in line 2 of DOOR32.SYS): the board must "
        "start the door with the caller's line open on that descriptor\n"
@@ -100,9 +116,10 @@ TEST(SetupMistakes, ALogFileThatCannotBeOpenedIsSaidOnceOnStandardError) {
   dir.Write("MIRALCON.CFG", "LOGFILE=/nonexistent/dir/door.log\r\n");
   dir.Write("DOOR.SYS", kLocalDoorSys);
   std::string text = StandardErrorOfCall(Launch{.directory = dir.path}, "\r");
-  const std::string note = "vellorim: cannot open the operator log /nonexistent/dir/door.log: No such file or "
-                           "directory (its directory /nonexistent/dir is missing; the door runs as " +
-                           RunningUser() + ")\n";
+  const std::string note =
+      "vellorim: cannot open the operator log /nonexistent/dir/door.log: No such file or "
+      "directory (its directory /nonexistent/dir is missing; the door runs as " +
+      RunningUser() + ")\n";
   ASSERT_NE(text.find(note), std::string::npos) << text;
   EXPECT_EQ(text.find(note), text.rfind(note)) << text;
   EXPECT_EQ(Undated(text.substr(text.find(note) + note.size())),
@@ -151,8 +168,9 @@ TEST(SetupMistakes, ALogFileOfAnotherUserIsNamedWithItsOwnerModeAndTheDoorsUser)
   launch.prefix = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid), "--regid=" + std::to_string(nobody->pw_gid),
                    "--clear-groups"};
   std::string text = StandardErrorOfCall(launch, "\r");
-  EXPECT_TRUE(text.starts_with("vellorim: cannot open the operator log door.log: Permission denied (the file is "
-                               "root:root 0640; the door runs as nobody)\n"))
+  EXPECT_TRUE(
+      text.starts_with("vellorim: cannot open the operator log door.log: Permission denied (the file is "
+                       "root:root 0640; the door runs as nobody)\n"))
       << text;
   EXPECT_NE(text.find("] Vellorim: Call of Anna Smith ended: caller left.\n"), std::string::npos) << text;
 }

@@ -26,8 +26,9 @@ class TwoDoorsOnOneTerminal : public ::testing::TestWithParam<bool> {
   void SetUp() override {
     dir_.Write("MIRALCON.CFG", "BBSNAME=Test Board\r\nLOGFILE=door.log\r\n");
     for (int node : {1, 2}) {
-      dir_.Write("node" + std::to_string(node) + "/DOOR.SYS",
-                 DoorSys({{1, "COM1:"}, {4, std::to_string(node)}, {5, "19200"}, {10, "Caller " + std::to_string(node)}}));
+      dir_.Write(
+          "node" + std::to_string(node) + "/DOOR.SYS",
+          DoorSys({{1, "COM1:"}, {4, std::to_string(node)}, {5, "19200"}, {10, "Caller " + std::to_string(node)}}));
     }
     // The shell's terminal as a listener finds it: canonical, echoing, with signals.
     termios modes = console_.NearModes();
@@ -139,7 +140,8 @@ TEST(ListenerInATerminal, TwoCallersAtOnceLeaveTheTerminalAsItWas) {
   testing::WaitUntil(
       [&] {
         log = FileText(dir.path + "/door.log");
-        return log.find("ended: caller left") != std::string::npos && log.find("ended: carrier lost") != std::string::npos;
+        return log.find("ended: caller left") != std::string::npos &&
+               log.find("ended: carrier lost") != std::string::npos;
       },
       kGetsThere);
   EXPECT_NE(log.find("Vellorim node 1: Another door has this terminal as its console: none for this call.\n"),

@@ -28,7 +28,8 @@ const std::string kCrNul("\r\0", 2);
 std::string Banner(const std::string& line_name) {
   return "\f Welcome, Anna, to Vellorim\r\n\r\n"
          " Vellorim 1.0 for Linux, by the Vellorim developers, featuring\r\n"
-         " Vellorim serial kit for Linux 1.0 on " + line_name + "\r\n\r\n";
+         " Vellorim serial kit for Linux 1.0 on " +
+         line_name + "\r\n\r\n";
 }
 
 std::string Erased(int count) {
@@ -46,16 +47,19 @@ std::string MonthOfJuly() {
 
 // From the echo of 7/4 and its Enter to the paging prompt; ff is how the entry's 0xFF arrives.
 std::string FirstPage(const std::string& ff) {
-  std::string page = "7/4\r\n\r\n Searching files ... one moment ... \r\n\r\n"
-                     "\f\r\n Displaying entries for July 4th.\r\n\r\n"
-                     " Celebrities born on that date ...\r\n    In 1872 Calvin Coolidge " + ff + "\r\n";
+  std::string page =
+      "7/4\r\n\r\n Searching files ... one moment ... \r\n\r\n"
+      "\f\r\n Displaying entries for July 4th.\r\n\r\n"
+      " Celebrities born on that date ...\r\n    In 1872 Calvin Coolidge " +
+      ff + "\r\n";
   for (int year = 1901; year <= 1906; ++year) page += "    In " + std::to_string(year) + " Someone\r\n";
   return page + kPause;
 }
 
 const std::string kRestOfDisplay =
     "    In 1907 Someone\r\n    In 1908 Someone\r\n\r\n Events on this day in history ...\r\n"
-    "    In 1776 Declaration of Independence\r\n \r\n\r\n" + kPrompt;
+    "    In 1776 Declaration of Independence\r\n \r\n\r\n" +
+    kPrompt;
 
 // The end of a call whose first page of 4 July is shown: C at the paging prompt, the rest of
 // the display, the caller's Enter (as the client sends it) at the next date prompt, and the
@@ -71,17 +75,24 @@ void ContinueThenQuit(TelnetClient& client, Door& door, size_t from, const std::
 class TelnetLineCall : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"}, {2, "19200"}, {3, "8"}, {5, "19200"}, {10, "Anna Smith"},
-                                     {15, "50"}, {19, "60"}, {21, "10"}}));
+    dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"},
+                                    {2, "19200"},
+                                    {3, "8"},
+                                    {5, "19200"},
+                                    {10, "Anna Smith"},
+                                    {15, "50"},
+                                    {19, "60"},
+                                    {21, "10"}}));
     dir_.Write("MIRAL.JUL", MonthOfJuly());
   }
   // The door with a TCP connection as its standard input and output, as a board's FOSSIL
   // hands it over.
   std::unique_ptr<Door> StartOnTcp(const std::string& config) {
     dir_.Write("MIRALCON.CFG", "FOSSIL=YES\r\n" + config);
-    return std::make_unique<Door>(
-        Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, .stdin_fd = tcp_.door,
-               .stdout_fd = tcp_.door});
+    return std::make_unique<Door>(Launch{.directory = dir_.path,
+                                         .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}},
+                                         .stdin_fd = tcp_.door,
+                                         .stdout_fd = tcp_.door});
   }
   DoorDirectory dir_;
   SocketLine tcp_{SocketLine::Family::Tcp};
@@ -92,7 +103,7 @@ enum class LineKind { TcpByDefault, UnixSocketByItsCommands, UnixSocketWithTelne
 struct NegotiationCase {
   const char* what;
   LineKind kind;
-  std::string door_starts;  // what the door sends before its banner
+  std::string door_starts;   // what the door sends before its banner
   std::string door_answers;  // its answers to the client's requests
 };
 
@@ -114,9 +125,10 @@ TEST_P(TelnetNegotiation, AWholeCallInCharacterMode) {
   } else if (c.kind != LineKind::PseudoTerminalWithTelnetYes) {
     bool yes = c.kind == LineKind::UnixSocketWithTelnetYes;
     dir_.Write("MIRALCON.CFG", yes ? "FOSSIL=YES\r\ntelnet= yes \r\n" : "FOSSIL=YES\r\n");
-    door = std::make_unique<Door>(
-        Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, .stdin_fd = unix_line.door,
-               .stdout_fd = unix_line.door});
+    door = std::make_unique<Door>(Launch{.directory = dir_.path,
+                                         .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}},
+                                         .stdin_fd = unix_line.door,
+                                         .stdout_fd = unix_line.door});
     caller = unix_line.caller;
   } else {
     dir_.Write("MIRALCON.CFG", "TELNET=YES\r\n");
@@ -148,13 +160,11 @@ TEST_P(TelnetNegotiation, AWholeCallInCharacterMode) {
 const std::string kRefusals = Command(kDont, kTerminalType) + Command(kWont, kTimingMark);
 INSTANTIATE_TEST_SUITE_P(
     Lines, TelnetNegotiation,
-    ::testing::Values(NegotiationCase{"TcpByDefault", LineKind::TcpByDefault, DoorOffers(), kRefusals},
-                      NegotiationCase{"UnixSocketByItsCommands", LineKind::UnixSocketByItsCommands, "",
-                                      DoorOffers() + kRefusals},
-                      NegotiationCase{"UnixSocketWithTelnetYes", LineKind::UnixSocketWithTelnetYes, DoorOffers(),
-                                      kRefusals},
-                      NegotiationCase{"PseudoTerminalWithTelnetYes", LineKind::PseudoTerminalWithTelnetYes,
-                                      DoorOffers(), kRefusals}),
+    ::testing::Values(
+        NegotiationCase{"TcpByDefault", LineKind::TcpByDefault, DoorOffers(), kRefusals},
+        NegotiationCase{"UnixSocketByItsCommands", LineKind::UnixSocketByItsCommands, "", DoorOffers() + kRefusals},
+        NegotiationCase{"UnixSocketWithTelnetYes", LineKind::UnixSocketWithTelnetYes, DoorOffers(), kRefusals},
+        NegotiationCase{"PseudoTerminalWithTelnetYes", LineKind::PseudoTerminalWithTelnetYes, DoorOffers(), kRefusals}),
     [](const auto& info) { return std::string(info.param.what); });
 
 struct EnterCase {
@@ -188,8 +198,7 @@ TEST_P(TelnetEnter, IsOneKeyAtTheDatePromptAndAtThePagingPrompt) {
 
 INSTANTIATE_TEST_SUITE_P(Endings, TelnetEnter,
                          ::testing::Values(EnterCase{"CrLf", "\r\n", ""}, EnterCase{"CrNul", kCrNul, ""},
-                                           EnterCase{"BareLf", "\n", ""},
-                                           EnterCase{"CrThenLfInALaterRead", "\r", "\n"},
+                                           EnterCase{"BareLf", "\n", ""}, EnterCase{"CrThenLfInALaterRead", "\r", "\n"},
                                            EnterCase{"CrThenNulInALaterRead", "\r", std::string(1, '\0')}),
                          [](const auto& info) { return std::string(info.param.what); });
 

@@ -26,8 +26,8 @@ std::string Run(const std::string& command) {
 
 }  // namespace
 
-TmuxConsole::TmuxConsole(const std::string& directory, const std::vector<std::string>& env,
-                         const std::string& program, int columns, int rows)
+TmuxConsole::TmuxConsole(const std::string& directory, const std::vector<std::string>& env, const std::string& program,
+                         int columns, int rows)
     : rows_(rows) {
   static int sessions = 0;
   server_ = "vellorim-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
@@ -65,12 +65,14 @@ std::vector<std::string> TmuxConsole::Rows(bool with_attributes) const {
 }
 
 bool TmuxConsole::WaitFor(const std::string& text, std::chrono::milliseconds limit) const {
-  return testing::WaitUntil([&] {
-    for (const std::string& row : Rows()) {
-      if (row.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }, limit);
+  return testing::WaitUntil(
+      [&] {
+        for (const std::string& row : Rows()) {
+          if (row.find(text) != std::string::npos) return true;
+        }
+        return false;
+      },
+      limit);
 }
 
 void TmuxConsole::Type(const std::string& tmux_keys) const { Tmux("send-keys " + tmux_keys); }
@@ -88,10 +90,12 @@ std::string TmuxConsole::Format(const std::string& format) const {
 
 std::optional<int> TmuxConsole::ExitCode(std::chrono::milliseconds limit) const {
   std::string status;
-  bool ended = testing::WaitUntil([&] {
-    std::ifstream(exit_file_) >> status;
-    return !status.empty();
-  }, limit);
+  bool ended = testing::WaitUntil(
+      [&] {
+        std::ifstream(exit_file_) >> status;
+        return !status.empty();
+      },
+      limit);
   if (!ended) return std::nullopt;
   return std::stoi(status);
 }

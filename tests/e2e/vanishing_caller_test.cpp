@@ -31,9 +31,7 @@ constexpr milliseconds kWithGoodbyePause(3500);
 
 using Clock = std::chrono::steady_clock;
 
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -54,15 +52,23 @@ class VanishingCaller : public ::testing::Test {
   void SetUp() override {
     Config("");
     DropFile("COM1:", "23", "60");
-    dir_.Write("MIRAL.JUL", "B07041872 Calvin Coolidge\r\nD07041826 Thomas Jefferson\r\n"
-                            "S07041776 Declaration of Independence\r\nR07000000 Pay the phone bill\r\n");
+    dir_.Write("MIRAL.JUL",
+               "B07041872 Calvin Coolidge\r\nD07041826 Thomas Jefferson\r\n"
+               "S07041776 Declaration of Independence\r\nR07000000 Pay the phone bill\r\n");
   }
   void Config(const std::string& extra) const {
     dir_.Write("MIRALCON.CFG", "BBSNAME=Test Board\r\nLOGFILE=door.log\r\n" + extra);
   }
   void DropFile(const std::string& port, const std::string& page_length, const std::string& minutes) const {
-    dir_.Write("DOOR.SYS", DoorSys({{1, port}, {3, "8"}, {4, "3"}, {5, "19200"}, {10, "Anna Smith"}, {15, "50"},
-                                     {19, minutes}, {20, "GR"}, {21, page_length}}));
+    dir_.Write("DOOR.SYS", DoorSys({{1, port},
+                                    {3, "8"},
+                                    {4, "3"},
+                                    {5, "19200"},
+                                    {10, "Anna Smith"},
+                                    {15, "50"},
+                                    {19, minutes},
+                                    {20, "GR"},
+                                    {21, page_length}}));
   }
   Launch OnPty(const Pty& line) const {
     return Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}};
@@ -93,7 +99,8 @@ TEST_F(VanishingCaller, ASilentCallerIsLetGoAfterTheIdleLimit) {
     }
     Clock::time_point silent = Clock::now();
     ASSERT_TRUE(line.ReadUntil(" Are you still there? Press a key within 2 seconds, or the call ends.\r\n"));
-    ASSERT_TRUE(line.ReadUntil(" Sorry, Anna - no key was pressed for 3 seconds, so the call ends.\r\n", milliseconds(3000)));
+    ASSERT_TRUE(
+        line.ReadUntil(" Sorry, Anna - no key was pressed for 3 seconds, so the call ends.\r\n", milliseconds(3000)));
     ASSERT_TRUE(line.ReadUntil(kGoodbye));
     EXPECT_NEAR(SecondsSince(silent), 3.0, 0.8);
     EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
@@ -160,7 +167,8 @@ TEST_F(VanishingCaller, ATcpLineIsProbedByKeepalive) {
   EXPECT_EQ(option(IPPROTO_TCP, TCP_USER_TIMEOUT), 120000);
   line.Send("\r");
   EXPECT_EQ(door.ExitWithin(kWithGoodbyePause), 0);
-  EXPECT_TRUE(Contains(Log(), "Vellorim node 3: Call of Anna Smith started (DOOR32.SYS, CP437) from 127.0.0.1:")) << Log();
+  EXPECT_TRUE(Contains(Log(), "Vellorim node 3: Call of Anna Smith started (DOOR32.SYS, CP437) from 127.0.0.1:"))
+      << Log();
 }
 
 // Standard error a full pipe nobody reads: the prompt still comes, and a hang-up or SIGTERM
@@ -189,9 +197,11 @@ TEST_F(VanishingCaller, AFullStandardErrorHoldsNothingUp) {
         << Log();
     // A SIGTERM is the board or the system stopping the door, not a caller who hung up.
     EXPECT_TRUE(Contains(Log(), terminate ? "Shut down (SIGTERM) ... returning to main menu.\n"
-                                          : "Carrier lost ... returning to main menu.\n")) << Log();
-    EXPECT_TRUE(Contains(Log(), terminate ? "Call of Anna Smith ended: shutdown.\n"
-                                          : "Call of Anna Smith ended: carrier lost.\n")) << Log();
+                                          : "Carrier lost ... returning to main menu.\n"))
+        << Log();
+    EXPECT_TRUE(Contains(
+        Log(), terminate ? "Call of Anna Smith ended: shutdown.\n" : "Call of Anna Smith ended: carrier lost.\n"))
+        << Log();
   }
 }
 
@@ -203,7 +213,9 @@ TEST_F(VanishingCaller, APipeLineWithStalledOutputEndsWhenTheKeyPipeCloses) {
   ASSERT_EQ(pipe2(keys, O_CLOEXEC), 0);
   ASSERT_EQ(pipe2(screen, O_CLOEXEC), 0);
   FillPipe(screen[1]);
-  Door door(Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}}, .stdin_fd = keys[0],
+  Door door(Launch{.directory = dir_.path,
+                   .env = {{"WCPORTID", "1"}, {"WCIRQID", "0"}},
+                   .stdin_fd = keys[0],
                    .stdout_fd = screen[1]});
   close(keys[0]);
   close(screen[1]);
@@ -221,7 +233,8 @@ TEST_F(VanishingCaller, OutputHeldBackForTheIdleLimitEndsTheCall) {
   Config("CTSCHECK=NO\r\nIDLE=2\r\n");  // XON/XOFF
   DropFile("COM1:", "0", "60");
   std::string month;
-  for (int year = 1800; year < 2000; ++year) month += "S0704" + std::to_string(year) + " " + std::string(300, 'y') + "\r\n";
+  for (int year = 1800; year < 2000; ++year)
+    month += "S0704" + std::to_string(year) + " " + std::string(300, 'y') + "\r\n";
   dir_.Write("MIRAL.JUL", month);
   Pty line;
   Door door(OnPty(line));

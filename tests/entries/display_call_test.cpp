@@ -49,7 +49,9 @@ TEST_F(DisplayCall, AnEntryFileThatIsNoRegularFileEndsTheCallWithError75) {
   call.kit.chunks = {"7/4\r", "\r"};
   call.kit.hang_up_at_end = false;
   EXPECT_EQ(call.Run(), 0);
-  EXPECT_EQ(call.Sent(), kBanner + kPrompt + "7/4\r\n\r\n Searching files ... one moment ... \r\n\r\n\r\n Returning to main menu.\r\n\r\n");
+  EXPECT_EQ(call.Sent(),
+            kBanner + kPrompt +
+                "7/4\r\n\r\n Searching files ... one moment ... \r\n\r\n\r\n Returning to main menu.\r\n\r\n");
   EXPECT_THAT(WindowText(), HasSubstr("\nError type: 75  has occurred.\n")) << WindowText();
 }
 
@@ -87,12 +89,21 @@ TEST(DisplayColumns, AUtf8FileAndItsCodePage437TwinShowAlike) {
     std::string utf8, cp437;
   };
   const Line lines[] = {
-      {"S07041999 \xC3\xA4\xC3\xB6\xC3\xBC", "S07041999 \x84\x94\x81"},                        // 13: never shown
-      {"S07041999 \xC3\xA4\xC3\xB6\xC3\xBC" "ab", "S07041999 \x84\x94\x81" "ab"},              // 15: shown
+      {"S07041999 \xC3\xA4\xC3\xB6\xC3\xBC", "S07041999 \x84\x94\x81"},  // 13: never shown
+      {"S07041999 \xC3\xA4\xC3\xB6\xC3\xBC"
+       "ab",
+       "S07041999 \x84\x94\x81"
+       "ab"},                                                                                    // 15: shown
       {"H07040000 F\xC3\xAAte des \xC3\xA9l\xC3\xA8ves", "H07040000 F\x88te des \x82l\x8Aves"},  // "Yearly,"
       {"B0704\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F Jemand Bekanntes", "B0704\x8E\x99\x9A\xE1 Jemand Bekanntes"},
-      {"R0700\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F Jeden Tag \xC3\xBC" "ben", "R0700\x8E\x99\x9A\xE1 Jeden Tag \x81" "ben"},
-      {"R07\xC3\xA4\xC3\xB6" "0708 A range from the 7th", "R07\x84\x94" "0708 A range from the 7th"},
+      {"R0700\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F Jeden Tag \xC3\xBC"
+       "ben",
+       "R0700\x8E\x99\x9A\xE1 Jeden Tag \x81"
+       "ben"},
+      {"R07\xC3\xA4\xC3\xB6"
+       "0708 A range from the 7th",
+       "R07\x84\x94"
+       "0708 A range from the 7th"},
   };
   std::string sent[2][2];  // [file is UTF-8][caller is UTF-8]
   for (bool utf8_file : {false, true}) {
@@ -115,8 +126,10 @@ TEST(DisplayColumns, AUtf8FileAndItsCodePage437TwinShowAlike) {
   EXPECT_THAT(sent[false][false],
               HasSubstr(" Celebrities born on that date ...\r\n            Jemand Bekanntes\r\n\r\n"
                         "Celebrations around the world ...\r\n    Yearly, F\x88te des \x82l\x8Aves\r\n \r\n"
-                        " Events on this day in history ...\r\n    In 1999 \x84\x94\x81" "ab\r\n \r\n"
-                        " And remember ...\r\n    Jeden Tag \x81" "ben\r\n    A range from the 7th\r\n\r\n"));
+                        " Events on this day in history ...\r\n    In 1999 \x84\x94\x81"
+                        "ab\r\n \r\n"
+                        " And remember ...\r\n    Jeden Tag \x81"
+                        "ben\r\n    A range from the 7th\r\n\r\n"));
 }
 
 // The board's name, the caller's name and the users' birthdays may each be code page 437 or
@@ -144,9 +157,10 @@ TEST_F(DisplayCall, NamesAndUsersOfEitherKindReachEitherKindOfCaller) {
     const std::string clear = "\f";
     // A caller without colour gets no escape sequence anywhere, whatever CHARSET= says.
     EXPECT_EQ(call.Sent().find('\x1b'), std::string::npos) << c.charset;
-    EXPECT_EQ(call.Sent(), clear + c.welcome + "\r\n\r\n Vellorim 1.0 for Linux, by the Vellorim developers, featuring\r\n"
-                                          " Fake serial kit 1.0\r\n\r\n" + kPrompt + "7/4\r\n\r\n" +
-                               " Searching files ... one moment ... \r\n\r\n" + clear +
+    EXPECT_EQ(call.Sent(), clear + c.welcome +
+                               "\r\n\r\n Vellorim 1.0 for Linux, by the Vellorim developers, featuring\r\n"
+                               " Fake serial kit 1.0\r\n\r\n" +
+                               kPrompt + "7/4\r\n\r\n" + " Searching files ... one moment ... \r\n\r\n" + clear +
                                "\r\n Displaying entries for July 4th.\r\n\r\n" + c.heading + "\r\n\r\n" + c.users +
                                "            \r\n\r\n \r\n\r\n" + kPrompt + kEnding)
         << c.charset;
@@ -205,25 +219,22 @@ TEST(DisplayCallInColor, StopInsideALongEntryThenTheNextDate) {
   EXPECT_EQ(call.Run(), 0);
   const std::string prompt = kYellow + kPrompt;
   EXPECT_TRUE(call.Sent().starts_with(kProbeSent + kColorClear + kWhite + " Welcome, Anna, to Vellorim\r\n\r\n" +
-                                      kCyan +
-                                      " Vellorim 1.0 for Linux, by the Vellorim developers, featuring\r\n" + kCyan +
-                                      " Fake serial kit 1.0\r\n\r\n" + prompt));
-  EXPECT_THAT(
-      call.Sent(),
-      HasSubstr("7/4\r\n\r\n" + kYellow + " Searching files ... one moment ... \r\n\r\n" + kColorClear + "\r\n" +
-                kYellow +
-                " Displaying entries for July 4th.\r\n\r\n" + kYellow + " Celebrities born on that date ...\r\n" +
-                kCyan + "    In 1872 Calvin Coolidge\r\n\r\n" + kYellow + " Events on this day in history ...\r\n" +
-                kCyan + "    In 1969 The first words of a long entry that runs on and on past the end\r\n" + kCyan +
-                "             of one screen line, then on over a second line of the screen, and\r\n" + kYellow +
-                " [C]ontinue, [S]top, [N]onstop: S" + Erased(33) +  //
-                kCyan + "             at last ends on a third line\r\n" + prompt));
-  EXPECT_THAT(
-      call.Sent(),
-      HasSubstr("7/5\r\n\r\n" + kYellow + " Searching files ... one moment ... \r\n\r\n" + kColorClear + "\r\n" +
-                kYellow +
-                " Displaying entries for July 5th.\r\n\r\n" + kYellow + "Notables who died on this date ...\r\n" +
-                kCyan + "    In 1826 Thomas Jefferson\r\n" + kCyan + " \r\n" + kCyan + " \r\n\r\n" + prompt));
+                                      kCyan + " Vellorim 1.0 for Linux, by the Vellorim developers, featuring\r\n" +
+                                      kCyan + " Fake serial kit 1.0\r\n\r\n" + prompt));
+  EXPECT_THAT(call.Sent(),
+              HasSubstr("7/4\r\n\r\n" + kYellow + " Searching files ... one moment ... \r\n\r\n" + kColorClear +
+                        "\r\n" + kYellow + " Displaying entries for July 4th.\r\n\r\n" + kYellow +
+                        " Celebrities born on that date ...\r\n" + kCyan + "    In 1872 Calvin Coolidge\r\n\r\n" +
+                        kYellow + " Events on this day in history ...\r\n" + kCyan +
+                        "    In 1969 The first words of a long entry that runs on and on past the end\r\n" + kCyan +
+                        "             of one screen line, then on over a second line of the screen, and\r\n" + kYellow +
+                        " [C]ontinue, [S]top, [N]onstop: S" + Erased(33) +  //
+                        kCyan + "             at last ends on a third line\r\n" + prompt));
+  EXPECT_THAT(call.Sent(),
+              HasSubstr("7/5\r\n\r\n" + kYellow + " Searching files ... one moment ... \r\n\r\n" + kColorClear +
+                        "\r\n" + kYellow + " Displaying entries for July 5th.\r\n\r\n" + kYellow +
+                        "Notables who died on this date ...\r\n" + kCyan + "    In 1826 Thomas Jefferson\r\n" + kCyan +
+                        " \r\n" + kCyan + " \r\n\r\n" + prompt));
   EXPECT_THAT(call.Sent(), Not(HasSubstr("Never shown")));
 }
 

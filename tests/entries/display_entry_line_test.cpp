@@ -109,7 +109,7 @@ TEST(SendEntryLine, ColumnsAreCellsOnTheScreenNotBytes) {
   const std::string ascii = Text(200, {{40, ' '}, {75, ' '}, {110, ' '}, {140, ' '}, {170, ' '}});
   const std::vector<std::string> ascii_pieces = {ascii.substr(0, 74), Blanks(12) + ascii.substr(74, 65),
                                                  Blanks(12) + ascii.substr(139)};
-  const std::string e_acute = "\xC3\xA9", wide = "\xE4\xB8\xAD";  // U+00E9, U+4E2D
+  const std::string e_acute = "\xC3\xA9", wide = "\xE4\xB8\xAD";           // U+00E9, U+4E2D
   for (const std::string& letter : {e_acute, std::string("e\xCC\x81")}) {  // é; e and a combining acute
     DisplayLine line;
     Terminal.CallerCharset = Charset::Utf8;

@@ -8,9 +8,7 @@
 
 namespace vellorim::testing {
 
-EntrySearch::EntrySearch() {
-  call.Install();
-}
+EntrySearch::EntrySearch() { call.Install(); }
 
 void EntrySearch::On(int month, int day, int year) {
   Date.Year = year;
@@ -24,9 +22,10 @@ std::vector<std::string> Listed(const CategoryTable& table) {
 
 std::vector<std::string> Found() {
   const std::pair<const char*, const CategoryTable*> tables[] = {
-      {"Users", &Entries.UserBirthdays}, {"Births", &Entries.Births},       {"Deaths", &Entries.Deaths},
-      {"Celebrations", &Entries.Celebrations}, {"Religious", &Entries.Religious},
-      {"Reminders", &Entries.Reminders}, {"Events", &Entries.Events}};
+      {"Users", &Entries.UserBirthdays}, {"Births", &Entries.Births},
+      {"Deaths", &Entries.Deaths},       {"Celebrations", &Entries.Celebrations},
+      {"Religious", &Entries.Religious}, {"Reminders", &Entries.Reminders},
+      {"Events", &Entries.Events}};
   std::vector<std::string> found;
   for (const auto& [name, table] : tables) {
     for (const std::string& entry : Listed(*table)) found.push_back(std::string(name) + ": " + entry);

@@ -62,7 +62,8 @@ TEST(SearchEntries, ListsEachDirectoryOncePerSearch) {
   search.On(7, 4);
   EXPECT_EQ(Found(), (Texts{"Users: B07041900 Found", "Births: B07041900 Found", "Births: B07041900 Found"}));
   const std::string root = search.call.root;
-  EXPECT_EQ(search.call.host.listings, (std::map<std::string, int>{{root, 1}, {root + "/srv", 1}, {root + "/srv/data", 1}}));
+  EXPECT_EQ(search.call.host.listings,
+            (std::map<std::string, int>{{root, 1}, {root + "/srv", 1}, {root + "/srv/data", 1}}));
   search.On(7, 5);
   EXPECT_EQ(search.call.host.listings[root + "/srv/data"], 2);
 }
@@ -97,14 +98,13 @@ TEST(SearchEntries, EachMonthReadsItsOwnFile) {
 
 TEST(SearchEntries, BirthdayLinesAndEntryLinesFeedTheirOwnTables) {
   EntrySearch search;
-  search.call.WriteFile("MIRAL.BIR", CrLfLines({"B0704xxxxxAnna Smith", "B0704     Bob", "b0704     lower",
-                                                "S0704     Not a user", "B0705     Tomorrow",
-                                                "B0704abcd5Carl keeps his column 10", "B0704"}));
+  search.call.WriteFile("MIRAL.BIR",
+                        CrLfLines({"B0704xxxxxAnna Smith", "B0704     Bob", "b0704     lower", "S0704     Not a user",
+                                   "B0705     Tomorrow", "B0704abcd5Carl keeps his column 10", "B0704"}));
   search.call.WriteFile("MIRAL.LCL", CrLfLines({"B07041900 Born"}));
   search.On(7, 4);  // a Thursday (5) in 2024
   EXPECT_EQ(Found(), (Texts{"Users: B0704xxxxxAnna Smith", "Users: B0704     Bob",
-                            "Users: B0704abcd5Carl keeps his column 10", "Users: B0704",
-                            "Births: B07041900 Born"}));
+                            "Users: B0704abcd5Carl keeps his column 10", "Users: B0704", "Births: B07041900 Born"}));
 }
 
 TEST(SearchEntries, FilesAreFoundInTheDataDirectoryWhateverTheirCase) {
@@ -163,9 +163,9 @@ TEST(SearchEntries, ContinuationAfterThe76thEntryJoinsSlot74) {
 
 TEST(SearchEntries, ContinuationJoinsTheEntryAddedLastWhateverItsOwnLetter) {
   EntrySearch search;  // 4 July 2024 is a Thursday (5)
-  search.call.WriteFile("MIRAL.LCL", CrLfLines({"S07041776 Declaration", "S070417761Sunday only",
-                                                "S07041776Csigned", "S07051776Cnot today",
-                                                "x07041776Cby many", "B07041776Cin Philadelphia"}));
+  search.call.WriteFile("MIRAL.LCL",
+                        CrLfLines({"S07041776 Declaration", "S070417761Sunday only", "S07041776Csigned",
+                                   "S07051776Cnot today", "x07041776Cby many", "B07041776Cin Philadelphia"}));
   search.On(7, 4);
   EXPECT_EQ(Found(), Texts{"Events: S07041776 Declaration signed by many in Philadelphia"});
 }
@@ -191,8 +191,7 @@ TEST(SearchEntries, ContinuationFirstInALaterSearchJoinsTheEmptiedTable) {
 
 TEST(SearchEntries, ContinuationBeforeAnyEntryOfTheRunIsAnEntryOfItsOwn) {
   EntrySearch search;
-  search.call.WriteFile("MIRAL.LCL",
-                        CrLfLines({"x07041900Cno table", "S07041900Cfirst of all", "B07041900Cjoins it"}));
+  search.call.WriteFile("MIRAL.LCL", CrLfLines({"x07041900Cno table", "S07041900Cfirst of all", "B07041900Cjoins it"}));
   search.On(7, 4);
   EXPECT_EQ(Found(), Texts{"Events: S07041900Cfirst of all joins it"});
 }

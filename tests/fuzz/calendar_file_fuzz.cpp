@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (const vellorim::tool::CalendarItem& item : file.items) {
     if (const auto* day = std::get_if<vellorim::tool::DayOfMonth>(&item.date)) {
-      if (day->month < 1 || day->month > 12 || day->day < 1 || day->day > vellorim::DaysInMonth(day->month)) std::abort();
+      if (day->month < 1 || day->month > 12 || day->day < 1 || day->day > vellorim::DaysInMonth(day->month))
+        std::abort();
     }
     std::string clean = vellorim::tool::CleanText(item.text);
     RequireCleanText(clean);

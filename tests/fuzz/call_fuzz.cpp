@@ -12,21 +12,21 @@ namespace {
 void WriteDoorDirectory(vellorim::testing::CallHarness& call) {
   using vellorim::testing::CrLfLines;
   call.WriteFile("MIRALCON.CFG", CrLfLines({"BBSNAME=Fuzz Board", "CTSCHECK=YES"}));
-  call.WriteFile("DOOR.SYS", vellorim::testing::DropFileLines(
-                                 {{1, "COM1:"}, {2, "3"}, {3, "8"}, {10, "Anna Smith"}, {15, "10"},
-                                  {19, "60"}, {20, "GR"}, {21, "5"}},
-                                 52));
+  call.WriteFile(
+      "DOOR.SYS",
+      vellorim::testing::DropFileLines(
+          {{1, "COM1:"}, {2, "3"}, {3, "8"}, {10, "Anna Smith"}, {15, "10"}, {19, "60"}, {20, "GR"}, {21, "5"}}, 52));
   call.WriteFile("MIRAL.BIR", CrLfLines({"B0704     Bob Jones", "B0101     Carol"}));
   call.WriteFile("MIRAL.LCL", CrLfLines({"S07041776 Local independence", "R0700     Every day in July",
-                                        "R07010710 A range in July", "H0704    5 Only on a Thursday"}));
+                                         "R07010710 A range in July", "H0704    5 Only on a Thursday"}));
   call.WriteFile("MIRAL.JUL", CrLfLines({"B07041804 Nathaniel Hawthorne, author of a long line of text that "
-                                        "wraps across the caller's screen more than once, wraps again",
-                                        "B0704    C and goes on in a continuation line",
-                                        "D07041826 John Adams", "I07040000 A feast", "S07041054 A supernova",
-                                        "S07041863 Gettysburg",
-                                        "B07041906 Kurt G\xC3\xB6" "del, whose name and \xE4\xB8\xAD\xE6\x96\x87 take "
-                                        "more bytes than cells on a line that the door breaks",
-                                        "D07041910 Bj\x94rn in code page 437"}));
+                                         "wraps across the caller's screen more than once, wraps again",
+                                         "B0704    C and goes on in a continuation line", "D07041826 John Adams",
+                                         "I07040000 A feast", "S07041054 A supernova", "S07041863 Gettysburg",
+                                         "B07041906 Kurt G\xC3\xB6"
+                                         "del, whose name and \xE4\xB8\xAD\xE6\x96\x87 take "
+                                         "more bytes than cells on a line that the door breaks",
+                                         "D07041910 Bj\x94rn in code page 437"}));
   call.WriteFile("MIRAL.JAN", CrLfLines({"H01010000 New Year's Day"}));
 }
 

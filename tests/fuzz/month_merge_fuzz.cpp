@@ -12,7 +12,8 @@ namespace {
 
 // The new lines hold a byte that the file is made not to hold, so they can be found again.
 constexpr char kMark = '\xFE';
-const std::vector<std::string> kAdded = {std::string("S01100000 Tenth ") + kMark, std::string("S01310000 Last ") + kMark,
+const std::vector<std::string> kAdded = {std::string("S01100000 Tenth ") + kMark,
+                                         std::string("S01310000 Last ") + kMark,
                                          std::string("S01010000 First ") + kMark};
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "caller/caller_profile.h"
-#include "core/records.h"
 #include "caller/read_drop_file.h"
 #include "core/diversions.h"
+#include "core/records.h"
 #include "fuzz/fuzz_door.h"
 
 namespace {

@@ -119,8 +119,8 @@ TEST(ConsoleRenderer, TheFinalScreenStaysWithTheAttributesResetAndTheCursorBelow
   std::string last = console.Finish(screen);
   TerminalGrid grid;
   ASSERT_TRUE(grid.Replay(last.substr(0, last.size() - 2)));  // the grid takes no line end
-  EXPECT_EQ(last.find("\x1b[H\x1b[2J"), std::string::npos);  // no clear
-  EXPECT_EQ(last.find("\x1b[?1049"), std::string::npos);     // no alternate screen
+  EXPECT_EQ(last.find("\x1b[H\x1b[2J"), std::string::npos);   // no clear
+  EXPECT_EQ(last.find("\x1b[?1049"), std::string::npos);      // no alternate screen
   EXPECT_TRUE(last.ends_with("\x1b(B\x1b[m\x1b[25;1H\r\n")) << ::testing::PrintToString(last);
 }
 
@@ -252,7 +252,7 @@ TEST(ConsoleRenderer, FinishGivesUpOnATerminalThatTakesNothing) {
 struct SizeCase {
   const char* name;
   int rows, columns;
-  int cursor_column;   // of the model
+  int cursor_column;  // of the model
   bool before_wait;
   int first_row, first_column, cursor_row_shown, cursor_column_shown;
 };
@@ -277,7 +277,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RendererOfSize,
                          ::testing::Values(SizeCase{"Rows24", 24, 80, 58, true, 2, 1, 22, 58},
                                            SizeCase{"Rows20Columns60", 20, 60, 58, true, 6, 1, 18, 58},
                                            SizeCase{"CursorBeyondTheEdgeBeforeAWait", 20, 60, 63, true, 6, 4, 18, 60},
-                                           SizeCase{"CursorBeyondTheEdgeWhileStreaming", 20, 60, 63, false, 6, 1, 18, 60},
+                                           SizeCase{"CursorBeyondTheEdgeWhileStreaming", 20, 60, 63, false, 6, 1, 18,
+                                                    60},
                                            SizeCase{"Larger", 30, 100, 58, true, 1, 1, 23, 58},
                                            SizeCase{"OneRow", 1, 80, 1, true, 25, 1, 1, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -291,7 +292,7 @@ TEST(ConsoleRenderer, AResizeOrAMovedViewDrawsEverythingAgain) {
 
   screen.MoveCursor(23, 63);
   EXPECT_EQ(console.Drawn(screen, false), "\x1b[18;60H");  // streaming: the view stays
-  TerminalGrid moved;  // a wait with the cursor beyond the edge: the view moves
+  TerminalGrid moved;                                      // a wait with the cursor beyond the edge: the view moves
   ASSERT_TRUE(moved.Replay(console.Drawn(screen, true)));
   ExpectShown(moved, screen, 20, 60, 6, 4);
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/pc_screen.h"
 #include "linux/renderer.h"
+#include "platform/pc_screen.h"
 
 namespace vellorim::testing {
 

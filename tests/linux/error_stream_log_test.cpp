@@ -82,7 +82,8 @@ TEST_F(FullPipe, WhatTheStreamNeverTookIsReportedElsewhere) {
 
 // SIGPIPE ignored, as the door has it: the write fails and the line is dropped.
 TEST_F(FullPipe, AStreamWithoutAReaderDropsTheLine) {
-  struct sigaction ignore {}, before {};
+  struct sigaction ignore {
+  }, before{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &before);
   int lone[2];

@@ -27,22 +27,34 @@ TEST(LineModes, RawWithTheFormatSpeedAndFlowControlAskedFor) {
     speed_t speed;
   };
   constexpr LineParity kNone = LineParity::None, kOdd = LineParity::Odd, kEven = LineParity::Even;
-  constexpr LineFlowControl kNoFlow = LineFlowControl::None, kXon = LineFlowControl::XonXoff, kRts = LineFlowControl::RtsCts;
+  constexpr LineFlowControl kNoFlow = LineFlowControl::None, kXon = LineFlowControl::XonXoff,
+                            kRts = LineFlowControl::RtsCts;
   const Case cases[] = {
       {"8N1 at 19200", {8, kNone, 0, 19200, kNoFlow}, false, CS8 | CLOCAL, 0, B19200},
       {"7E1 at 2400", {7, kEven, 0, 2400, kNoFlow}, false, CS7 | PARENB | CLOCAL, 0, B2400},
-      {"odd parity, two stop bits", {8, kOdd, 2, 9600, kNoFlow}, false, CS8 | PARENB | PARODD | CSTOPB | CLOCAL, 0,
+      {"odd parity, two stop bits",
+       {8, kOdd, 2, 9600, kNoFlow},
+       false,
+       CS8 | PARENB | PARODD | CSTOPB | CLOCAL,
+       0,
        B9600},
       {"odd data bits count as 8", {0, kNone, 0, 9600, kNoFlow}, false, CS8 | CLOCAL, 0, B9600},
       {"XON/XOFF", {8, kNone, 0, 38400, kXon}, false, CS8 | CLOCAL, IXON | IXOFF, B38400},
       {"RTS/CTS", {8, kNone, 0, 38400, kRts}, false, CS8 | CRTSCTS | CLOCAL, 0, B38400},
       {"speed 0 keeps the line's", {8, kNone, 0, 0, kNoFlow}, false, CS8 | CLOCAL, 0, B9600},
-      {"a rate without a constant is left to termios2", {8, kNone, 0, 14400, kNoFlow}, false, CS8 | CLOCAL, 0,
+      {"a rate without a constant is left to termios2", {8, kNone, 0, 14400, kNoFlow}, false, CS8 | CLOCAL, 0, B9600},
+      {"a FOSSIL request keeps speed and format",
+       {7, kEven, 2, 2400, kRts, true},
+       false,
+       CS8 | CRTSCTS | CLOCAL,
+       0,
        B9600},
-      {"a FOSSIL request keeps speed and format", {7, kEven, 2, 2400, kRts, true}, false, CS8 | CRTSCTS | CLOCAL, 0,
+      {"a line the board handed over keeps speed and format",
+       {7, kEven, 2, 2400, kRts, false, TelnetMode::Off, 5},
+       false,
+       CS8 | CRTSCTS | CLOCAL,
+       0,
        B9600},
-      {"a line the board handed over keeps speed and format", {7, kEven, 2, 2400, kRts, false, TelnetMode::Off, 5}, false,
-       CS8 | CRTSCTS | CLOCAL, 0, B9600},
       {"modem lines: DCD counts", {8, kNone, 0, 9600, kNoFlow}, true, CS8, 0, B9600},
   };
   for (const Case& c : cases) {

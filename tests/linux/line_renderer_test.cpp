@@ -82,11 +82,18 @@ TEST(LineRenderer, WritesGlyphsOfEitherKindOfLineAndBlanksByCells) {
   LinesOnFile console;
   PcScreen screen = WithStatusBar();
   console.Draw(screen);
-  screen.Write("G\x94" "del ");
+  screen.Write(
+      "G\x94"
+      "del ");
   screen.Write("\xE4\xB8\xAD\xC3\xA9");
-  EXPECT_EQ(console.Draw(screen), "G\u00F6" "del \u4E2D\u00E9");
+  EXPECT_EQ(console.Draw(screen),
+            "G\u00F6"
+            "del \u4E2D\u00E9");
   Erase(screen);
-  EXPECT_EQ(console.Draw(screen), "\rG\u00F6" "del \u4E2D \rG\u00F6" "del \u4E2D");
+  EXPECT_EQ(console.Draw(screen),
+            "\rG\u00F6"
+            "del \u4E2D \rG\u00F6"
+            "del \u4E2D");
 }
 
 TEST(LineRenderer, AClearedWindowWritesNoEmptyLinesAndTheLastLineIsEnded) {

@@ -30,11 +30,14 @@ class SysClassTty : public ::testing::Test {
     LineSettings settings;
     settings.fossil = fossil;
     settings.handed_over_fd = handed_over_fd;
-    return ResolveLine(port, settings, [&](const std::string& name) -> std::optional<std::string> {
-      auto it = env.find(name);
-      if (it == env.end()) return std::nullopt;
-      return it->second;
-    }, root_.string());
+    return ResolveLine(
+        port, settings,
+        [&](const std::string& name) -> std::optional<std::string> {
+          auto it = env.find(name);
+          if (it == env.end()) return std::nullopt;
+          return it->second;
+        },
+        root_.string());
   }
   fs::path root_;
 };

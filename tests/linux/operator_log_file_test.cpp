@@ -63,8 +63,13 @@ TEST(LogText, EveryByteShowsAsItsGlyphSoNothingActsAsAControlCode) {
 // A UTF-8 line keeps its characters; those that would act on a terminal (a C1 control, a
 // right-to-left override) show as '?', a C0 control as its glyph.
 TEST(LogText, AUtf8LineKeepsItsCharactersButNoneThatActs) {
-  EXPECT_EQ(LogText("J\xC3\xBCrgen G\xC3\xB6" "del"), "J\u00fcrgen G\u00f6" "del");
-  EXPECT_EQ(LogText("Zo\xC3\xAB\xC2\x9B" "2J\xE2\x80\xAE\x1b"), "Zo\u00eb?2J?\u2190");
+  EXPECT_EQ(LogText("J\xC3\xBCrgen G\xC3\xB6"
+                    "del"),
+            "J\u00fcrgen G\u00f6"
+            "del");
+  EXPECT_EQ(LogText("Zo\xC3\xAB\xC2\x9B"
+                    "2J\xE2\x80\xAE\x1b"),
+            "Zo\u00eb?2J?\u2190");
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -26,7 +26,7 @@ namespace {
 // Line settings from the numbers the door passes.
 LineSettings Settings(int16_t data_bits, int16_t parity, int16_t stop_bits, int32_t speed, int16_t flow_control,
                       int16_t fossil) {
-  return {data_bits, static_cast<LineParity>(parity), stop_bits, speed, static_cast<LineFlowControl>(flow_control),
+  return {data_bits,  static_cast<LineParity>(parity), stop_bits, speed, static_cast<LineFlowControl>(flow_control),
           fossil != 0};
 }
 
@@ -208,7 +208,11 @@ TEST(LinuxSerialKit, ALoneFfThatNothingFollowsIsAKey) {
   ASSERT_EQ(write(ends[1], "\xFF", 1), 1);
   kit.WaitEnded(false);
   EXPECT_FALSE(kit.DataReady());
-  ASSERT_EQ(write(ends[1], "\xFD\x01" "b", 3), 3);
+  ASSERT_EQ(write(ends[1],
+                  "\xFD\x01"
+                  "b",
+                  3),
+            3);
   kit.WaitEnded(false);
   ASSERT_TRUE(kit.DataReady());
   EXPECT_EQ(kit.ReadByte(), 'b');

@@ -29,7 +29,11 @@ TEST_P(TelnetLineReceives, TheCallersKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Input, TelnetLineReceives,
-    ::testing::Values(ReceiveCase{"DoubledFfIsOneByte", {"a\xFF\xFF" "b"}, "a\xFF" "b"},
+    ::testing::Values(ReceiveCase{"DoubledFfIsOneByte",
+                                  {"a\xFF\xFF"
+                                   "b"},
+                                  "a\xFF"
+                                  "b"},
                       ReceiveCase{"CrLfAcrossReads", {"7\r", "\n4"}, "7\r4"},
                       ReceiveCase{"CrNulAcrossReads", {"\r", std::string(1, '\0')}, "\r"},
                       ReceiveCase{"ACommandBetweenCrAndNul", {std::string("\r\xFF\xF1\0", 4)}, "\r"},
@@ -37,11 +41,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ReceiveCase{"BareLfIsEnterNulAloneStaysAKey", {std::string("\n\0", 2)}, std::string("\r\0", 2)},
                       ReceiveCase{"LfAfterAKeyIsEnter", {"7/4\n"}, "7/4\r"},
                       ReceiveCase{"OverlongSubnegotiationIsDroppedToItsEnd",
-                                  {"a\xFF\xFA\x18" + std::string(20000, 'x'), std::string(5000, 'y') + "\xFF\xF0" "b"},
+                                  {"a\xFF\xFA\x18" + std::string(20000, 'x'), std::string(5000, 'y') + "\xFF\xF0"
+                                                                                                       "b"},
                                   "ab"},
                       ReceiveCase{"DoubledFfInsideAnOverlongSubnegotiation",
-                                  {"\xFF\xFA\x18" + std::string(17000, 'x') + "\xFF\xFF" "z\xFF\xF0" "c"}, "c"},
-                      ReceiveCase{"ACommandSplitAcrossReads", {"1\xFF", "\xF4" "2"}, "12"}),
+                                  {"\xFF\xFA\x18" + std::string(17000, 'x') +
+                                   "\xFF\xFF"
+                                   "z\xFF\xF0"
+                                   "c"},
+                                  "c"},
+                      ReceiveCase{"ACommandSplitAcrossReads",
+                                  {"1\xFF",
+                                   "\xF4"
+                                   "2"},
+                                  "12"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(TelnetLine, OffersItsOptionsOnceAndAgreesToBinaryBothWays) {
@@ -135,7 +148,9 @@ TEST(TelnetCommandStart, FindsTheFirstNegotiationOnly) {
       {"x\xFF\xFB\x03", 1, false},
       {"\xFF\xFC\x03", 0, false},
       {"\xFF\xFE\x01", 0, false},
-      {"\xFF\xF4" "a\xFF\xFF\xFD", std::string::npos, false},  // IP, then a doubled FF and a key
+      {"\xFF\xF4"
+       "a\xFF\xFF\xFD",
+       std::string::npos, false},  // IP, then a doubled FF and a key
       {"ab\xFF", std::string::npos, true},
       {"\xFF\xFF\xFF", std::string::npos, true},
   };
@@ -149,11 +164,16 @@ TEST(TelnetCommandStart, FindsTheFirstNegotiationOnly) {
 TEST(TelnetLine, DoublesFfInOutputAndAnswersInOrder) {
   std::string output;
   TelnetLine line(output);
-  line.Send("a\xFF" "b");
+  line.Send(
+      "a\xFF"
+      "b");
   std::string keys;
   line.Receive("\xFF\xFD\x01", keys);  // DO ECHO
   line.Send("c");
-  EXPECT_EQ(output, "a\xFF\xFF" "b\xFF\xFB\x01" "c");
+  EXPECT_EQ(output,
+            "a\xFF\xFF"
+            "b\xFF\xFB\x01"
+            "c");
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ std::vector<int> Numbers(const std::string& parameters) {
 std::string Shown(std::string_view bytes, size_t at) {
   std::ostringstream text;
   text << "byte " << at << ":";
-  for (size_t i = at; i < bytes.size() && i < at + 12; ++i) text << ' ' << static_cast<int>(static_cast<unsigned char>(bytes[i]));
+  for (size_t i = at; i < bytes.size() && i < at + 12; ++i)
+    text << ' ' << static_cast<int>(static_cast<unsigned char>(bytes[i]));
   return text.str();
 }
 

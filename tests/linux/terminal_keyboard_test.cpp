@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,9 +12,8 @@
 namespace vellorim {
 namespace {
 
-
-const std::vector<KeySequence> kKeys = {
-    {"\x1bOA", 72}, {"\x1b[A", 72}, {"\x1b[5~", 73}, {"\x1bOP", 59}, {"\x1b[15~", 63}, {"\x1b[3~", 83}};
+const std::vector<KeySequence> kKeys = {{"\x1bOA", 72}, {"\x1b[A", 72},   {"\x1b[5~", 73},
+                                        {"\x1bOP", 59}, {"\x1b[15~", 63}, {"\x1b[3~", 83}};
 
 std::string Key(uint8_t scan_code) { return std::string{'\0', static_cast<char>(scan_code)}; }
 
@@ -79,8 +78,8 @@ TEST(KeyDecoder, TakesTheKeyStringsOfTheTerminal) {
     }
     return false;
   };
-  EXPECT_TRUE(has("\x1bOA", 72));   // as terminfo gives it
-  EXPECT_TRUE(has("\x1b[A", 72));   // and as the terminal sends it in its normal mode
+  EXPECT_TRUE(has("\x1bOA", 72));  // as terminfo gives it
+  EXPECT_TRUE(has("\x1b[A", 72));  // and as the terminal sends it in its normal mode
   EXPECT_TRUE(has("\x1b[B", 80));
   EXPECT_TRUE(has("\x1bOH", 71));
   EXPECT_TRUE(has("\x1bOF", 79));

@@ -40,10 +40,8 @@ std::string ScanText(std::mt19937& random, size_t length, bool sparse) {
 }
 
 const LineMarks kMarkCases[] = {
-    {LineMark{4, "04"}, LineMark{1, "R"}},
-    {LineMark{1, "R"}, LineMark{4, "04"}},
-    {LineMark{4, "04"}, LineMark{4, "04"}},
-    {LineMark{1, "R"}, LineMark{2, "0"}},
+    {LineMark{4, "04"}, LineMark{1, "R"}},    {LineMark{1, "R"}, LineMark{4, "04"}},
+    {LineMark{4, "04"}, LineMark{4, "04"}},   {LineMark{1, "R"}, LineMark{2, "0"}},
     {LineMark{15, "R0"}, LineMark{14, "4R"}},
 };
 
@@ -113,8 +111,8 @@ TEST(ByteScan, TheWidestPathThatRunsIsTaken) {
   ASSERT_TRUE(ScanPathRuns(ScanPath::Plain));
   ASSERT_TRUE(ScanPathRuns(ScanPath::Vector16));
   ScanPath widest = ScanPathRuns(ScanPath::Vector64)   ? ScanPath::Vector64
-                     : ScanPathRuns(ScanPath::Vector32) ? ScanPath::Vector32
-                                                        : ScanPath::Vector16;
+                    : ScanPathRuns(ScanPath::Vector32) ? ScanPath::Vector32
+                                                       : ScanPath::Vector16;
   EXPECT_EQ(ChosenScanPath(), ScanPathOfThisRun().value_or(widest));
 }
 

@@ -14,9 +14,15 @@ TEST(DosNames, PatternsMatchAsFindFirstDoes) {
     const char* pattern;
     bool matches;
   } cases[] = {
-      {"miral.jul", "MIRAL.JUL", true}, {"MIRAL.JUL", "MIRAL.*", true}, {"MIRAL.JUL", "*.*", true},
-      {"MIRAL.JUL", "MIRAL.J?L", true}, {"MIRAL.JU", "MIRAL.JU?", true}, {"MIRAL.JULY", "MIRAL.JUL", false},
-      {"README", "*", true},            {"README.TXT", "*", false},      {"MIRAL.JUL", "M*.JUL", true},
+      {"miral.jul", "MIRAL.JUL", true},
+      {"MIRAL.JUL", "MIRAL.*", true},
+      {"MIRAL.JUL", "*.*", true},
+      {"MIRAL.JUL", "MIRAL.J?L", true},
+      {"MIRAL.JU", "MIRAL.JU?", true},
+      {"MIRAL.JULY", "MIRAL.JUL", false},
+      {"README", "*", true},
+      {"README.TXT", "*", false},
+      {"MIRAL.JUL", "M*.JUL", true},
       {"MIRALX.JUL", "MIRAL.JUL", false},
   };
   for (const Case& c : cases) {

@@ -76,12 +76,16 @@ TEST(PcScreen, ControlBytesAreGlyphsNotMovements) {
 // character blanks the other.
 TEST(PcScreen, WideCharactersTakeTwoCells) {
   PcScreen screen;
-  screen.Write("\xE4\xB8\xAD" "x\xCC\x83");  // 中, x and a tilde that no one character joins it in
+  screen.Write(
+      "\xE4\xB8\xAD"
+      "x\xCC\x83");  // 中, x and a tilde that no one character joins it in
   EXPECT_EQ(screen.At(1, 1).glyph, U'\u4E2D');
   EXPECT_EQ(screen.At(1, 2).glyph, PcScreen::kRightHalf);
   EXPECT_EQ(screen.At(1, 3).glyph, U'x');
   EXPECT_EQ(screen.CursorColumn(), 4);
-  EXPECT_EQ(screen.RowText(1).substr(0, 5), "\xE4\xB8\xAD" "x ");
+  EXPECT_EQ(screen.RowText(1).substr(0, 5),
+            "\xE4\xB8\xAD"
+            "x ");
   screen.Write("e\xCC\x81");  // e and an acute after it: é
   EXPECT_EQ(screen.At(1, 4).glyph, U'\u00E9');
 
@@ -108,10 +112,17 @@ TEST(PcScreen, WideCharactersTakeTwoCells) {
 // overrides) show as '?'.
 TEST(PcScreen, CharactersThatWouldActOnATerminalShowAsQuestionMarks) {
   PcScreen screen;
-  screen.Write("G\x94" "del");
-  EXPECT_EQ(screen.RowText(1).substr(0, 6), "G\xC3\xB6" "del");
+  screen.Write(
+      "G\x94"
+      "del");
+  EXPECT_EQ(screen.RowText(1).substr(0, 6),
+            "G\xC3\xB6"
+            "del");
   screen.MoveCursor(2, 1);
-  screen.Write("\xC2\x9B" "1m\xE2\x80\xAE" "x");  // CSI, right-to-left override
+  screen.Write(
+      "\xC2\x9B"
+      "1m\xE2\x80\xAE"
+      "x");  // CSI, right-to-left override
   EXPECT_EQ(screen.RowText(2).substr(0, 5), "?1m?x");
 }
 

@@ -42,8 +42,7 @@ class ScanPathEnvironment : public ::testing::Environment {
   }
 };
 
-[[maybe_unused]] ::testing::Environment* const kScanPath =
-    ::testing::AddGlobalTestEnvironment(new ScanPathEnvironment);
+[[maybe_unused]] ::testing::Environment* const kScanPath = ::testing::AddGlobalTestEnvironment(new ScanPathEnvironment);
 
 }  // namespace
 

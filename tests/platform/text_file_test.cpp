@@ -60,7 +60,8 @@ Lines MarkedLinesOf(const std::string& bytes, const LineMarks& marks, size_t pie
 }
 
 bool HoldsMark(const std::string& line, const LineMark& mark) {
-  return line.size() >= mark.column - 1 + mark.text.size() && line.compare(mark.column - 1, mark.text.size(), mark.text) == 0;
+  return line.size() >= mark.column - 1 + mark.text.size() &&
+         line.compare(mark.column - 1, mark.text.size(), mark.text) == 0;
 }
 
 struct LinesCase {
@@ -80,17 +81,31 @@ const LinesCase kLineCases[] = {
     {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
     {"empty file", "", {}},
     {"no final line end", "first\r\nlast", {"first", "last"}},
-    {"Ctrl-Z ends the file", "a\r\nb\x1a" "c\r\nd\r\n", {"a", "b"}},
-    {"Ctrl-Z first", "\x1a" "a", {}},
+    {"Ctrl-Z ends the file",
+     "a\r\nb\x1a"
+     "c\r\nd\r\n",
+     {"a", "b"}},
+    {"Ctrl-Z first",
+     "\x1a"
+     "a",
+     {}},
     {"Ctrl-Z after CR", "a\r\x1a\nb", {"a"}},
     {"Ctrl-Z at a line start", "a\r\n\x1a\r\nb", {"a"}},
     {"Ctrl-Z past the bound of a line", kBlank64KiB + "x\x1a\r\nz", {kBlank64KiB}},
     {"other bytes stay", std::string("n\0l\xff\x01\r\n", 7), {std::string("n\0l\xff\x01", 5)}},
-    {"byte-order mark skipped", "\xEF\xBB\xBF" "a\r\nb", {"a", "b"}},
+    {"byte-order mark skipped",
+     "\xEF\xBB\xBF"
+     "a\r\nb",
+     {"a", "b"}},
     {"byte-order mark alone", "\xEF\xBB\xBF", {}},
     {"byte-order mark before a line end", "\xEF\xBB\xBF\r\nb", {"", "b"}},
     {"half a byte-order mark stays", "\xEF\xBB", {"\xEF\xBB"}},
-    {"byte-order mark later stays", "a\r\n\xEF\xBB\xBF" "b", {"a", "\xEF\xBB\xBF" "b"}},
+    {"byte-order mark later stays",
+     "a\r\n\xEF\xBB\xBF"
+     "b",
+     {"a",
+      "\xEF\xBB\xBF"
+      "b"}},
     {"line of the bound kept", kBlank64KiB + "\r\nz", {kBlank64KiB, "z"}},
     {"longer line cut at the bound", kBlank64KiB + "rest\r\nz", {kBlank64KiB, "z"}},
     {"cut just before its CR LF", kBlank64KiB + "x\r\nz", {kBlank64KiB, "z"}},
@@ -99,7 +114,8 @@ const LinesCase kLineCases[] = {
 
 TEST(TextFile, GivesTheLinesOfEveryLineEndHoweverTheReadsAreCut) {
   for (const LinesCase& c : kLineCases) {
-    for (size_t piece : {0, 1, 2, 3, 7}) EXPECT_EQ(LinesOf(c.bytes, piece), c.lines) << c.what << ", reads of " << piece;
+    for (size_t piece : {0, 1, 2, 3, 7})
+      EXPECT_EQ(LinesOf(c.bytes, piece), c.lines) << c.what << ", reads of " << piece;
   }
 }
 
@@ -145,8 +161,8 @@ std::string MixedText(unsigned seed) {
   const std::string_view ends[] = {"\r\n", "\r", "\n", "\r\n"};
   // A line starts with a mark, a mark but its last character, or a mark one column off; a
   // day mark in column 4 or, as far as a mark may lie, in column 15.
-  const std::string_view heads[] = {"B0704", "R", "B070", "xB0704", "0704", "B07", "x", "",
-                                    "xxxxxxxxxxB0704", "xxxxxxxxxxxB0704", "xxxxxxxxxxxB070"};
+  const std::string_view heads[] = {
+      "B0704", "R", "B070", "xB0704", "0704", "B07", "x", "", "xxxxxxxxxxB0704", "xxxxxxxxxxxB0704", "xxxxxxxxxxxB070"};
   const std::string_view pieces[] = {"R", "04", "0", "4", "x", " ", "B07", "\r", "\n"};
   const std::string_view long_line_alphabet = "R04 x";
   std::string text = seed % 2 ? "\xEF\xBB\xBF" : "";
@@ -160,7 +176,9 @@ std::string MixedText(unsigned seed) {
     }
     text += ends[random() % 4];
   }
-  text += "R\x1a" "R0404\r\n";
+  text +=
+      "R\x1a"
+      "R0404\r\n";
   return text;
 }
 
@@ -189,20 +207,28 @@ TEST(TextFile, MarkedReadingOfShortAndEdgeCases) {
   const LineMarks day = {LineMark{4, "04"}, LineMark{4, "04"}};
   const LinesCase cases[] = {
       {"a mark in the first line", "B0704 x\r\nB0705 y", {"B0704 x"}},
-      {"after a byte-order mark", "\xEF\xBB\xBF" "B0704", {"B0704"}},
+      {"after a byte-order mark",
+       "\xEF\xBB\xBF"
+       "B0704",
+       {"B0704"}},
       {"a mark cut by the file's end", "B0705\r\nB070", {}},
       {"a mark across a line end", "B07\r\n04", {}},
       {"a mark past a CR LF", "x\r\nB0704\rB0704\nB0704", {"B0704", "B0704", "B0704"}},
       {"a mark inside a line", "xxxx04 and B0704", {}},
       {"a mark behind a Ctrl-Z", "B0704\x1a\r\nB0704", {"B0704"}},
-      {"a Ctrl-Z at a line start", "B0704\r\n\x1a" "B0704", {"B0704"}},
+      {"a Ctrl-Z at a line start",
+       "B0704\r\n\x1a"
+       "B0704",
+       {"B0704"}},
       {"a Ctrl-Z in a line without a mark", "x\x1a\r\nB0704", {}},
-      {"a Ctrl-Z past the bound of a marked line", "B0704" + kBlank64KiB + "\x1a\r\nB0704",
+      {"a Ctrl-Z past the bound of a marked line",
+       "B0704" + kBlank64KiB + "\x1a\r\nB0704",
        {("B0704" + kBlank64KiB).substr(0, kLineLimit)}},
       {"a Ctrl-Z in a long line without a mark", "x" + kBlank64KiB + "x\x1a\r\nB0704", {}},
   };
   for (const LinesCase& c : cases) {
-    for (size_t piece : {0, 1, 5}) EXPECT_EQ(MarkedLinesOf(c.bytes, day, piece), c.lines) << c.what << ", reads of " << piece;
+    for (size_t piece : {0, 1, 5})
+      EXPECT_EQ(MarkedLinesOf(c.bytes, day, piece), c.lines) << c.what << ", reads of " << piece;
   }
 }
 

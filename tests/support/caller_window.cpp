@@ -43,7 +43,10 @@ size_t CallerWindow::EscapeSequence(std::string_view bytes) {
   if (end == bytes.size()) return bytes.size();
   std::string_view parameters = bytes.substr(2, end - 2);
   switch (bytes[end]) {
-    case 'H': row_ = column_ = 0; wrap_pending_ = false; break;
+    case 'H':
+      row_ = column_ = 0;
+      wrap_pending_ = false;
+      break;
     case 'J':
       if (parameters == "2") {
         int row = row_, column = column_;
@@ -67,7 +70,10 @@ void CallerWindow::Take(std::string_view bytes) {
     }
     ++i;
     switch (byte) {
-      case '\r': column_ = 0; wrap_pending_ = false; break;
+      case '\r':
+        column_ = 0;
+        wrap_pending_ = false;
+        break;
       case '\n': LineFeed(); break;
       case '\b':
         if (wrap_pending_) {

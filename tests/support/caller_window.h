@@ -28,7 +28,7 @@ class CallerWindow {
 
   int rows_, columns_;
   std::vector<std::string> cells_;
-  int row_ = 0, column_ = 0;  // from 0
+  int row_ = 0, column_ = 0;   // from 0
   bool wrap_pending_ = false;  // the cursor stands past the last column until the next glyph
 };
 

@@ -98,8 +98,13 @@ void FakeHost::Advance(int milliseconds) {
   long long nanos = now.nanosecond + static_cast<long long>(milliseconds) * 1000000;
   time_t seconds = timegm(&moment) + static_cast<time_t>(nanos / 1000000000);
   gmtime_r(&seconds, &moment);
-  now = LocalDateTime{moment.tm_year + 1900, moment.tm_mon + 1, moment.tm_mday, moment.tm_hour,
-                      moment.tm_min,         moment.tm_sec,     static_cast<int>(nanos % 1000000000)};
+  now = LocalDateTime{moment.tm_year + 1900,
+                      moment.tm_mon + 1,
+                      moment.tm_mday,
+                      moment.tm_hour,
+                      moment.tm_min,
+                      moment.tm_sec,
+                      static_cast<int>(nanos % 1000000000)};
 }
 
 // Dated by the clock as it stands, which the log's lines never move nor fail.

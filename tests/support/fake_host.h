@@ -39,17 +39,17 @@ class FakeHost : public Host {
   // that waits longer never ends, and the test process aborts instead of spinning.
   static constexpr long long kWaitBudgetMs = 4LL * 3600 * 1000;
 
-  std::string root;  // relative paths are taken from here
+  std::string root;           // relative paths are taken from here
   SerialKit* line = nullptr;  // flushed at each wait, as the Linux host flushes its kit
   size_t read_size = 0;       // the most one read of a file gives (0: as much as asked)
   LocalDateTime now{2024, 7, 1, 12, 0, 0, 0};
   int64_t steady_ms = 0;  // moves with now
   std::map<std::string, std::string> environment;
-  std::deque<std::string> keys;  // local keys, one each
-  bool keyboard_ends = true;     // once the keys are used up the local input has ended
+  std::deque<std::string> keys;         // local keys, one each
+  bool keyboard_ends = true;            // once the keys are used up the local input has ended
   bool console_held_elsewhere = false;  // the terminal is another door's console
   Faults faults;
-  bool end_requested = false;  // an ending signal has arrived
+  bool end_requested = false;           // an ending signal has arrived
   std::map<std::string, int> listings;  // how often each directory was listed
   PcScreen screen;
   std::vector<std::string> log;  // each operator log line as "log file| date line"

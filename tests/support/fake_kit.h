@@ -34,8 +34,8 @@ class FakeKit : public SerialKit {
   std::vector<int> LineDescriptors() const override { return {}; }
   LineWatch Watch() override { return {}; }
 
-  std::deque<std::string> chunks;  // what the caller types, chunk by chunk
-  bool hang_up_at_end = true;       // the caller hangs up once every chunk has been read
+  std::deque<std::string> chunks;         // what the caller types, chunk by chunk
+  bool hang_up_at_end = true;             // the caller hangs up once every chunk has been read
   std::optional<size_t> drop_after_sent;  // the carrier drops once this many bytes are sent
   int16_t fossil_answer = kFossilReady;
   int open_error = 0;
@@ -54,7 +54,7 @@ class FakeKit : public SerialKit {
   bool carrier = true;
   std::string pending;  // the chunk being read, from pending_read_ on
   std::string sent;
-  size_t flushed = 0;  // how much of sent has been flushed to the caller
+  size_t flushed = 0;     // how much of sent has been flushed to the caller
   int refused_sends = 0;  // sends tried while the carrier was down
   std::vector<std::string> calls;
   Faults faults;

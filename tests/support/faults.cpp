@@ -8,9 +8,9 @@ bool IsKitOp(SeamOp op) { return op >= SeamOp::KitOpen; }
 
 const char* SeamOpName(SeamOp op) {
   static constexpr const char* kNames[kSeamOpCount] = {
-      "OpenFile",     "ReadFile",         "ListDirectory",      "Now",         "GetEnv",       "ReadKey",
-      "WaitForInput", "WaitForLocalKey",  "KitOpen",            "KitClose",    "KitFlushInput", "KitDataReady",
-      "KitCarrierDetected", "KitReadByte", "KitWriteByte",      "KitSendText", "KitFlush",
+      "OpenFile",           "ReadFile",        "ListDirectory", "Now",         "GetEnv",        "ReadKey",
+      "WaitForInput",       "WaitForLocalKey", "KitOpen",       "KitClose",    "KitFlushInput", "KitDataReady",
+      "KitCarrierDetected", "KitReadByte",     "KitWriteByte",  "KitSendText", "KitFlush",
   };
   return kNames[static_cast<size_t>(op)];
 }

@@ -28,9 +28,10 @@ class OperatorKeysInACall : public ::testing::Test {
  protected:
   void SetUp() override {
     call.WriteFile("MIRALCON.CFG", "BBSNAME=Test Board\r\n");
-    call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM2:"}, {2, "2400"}, {10, "Anna Smith"}, {15, "100"},
-                                              {19, "30"}, {20, "GR"}, {21, "23"}},
-                                             52));
+    call.WriteFile(
+        "DOOR.SYS",
+        DropFileLines({{1, "COM2:"}, {2, "2400"}, {10, "Anna Smith"}, {15, "100"}, {19, "30"}, {20, "GR"}, {21, "23"}},
+                      52));
     call.host.environment = {{"WCPORTID", "2"}, {"WCIRQID", "3"}};
   }
 
@@ -106,7 +107,7 @@ TEST(OperatorKeyList, ShowsOnTheBarRowsForThreeSeconds) {
   EXPECT_EQ(call.ScreenRow(24), "    Operator keys:  Alt-H ends the call   F1 shows these keys");
   EXPECT_EQ(call.ScreenRow(25), "    Up gives the caller a minute more   Down a minute less");
   EXPECT_EQ(call.host.screen.At(25, 78), (Cell{' ', 0, 7}));
-  TakeOperatorKey(kUp);  // the list stays; the time changes behind it
+  TakeOperatorKey(kUp);     // the list stays; the time changes behind it
   call.host.Advance(2000);  // across midnight
   EXPECT_EQ(OperatorKeysWaitLimitMs(), 1000);
   EXPECT_EQ(call.ScreenRow(25), "    Up gives the caller a minute more   Down a minute less");
@@ -137,7 +138,7 @@ TEST(ChangeAuthorizedTime, FollowsOnTheBarOnlyWhenItIsATimeOfDay) {
     call.Install();
     Caller.AuthorizedUntil = c.until;
     Caller.TimeRunsOut = std::string(c.until) == "00:00" ? LocalDateTime{2024, 7, 1, 0, 0, 0, 0}
-                                                          : LocalDateTime{2024, 7, 1, 23, 59, 0, 0};
+                                                         : LocalDateTime{2024, 7, 1, 23, 59, 0, 0};
     ChangeAuthorizedTime(c.minutes);
     EXPECT_EQ(Caller.AuthorizedUntil, c.shown);
     ASSERT_TRUE(Caller.TimeRunsOut);

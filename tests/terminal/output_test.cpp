@@ -36,8 +36,7 @@ TEST_F(Output, ColorSequenceGoesBeforeEveryTextAndSetsTheLocalColor) {
   SetColor(TextColor::LightCyan);
   SendText("");
   SendLine("d");
-  EXPECT_EQ(call.Sent(), kEsc + "[1;33;40mab" + kEsc + "[1;33;40mc" + kEsc + "[1;36;40m" + kEsc +
-                             "[1;36;40md\r\n");
+  EXPECT_EQ(call.Sent(), kEsc + "[1;33;40mab" + kEsc + "[1;33;40mc" + kEsc + "[1;36;40m" + kEsc + "[1;36;40md\r\n");
   EXPECT_EQ(call.ScreenRow(1), "abcd");
   EXPECT_EQ(call.host.screen.At(1, 1), (Cell{'a', 14, 0}));
   EXPECT_EQ(call.host.screen.At(1, 4), (Cell{'d', 11, 0}));
@@ -94,7 +93,7 @@ TEST_F(Output, APageFitsTheCallersWindow) {
     bool follows;  // the drop file gives none
     int rows;
     int prompt_at;  // the line end that brings the prompt; 0: none
-  } cases[] = {{23, true, 40, 39},  {23, true, 25, 24},  {23, true, 20, 19}, {23, true, 3, 2},
+  } cases[] = {{23, true, 40, 39},  {23, true, 25, 24},  {23, true, 20, 19},  {23, true, 3, 2},
                {23, true, 2, 24},   {23, true, 0, 24},   {23, false, 24, 23}, {23, false, 25, 24},
                {23, false, 40, 24}, {10, false, 24, 11}, {0, false, 24, 0}};
   for (const Case& c : cases) {
@@ -153,9 +152,21 @@ TEST_F(Output, TextGoesOutInTheCallersCharacterSetAndShowsAsTheCallerSeesIt) {
     std::string text, sent, screen;
   };
   const Case cases[] = {
-      {Charset::Cp437, "G\xC3\xB6" "del", "G\x94" "del", "G\u00F6" "del"},
+      {Charset::Cp437,
+       "G\xC3\xB6"
+       "del",
+       "G\x94"
+       "del",
+       "G\u00F6"
+       "del"},
       {Charset::Cp437, "Dvo\xC5\x99\xC3\xA1k \xE4\xB8\xAD", "Dvor\xA0k ?", "Dvor\u00E1k ?"},
-      {Charset::Utf8, "G\x94" "del", "G\xC3\xB6" "del", "G\u00F6" "del"},
+      {Charset::Utf8,
+       "G\x94"
+       "del",
+       "G\xC3\xB6"
+       "del",
+       "G\u00F6"
+       "del"},
       {Charset::Utf8, "\xE4\xB8\xAD\xC3\xA9", "\xE4\xB8\xAD\xC3\xA9", "\u4E2D\u00E9"},
   };
   for (const Case& c : cases) {

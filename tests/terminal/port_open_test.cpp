@@ -76,34 +76,72 @@ TEST_P(OpenPortCases, HandsTheKitThePortIrqAndLineSettings) {
 
 INSTANTIATE_TEST_SUITE_P(
     PortFromTheEnvironment, OpenPortCases,
-    ::testing::Values(
-        OpenCase{"StandardPortWithItsIrq", {{"WCPORTID", "2"}, {"WCIRQID", "3"}},
-                 false, "Open port=2 irq=3 data=8 parity=0 stop=0 speed=38400 flow=0 fossil=0", 2},
-        OpenCase{"NoIrqGivesTheUsualIrq", {{"WCPORTID", "2"}},
-                 false, "Open port=2 irq=0 data=8 parity=0 stop=0 speed=38400 flow=0 fossil=0", 2},
-        OpenCase{"HexBaseAddressReplacesThePort", {{"WCPORTID", "1"}, {"WCIRQID", "3"}, {"COMBASE", "&H2F8"}},
-                 false, "Open port=760 irq=3 data=8 parity=0 stop=0 speed=38400 flow=0 fossil=0", 760},
-        OpenCase{"BaseAddress3F8", {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"COMBASE", "&h3f8"}},
-                 false, "Open port=1016 irq=4 data=8 parity=0 stop=0 speed=38400 flow=0 fossil=0", 1016},
-        OpenCase{"BaseWithoutPrefixReadsAsPort3", {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"COMBASE", "3F8"}},
-                 false, "Open port=3 irq=4 data=8 parity=0 stop=0 speed=38400 flow=0 fossil=0", 3},
-        OpenCase{"BaseNotAboveZeroIsIgnored", {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"COMBASE", "&HFFFF"}},
-                 false, "Open port=1 irq=4 data=8 parity=0 stop=0 speed=38400 flow=0 fossil=0", 1},
-        OpenCase{"NumbersRoundToTheNearest", {{"WCPORTID", "1.6"}, {"WCIRQID", " 1 1"}},
-                 false, "Open port=2 irq=11 data=8 parity=0 stop=0 speed=38400 flow=0 fossil=0", 2},
-        OpenCase{"LargestWordIsHandedOn", {{"WCPORTID", "32767"}, {"WCIRQID", "-32768"}},
-                 false, "Open port=32767 irq=-32768 data=8 parity=0 stop=0 speed=38400 flow=0 fossil=0", 32767},
-        OpenCase{"NegativePortIsHandedOnUnarmed", {{"WCPORTID", "-1"}, {"WCIRQID", "4"}},
-                 false, "Open port=-1 irq=4 data=8 parity=0 stop=0 speed=38400 flow=0 fossil=0", -1},
-        OpenCase{"FossilAnswersAndKeepsItsSpeed", {{"WCPORTID", "1"}, {"WCIRQID", "4"}},
-                 true, "Open port=1 irq=4 data=8 parity=0 stop=0 speed=0 flow=0 fossil=1", 1},
-        OpenCase{"PortZeroOpensNothingAndRunsLocally", {},
-                 false, "Open port=0 irq=0 data=8 parity=0 stop=0 speed=38400 flow=0 fossil=0", 0},
-        OpenCase{"PortZeroWithFossilFails", {{"WCIRQID", "4"}},
-                 true, "Open port=0 irq=4 data=8 parity=0 stop=0 speed=0 flow=0 fossil=1", 0,
-                 StartupFailureKind::FossilInitFailed},
-        OpenCase{"PortZeroWithFossilAndTheReadyAnswerAsIrqRunsLocally", {{"WCIRQID", "&H1954"}},
-                 true, "Open port=0 irq=6484 data=8 parity=0 stop=0 speed=0 flow=0 fossil=1", 0}),
+    ::testing::Values(OpenCase{"StandardPortWithItsIrq",
+                               {{"WCPORTID", "2"}, {"WCIRQID", "3"}},
+                               false,
+                               "Open port=2 irq=3 data=8 parity=0 stop=0 speed=38400 flow=0 fossil=0",
+                               2},
+                      OpenCase{"NoIrqGivesTheUsualIrq",
+                               {{"WCPORTID", "2"}},
+                               false,
+                               "Open port=2 irq=0 data=8 parity=0 stop=0 speed=38400 flow=0 fossil=0",
+                               2},
+                      OpenCase{"HexBaseAddressReplacesThePort",
+                               {{"WCPORTID", "1"}, {"WCIRQID", "3"}, {"COMBASE", "&H2F8"}},
+                               false,
+                               "Open port=760 irq=3 data=8 parity=0 stop=0 speed=38400 flow=0 fossil=0",
+                               760},
+                      OpenCase{"BaseAddress3F8",
+                               {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"COMBASE", "&h3f8"}},
+                               false,
+                               "Open port=1016 irq=4 data=8 parity=0 stop=0 speed=38400 flow=0 fossil=0",
+                               1016},
+                      OpenCase{"BaseWithoutPrefixReadsAsPort3",
+                               {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"COMBASE", "3F8"}},
+                               false,
+                               "Open port=3 irq=4 data=8 parity=0 stop=0 speed=38400 flow=0 fossil=0",
+                               3},
+                      OpenCase{"BaseNotAboveZeroIsIgnored",
+                               {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"COMBASE", "&HFFFF"}},
+                               false,
+                               "Open port=1 irq=4 data=8 parity=0 stop=0 speed=38400 flow=0 fossil=0",
+                               1},
+                      OpenCase{"NumbersRoundToTheNearest",
+                               {{"WCPORTID", "1.6"}, {"WCIRQID", " 1 1"}},
+                               false,
+                               "Open port=2 irq=11 data=8 parity=0 stop=0 speed=38400 flow=0 fossil=0",
+                               2},
+                      OpenCase{"LargestWordIsHandedOn",
+                               {{"WCPORTID", "32767"}, {"WCIRQID", "-32768"}},
+                               false,
+                               "Open port=32767 irq=-32768 data=8 parity=0 stop=0 speed=38400 flow=0 fossil=0",
+                               32767},
+                      OpenCase{"NegativePortIsHandedOnUnarmed",
+                               {{"WCPORTID", "-1"}, {"WCIRQID", "4"}},
+                               false,
+                               "Open port=-1 irq=4 data=8 parity=0 stop=0 speed=38400 flow=0 fossil=0",
+                               -1},
+                      OpenCase{"FossilAnswersAndKeepsItsSpeed",
+                               {{"WCPORTID", "1"}, {"WCIRQID", "4"}},
+                               true,
+                               "Open port=1 irq=4 data=8 parity=0 stop=0 speed=0 flow=0 fossil=1",
+                               1},
+                      OpenCase{"PortZeroOpensNothingAndRunsLocally",
+                               {},
+                               false,
+                               "Open port=0 irq=0 data=8 parity=0 stop=0 speed=38400 flow=0 fossil=0",
+                               0},
+                      OpenCase{"PortZeroWithFossilFails",
+                               {{"WCIRQID", "4"}},
+                               true,
+                               "Open port=0 irq=4 data=8 parity=0 stop=0 speed=0 flow=0 fossil=1",
+                               0,
+                               StartupFailureKind::FossilInitFailed},
+                      OpenCase{"PortZeroWithFossilAndTheReadyAnswerAsIrqRunsLocally",
+                               {{"WCIRQID", "&H1954"}},
+                               true,
+                               "Open port=0 irq=6484 data=8 parity=0 stop=0 speed=0 flow=0 fossil=1",
+                               0}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(OpenPortTest, SevenDataBitsRunWithEvenParityAtTheDropFileSpeedAndFlowControl) {
@@ -195,7 +233,8 @@ TEST_F(OpenPortTest, LineThatCannotBeOpenedIsAPortErrorWithTheSystemsNumber) {
   EXPECT_THROW(ReportStartupFailure(), CallEnded);
   EXPECT_EQ(call.ScreenRow(3), "Error on port 760 at  13");
   EXPECT_EQ(Call.PortNumber, 0);
-  EXPECT_EQ(call.kit.calls, std::vector<std::string>{"Open port=760 irq=4 data=8 parity=0 stop=0 speed=38400 flow=0 fossil=0"})
+  EXPECT_EQ(call.kit.calls,
+            std::vector<std::string>{"Open port=760 irq=4 data=8 parity=0 stop=0 speed=38400 flow=0 fossil=0"})
       << "the line that failed to open is never closed";
 }
 
@@ -205,8 +244,8 @@ TEST_F(OpenPortTest, TelnetSettingChoosesTheLineKind) {
     std::optional<bool> telnet;
     TelnetMode expected;
   };
-  for (const Case& c : {Case{std::nullopt, TelnetMode::Auto}, Case{true, TelnetMode::On},
-                        Case{false, TelnetMode::Off}}) {
+  for (const Case& c :
+       {Case{std::nullopt, TelnetMode::Auto}, Case{true, TelnetMode::On}, Case{false, TelnetMode::Off}}) {
     call.host.environment = {{"WCPORTID", "1"}, {"WCIRQID", "4"}};
     Config.Telnet = c.telnet;
     EXPECT_EQ(OpenPort(), StartupFailureKind::None);

@@ -21,7 +21,8 @@ class Bulletin : public ::testing::Test {
     // A name a board user chose, holding a screen clear: shown, never sent as a control.
     dir.Write("MIRAL.BIR", CrLf({"B0704     Eve\x1B[2J\x07Smith"}));
     dir.Write("MIRAL.JUL", CrLf({"B07041872 Calvin Coolidge", "S07041900 M\x81nchen celebrates",
-                                 "S07042000 \xC5\x81\xC3\xB3" "d\xC5\xBA and \xE0\xB8\x81 in UTF-8"}));
+                                 "S07042000 \xC5\x81\xC3\xB3"
+                                 "d\xC5\xBA and \xE0\xB8\x81 in UTF-8"}));
     dir.Write("MIRAL.LCL", "");
   }
   TemporaryDirectory dir;

@@ -1,6 +1,6 @@
 // vellorim-data check: the lines the door can never show, file by file, and the exit status.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,17 +21,12 @@ class Check : public ::testing::Test {
 };
 
 TEST_F(Check, ListsEachFaultWithItsFileLineAndReasonThenSummarisesEveryFile) {
-  dir.Write("data/MIRAL.JUL", CrLf({"S07041776 Declaration of Independence",
-                                    "b07041900 A lower-case letter in column 1",
-                                    "S08011900 An August line in the July file",
-                                    "S07321900 The thirty-second of July",
-                                    "S07041900xA bad day flag",
-                                    "S0704190",
-                                    "R07200710 A range that ends before it starts",
-                                    "S07051900 Tiny",
-                                    "S07061900CContinues the line before, which is not there on 07/06",
-                                    "S07071900 Weekday-free entry",
-                                    "S07071900CAnd its continuation"}));
+  dir.Write("data/MIRAL.JUL",
+            CrLf({"S07041776 Declaration of Independence", "b07041900 A lower-case letter in column 1",
+                  "S08011900 An August line in the July file", "S07321900 The thirty-second of July",
+                  "S07041900xA bad day flag", "S0704190", "R07200710 A range that ends before it starts",
+                  "S07051900 Tiny", "S07061900CContinues the line before, which is not there on 07/06",
+                  "S07071900 Weekday-free entry", "S07071900CAnd its continuation"}));
   dir.Write("data/MIRAL.LCL", CrLf({"S07041900CA continuation first in its file", "S13011900 Month thirteen",
                                     "S12251900 Any month may stand in the local file"}));
   dir.Write("data/MIRAL.BIR", CrLf({"B0704     Anna Smith", "X0704     Bob Jones", "B0230     Carl Day"}));
@@ -76,9 +71,10 @@ TEST_F(Check, FindsTheConfiguredDataDirectoryAsTheDoorDoes) {
   dir.Write("bbs/Data/Miral.Lcl", CrLf({"R07200701 A range that ends before it starts"}));
   ToolResult result = Run({}, {{"VELLORIM_DRIVE_C", dir.path}});
   std::string data = dir.path + "/bbs/Data/";
-  EXPECT_NE(result.out.find(data + "Miral.Lcl:1: reminder range ends 0701 before it starts 0720: shown on 07/20 only\n" +
-                            data + "MIRAL.BIR: not present\n"),
-            std::string::npos)
+  EXPECT_NE(
+      result.out.find(data + "Miral.Lcl:1: reminder range ends 0701 before it starts 0720: shown on 07/20 only\n" +
+                      data + "MIRAL.BIR: not present\n"),
+      std::string::npos)
       << result.out;
   EXPECT_NE(result.out.find(data + "miral.jul: 1 line, no faults\n"), std::string::npos) << result.out;
   EXPECT_EQ(result.status, 1);
@@ -95,7 +91,8 @@ TEST_F(Check, AnUnreadableDirectoryOrAUsageErrorExitsWithTwoAndSaysWhy) {
   };
   const Case cases[] = {
       {{"nowhere"}, "", "vellorim-data: cannot read the directory nowhere: No such file or directory\n"},
-      {{}, "",
+      {{},
+       "",
        "vellorim-data: no MIRALCON.CFG in the current directory: run the tool in the door's directory, or name the "
        "data directory after the verb\n"},
       {{"one", "two"}, "", "vellorim-data: check takes one directory at most\n"},
@@ -116,7 +113,12 @@ TEST_F(Check, AnUnreadableDirectoryOrAUsageErrorExitsWithTwoAndSaysWhy) {
 // holds a control character or an escape sequence, in either character set.
 TEST_F(Check, NamesBirthdayLinesWhoseNamesHoldControlCharacters) {
   dir.Write("data/MIRAL.BIR", CrLf({"B0704     Anna Smith", "B0704     Eve\x1B[2JSmith", "B0705     Bell\x07",
-                                    "B0706     G\xC3\xB6" "del \xC2\x9B" "2J", "B0707     G\x94" "del \x9B" "2J",
+                                    "B0706     G\xC3\xB6"
+                                    "del \xC2\x9B"
+                                    "2J",
+                                    "B0707     G\x94"
+                                    "del \x9B"
+                                    "2J",
                                     "B0708     Del\x7F"}));
   ToolResult result = Run({"data"});
   EXPECT_EQ(result.status, 1);

@@ -25,10 +25,10 @@ TEST(Demo, TheSampleDataHasNoFaultsAndShowsEveryCategoryOnTheDatesItsReadmeNames
     ASSERT_EQ(result.status, 0) << result.err;
     shown += result.out;
   }
-  for (const char* heading : {" Vellorim Demo Board users born on that date ...", " Other celebrities born on that date ...",
-                              "Notables who died on this date ...", "Celebrations around the world ...",
-                              "Religious occasions of note ...", " Events on this day in history ...",
-                              " And remember ...", "Friday the 13th", "anybody there?"}) {
+  for (const char* heading :
+       {" Vellorim Demo Board users born on that date ...", " Other celebrities born on that date ...",
+        "Notables who died on this date ...", "Celebrations around the world ...", "Religious occasions of note ...",
+        " Events on this day in history ...", " And remember ...", "Friday the 13th", "anybody there?"}) {
     EXPECT_NE(shown.find(heading), std::string::npos) << heading;
   }
 }

@@ -2,8 +2,8 @@
 // byte, with its owner, group, mode and links; imports wait for each other; a kill leaves the
 // old file or the new one; and sources that are no calendar files are refused before anything
 // is written.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -84,8 +84,12 @@ TEST_F(ImportFiles, KeepsEveryByteOfTheFileAndAddsOnlyTheNewLines) {
        "\xEF\xBB\xBFS01010000 First\nS01090000 Ninth\r" + long_line + "\r\nS01200000 Twentieth",
        "\xEF\xBB\xBFS01010000 First\nS01090000 Ninth\r" + long_line + "\r\n" + kTenth + "\r\nS01200000 Twentieth\r\n" +
            kLast + "\r\n"},
-      {"text after a Ctrl-Z", "S01010000 First\r\n\x1A" "an old editor's junk\r\nS01150000 not an entry",
-       "S01010000 First\r\n" + kTenth + "\r\n" + kLast + "\r\n\x1A" "an old editor's junk\r\nS01150000 not an entry"},
+      {"text after a Ctrl-Z",
+       "S01010000 First\r\n\x1A"
+       "an old editor's junk\r\nS01150000 not an entry",
+       "S01010000 First\r\n" + kTenth + "\r\n" + kLast +
+           "\r\n\x1A"
+           "an old editor's junk\r\nS01150000 not an entry"},
       {"a continuation stays with its entry", "S01100000 An entry\r\nS01100000CIts continuation\r\nS01110000 Later",
        "S01100000 An entry\r\nS01100000CIts continuation\r\n" + kTenth + "\r\nS01110000 Later\r\n" + kLast + "\r\n"},
       {"a line already there is not added", kTenth + "\n", kTenth + "\n" + kLast + "\r\n"},
@@ -184,7 +188,8 @@ TEST_F(ImportFiles, ANewFileStaysItsMakersWhereItCannotBeTheDirectoryOwners) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
   for (const std::string& path : {dir.path, dir.path + "/data", dir.path + "/calendars"}) chmod(path.c_str(), 0777);
   ASSERT_EQ(chown((dir.path + "/data").c_str(), 1234, 1234), 0);
-  ToolResult added = RunTool({"import", "--out", "data", "calendars/calendar.history"}, dir.path, {}, std::nullopt, 4321);
+  ToolResult added =
+      RunTool({"import", "--out", "data", "calendars/calendar.history"}, dir.path, {}, std::nullopt, 4321);
   EXPECT_EQ(added.status, 0) << added.err;
   EXPECT_EQ(Stat(Data("MIRAL.JAN")).st_uid, 4321u);
   EXPECT_EQ(ReadFile(Data("MIRAL.JAN")), CrLf({kTenth, kLast}));
@@ -334,13 +339,24 @@ TEST_F(ImportFiles, AsRootFollowsNoLinkOfAnotherUser) {
   const std::string victim = dir.path + "/elsewhere/victim";
   const std::string kept = "root's own file\n";
   const Case cases[] = {
-      {"month file, another user's link", "data/MIRAL.JAN", 4321, 0, {"import", "--out", "data", "calendars/calendar.history"},
+      {"month file, another user's link",
+       "data/MIRAL.JAN",
+       4321,
+       0,
+       {"import", "--out", "data", "calendars/calendar.history"},
        "cannot write data/MIRAL.JAN: the link data/MIRAL.JAN belongs to user 4321, whose links this run does not "
        "follow; nothing written"},
-      {"bulletin, another user's link", "logon.txt", 4321, 0, {"bulletin", "--date", "1/10", "--out", "logon.txt", "data"},
+      {"bulletin, another user's link",
+       "logon.txt",
+       4321,
+       0,
+       {"bulletin", "--date", "1/10", "--out", "logon.txt", "data"},
        "cannot write logon.txt: the link logon.txt belongs to user 4321, whose links this run does not follow; "
        "nothing written"},
-      {"month file, root's link to another user's file", "data/MIRAL.JAN", 0, 4321,
+      {"month file, root's link to another user's file",
+       "data/MIRAL.JAN",
+       0,
+       4321,
        {"import", "--out", "data", "calendars/calendar.history"},
        "cannot write data/MIRAL.JAN: its link leads out of its directory to " + victim +
            ", which belongs to user 4321; nothing written"},

@@ -24,7 +24,9 @@ constexpr char kRecord[] = ".vellorim-data.imports";
 // after a Ctrl-Z end mark.
 const std::vector<std::pair<std::string, std::string>> kMonthFiles = {
     {"MIRAL.JAN", "\xEF\xBB\xBFS01010000 New year\r\nS01200000 Later in the month\n"},
-    {"MIRAL.JUL", "S07040000 Independence\rS07310000 End of July\r\n\x1A" "after the end mark"},
+    {"MIRAL.JUL",
+     "S07040000 Independence\rS07310000 End of July\r\n\x1A"
+     "after the end mark"},
 };
 
 using Files = std::map<std::string, std::string>;
@@ -155,7 +157,8 @@ TEST_F(ImportRemove, ASourceNeverImportedIsRefusedAndNothingChanges) {
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.err, "vellorim-data: no import of " + dir.path +
                                "/calendar.music is recorded in data/.vellorim-data.imports, so nothing is taken back; "
-                               "name a source as it was imported: " + dir.path + "/calendar.lotr\n");
+                               "name a source as it was imported: " +
+                               dir.path + "/calendar.lotr\n");
     EXPECT_EQ(DataFiles(), imported);
   }
 }
@@ -207,7 +210,8 @@ TEST_F(ImportRemove, AMissingOutDirectoryIsMadeWithItsParentsOwner) {
 
 TEST(ToolHelp, EveryFormOfHelpPrintsAndExitsZero) {
   TemporaryDirectory dir;
-  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"help"}}) {
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"help"}}) {
     ToolResult result = RunTool(arguments, dir.path);
     EXPECT_EQ(result.status, 0) << arguments[0];
     EXPECT_TRUE(result.out.starts_with("usage: vellorim-data check [--door DIR] [--as USER] [DIR]\n")) << result.out;
@@ -218,8 +222,8 @@ TEST(ToolHelp, EveryFormOfHelpPrintsAndExitsZero) {
   ToolResult version = RunTool({"--version"}, dir.path);
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "vellorim-data, Vellorim 1.0 for Linux\n");
-  for (const std::vector<std::string>& arguments :
-       std::vector<std::vector<std::string>>{{"import", "--help"}, {"import", "--out", "x", "-h"}, {"help", "import"}}) {
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"import", "--help"}, {"import", "--out", "x", "-h"}, {"help", "import"}}) {
     ToolResult result = RunTool(arguments, dir.path);
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(result.out.starts_with("usage: vellorim-data import [--out DIR]")) << result.out;

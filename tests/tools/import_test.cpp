@@ -35,8 +35,12 @@ constexpr char kHistory[] =
     "#endif /* !_calendar_history_ */\n";
 
 // The line of Jan 15 as written: UTF-8 as it came, and in code page 437.
-constexpr char kLodz[] = "S01151898 \xC5\x81\xC3\xB3" "d\xC5\xBA gets a \xE2\x80\x9Ctram\xE2\x80\x9D line costing 5 \xE2\x82\xAC";
-constexpr char kLodzCp437[] = "S01151898 L\xA2" "dz gets a \"tram\" line costing 5 EUR";
+constexpr char kLodz[] =
+    "S01151898 \xC5\x81\xC3\xB3"
+    "d\xC5\xBA gets a \xE2\x80\x9Ctram\xE2\x80\x9D line costing 5 \xE2\x82\xAC";
+constexpr char kLodzCp437[] =
+    "S01151898 L\xA2"
+    "dz gets a \"tram\" line costing 5 EUR";
 
 constexpr char kHolidays[] =
     "11/ThuFourth\tThanksgiving Day\n"
@@ -93,7 +97,8 @@ TEST_F(Import, WritesEachItemAsAnEntryLineOfItsCategoryInUtf8WithCrLf) {
             "1 #include line not followed: name those files to import them\n");
   // The year leaves the text for columns 6 to 9; the text stays as it came.
   EXPECT_EQ(ReadFile(dir.path + "/data/MIRAL.JAN"), CrLf({"B01011735 Paul Revere born in Boston", kLodz}));
-  EXPECT_EQ(ReadFile(dir.path + "/data/MIRAL.FEB"), CrLf({"S02151969 Man walks on the moon", "H022900002A fifth Monday"}));
+  EXPECT_EQ(ReadFile(dir.path + "/data/MIRAL.FEB"),
+            CrLf({"S02151969 Man walks on the moon", "H022900002A fifth Monday"}));
   EXPECT_EQ(ReadFile(dir.path + "/data/MIRAL.MAR"),
             CrLf({"S03011929 Canada and the United States agree on a plan to preserve Niagara Falls"}));
   EXPECT_EQ(ReadFile(dir.path + "/data/MIRAL.JUN"), CrLf({"D06011850 Wilhelm Beer died"}));
@@ -116,13 +121,15 @@ TEST_F(Import, WritesEachItemAsAnEntryLineOfItsCategoryInUtf8WithCrLf) {
 TEST_F(Import, InCodePage437ItNamesEachLineThatLostCharacters) {
   dir.Write("calendars/calendar.world",
             "01/15\t\xE0\xB8\x81\xE0\xB8\x82 Thai and \xD0\x96 Cyrillic letters\n"
-            "\n01/16\tG\xC3\xB6" "del and \xE2\x80\x9Cquotes\xE2\x80\x9D convert whole\n");
-  ToolResult result =
-      RunTool({"import", "--cp437", "--out", "data", "calendars/calendar.history", "calendars/calendar.world"}, dir.path);
+            "\n01/16\tG\xC3\xB6"
+            "del and \xE2\x80\x9Cquotes\xE2\x80\x9D convert whole\n");
+  ToolResult result = RunTool(
+      {"import", "--cp437", "--out", "data", "calendars/calendar.history", "calendars/calendar.world"}, dir.path);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(ReadFile(dir.path + "/data/MIRAL.JAN"),
             CrLf({"B01011735 Paul Revere born in Boston", "S01150000 ?? Thai and ? Cyrillic letters", kLodzCp437,
-                  "S01160000 G\x94" "del and \"quotes\" convert whole"}));
+                  "S01160000 G\x94"
+                  "del and \"quotes\" convert whole"}));
   const std::string report = result.out.substr(result.out.find("#include"));
   EXPECT_EQ(report,
             "#include line not followed: name those files to import them\n"
@@ -134,8 +141,9 @@ TEST_F(Import, InCodePage437ItNamesEachLineThatLostCharacters) {
 // a UTF-8 entry gets the very bytes that --cp437 writes for it, typographic quotes, dashes and
 // the ellipsis in their ASCII forms.
 TEST_F(Import, ACodePage437CallerOfAUtf8EntryGetsWhatCp437Writes) {
-  const std::string source = "07/04\t\xE2\x80\x9Cquotes\xE2\x80\x9D \xE2\x80\x94 dashes\xE2\x80\xA6 and "
-                             "\xE2\x80\x98single\xE2\x80\x99 \xE2\x80\x93 ones\n";
+  const std::string source =
+      "07/04\t\xE2\x80\x9Cquotes\xE2\x80\x9D \xE2\x80\x94 dashes\xE2\x80\xA6 and "
+      "\xE2\x80\x98single\xE2\x80\x99 \xE2\x80\x93 ones\n";
   dir.Write("calendars/calendar.typography", source);
   dir.Write("cp437/.keep", "");
   dir.Write("utf8/.keep", "");
@@ -169,8 +177,7 @@ TEST_F(Import, MergesIntoTheFilesThereWithoutDuplicatingALine) {
   dir.Write("data/miral.jan", operator_lines);
   ASSERT_EQ(Run().status, 0);
   const std::string merged = CrLf({"S01011900 The operator's own line", "S01011900CWith its continuation",
-                                   "B01011735 Paul Revere born in Boston",
-                                   kLodz, "S01200000 A later line"});
+                                   "B01011735 Paul Revere born in Boston", kLodz, "S01200000 A later line"});
   EXPECT_EQ(ReadFile(dir.path + "/data/miral.jan"), merged);
   EXPECT_FALSE(std::filesystem::exists(dir.path + "/data/MIRAL.JAN"));
   std::string november = ReadFile(dir.path + "/data/MIRAL.NOV");
@@ -188,8 +195,7 @@ TEST_F(Import, MergesIntoTheFilesThereWithoutDuplicatingALine) {
 TEST_F(Import, WithoutADirectoryItWritesIntoTheOneMiralconCfgNames) {
   dir.Write("MIRALCON.CFG", CrLf({"MIRAL=C:\\BBS\\DATA\\"}));
   dir.Write("bbs/data/miral.jan", CrLf({"S01011900 The operator's own line"}));
-  ToolResult result =
-      RunTool({"import", "calendars/calendar.christian"}, dir.path, {{"VELLORIM_DRIVE_C", dir.path}});
+  ToolResult result = RunTool({"import", "calendars/calendar.christian"}, dir.path, {{"VELLORIM_DRIVE_C", dir.path}});
   EXPECT_EQ(result.out.substr(0, result.out.find('\n') + 1), dir.path + "/bbs/data/MIRAL.DEC: 1 line, 1 new\n");
   EXPECT_EQ(ReadFile(dir.path + "/bbs/data/MIRAL.DEC"), CrLf({"I12250000 Christmas"}));
   EXPECT_EQ(RunTool({"import", "calendars/calendar.history"}, dir.path, {{"VELLORIM_DRIVE_C", dir.path}}).status, 0);
@@ -218,10 +224,12 @@ TEST_F(Import, ASourceOrATargetItCannotReadEndsItBeforeAnythingIsWritten) {
   ToolResult directory = RunTool({"import", "--out", "data", "calendars"}, dir.path);
   EXPECT_EQ(directory.status, 2);
   EXPECT_EQ(directory.err, "vellorim-data: cannot read calendars: Is a directory\n");
-  ToolResult unmade = RunTool({"import", "--out", "calendars/calendar.history/data", "calendars/calendar.history"}, dir.path);
+  ToolResult unmade =
+      RunTool({"import", "--out", "calendars/calendar.history/data", "calendars/calendar.history"}, dir.path);
   EXPECT_EQ(unmade.status, 2);
-  EXPECT_EQ(unmade.err, "vellorim-data: cannot make the directory calendars/calendar.history/data: Not a directory "
-                        "(make it with: mkdir -p calendars/calendar.history/data)\n");
+  EXPECT_EQ(unmade.err,
+            "vellorim-data: cannot make the directory calendars/calendar.history/data: Not a directory "
+            "(make it with: mkdir -p calendars/calendar.history/data)\n");
   EXPECT_EQ(RunTool({"import", "--out", "data"}, dir.path).status, 2);
 }
 
@@ -278,7 +286,8 @@ TEST(ImportRecommended, TakesTheCalendarFilesFitForAGeneralBoard) {
   std::smatch found;
   std::string::const_iterator from = all.cbegin();
   int halloweens = 0;
-  for (std::regex halloween("Hallowe?en"); std::regex_search(from, all.cend(), found, halloween); from = found[0].second) {
+  for (std::regex halloween("Hallowe?en"); std::regex_search(from, all.cend(), found, halloween);
+       from = found[0].second) {
     ++halloweens;
   }
   EXPECT_EQ(halloweens, 1);

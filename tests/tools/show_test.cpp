@@ -21,14 +21,16 @@ const std::string kPrompt = " Enter date in the form MM/DD or press [enter] to q
 void WriteEntryFiles(CallHarness& call) {
   call.WriteFile("MIRALCON.CFG", CrLf({"BBSNAME=Test Board"}));
   call.WriteFile("MIRAL.BIR", CrLf({"B0704     Anna Smith", "B0705     Bob Jones"}));
-  call.WriteFile("MIRAL.LCL", CrLf({"R07010731 The board keeps summer hours all July", "S070419955Only on a Thursday"}));
-  call.WriteFile("MIRAL.JUL",
-                 CrLf({"B07041872 Calvin Coolidge", "D07041826 Thomas Jefferson", "H07040000 Independence Day",
-                       "I07040000 Feast of St. Ulrich of Augsburg", "S07041776 Declaration of Independence",
-                       "S07041776CIt was signed later, over several weeks, by the fifty-six delegates of the thirteen "
-                       "colonies",
-                       "S07041845 Thoreau enters the woods at Walden Pond, near Concord, Massachusetts, to stay two years",
-                       "S07041900 M\x81nchen celebrates"}));
+  call.WriteFile("MIRAL.LCL",
+                 CrLf({"R07010731 The board keeps summer hours all July", "S070419955Only on a Thursday"}));
+  call.WriteFile(
+      "MIRAL.JUL",
+      CrLf({"B07041872 Calvin Coolidge", "D07041826 Thomas Jefferson", "H07040000 Independence Day",
+            "I07040000 Feast of St. Ulrich of Augsburg", "S07041776 Declaration of Independence",
+            "S07041776CIt was signed later, over several weeks, by the fifty-six delegates of the thirteen "
+            "colonies",
+            "S07041845 Thoreau enters the woods at Walden Pond, near Concord, Massachusetts, to stay two years",
+            "S07041900 M\x81nchen celebrates"}));
 }
 
 // What the caller's screen holds after the display run cleared it, up to the next prompt.
@@ -80,8 +82,9 @@ TEST(Show, TheYearDecidesWeekdayFlagsAndTheTwentyNinthOfFebruary) {
   EXPECT_NE(show("2/29", "2024").out.find("    Yearly, Leap day"), std::string::npos);
   ToolResult rejected = show("2/29", "2023");
   EXPECT_EQ(rejected.status, 2);
-  EXPECT_EQ(rejected.err, " 2/29 << NOT A VALID DATE!\n"
-                          "vellorim-data: 2023 is no leap year: give one with --year, such as --year 2024\n");
+  EXPECT_EQ(rejected.err,
+            " 2/29 << NOT A VALID DATE!\n"
+            "vellorim-data: 2023 is no leap year: give one with --year, such as --year 2024\n");
   EXPECT_EQ(rejected.out, "");
 }
 
@@ -118,7 +121,8 @@ std::string SentDisplay(const std::string& sent) {
 TEST(Show, WithACharsetGivesTheBytesACallerOfThatCharacterSetGets) {
   CallHarness call;
   WriteEntryFiles(call);
-  call.WriteFile("MIRAL.LCL", CrLf({"S07042000 \xC5\x81\xC3\xB3" "d\xC5\xBA and \xE0\xB8\x81 in UTF-8"}));
+  call.WriteFile("MIRAL.LCL", CrLf({"S07042000 \xC5\x81\xC3\xB3"
+                                    "d\xC5\xBA and \xE0\xB8\x81 in UTF-8"}));
   call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM1:"}, {10, "Anna Smith"}, {19, "60"}, {20, "NG"}}, 52));
   call.host.environment = {{"WCPORTID", "1"}};
   call.host.now = LocalDateTime{2024, 7, 1, 12, 0, 0, 0};
@@ -126,7 +130,10 @@ TEST(Show, WithACharsetGivesTheBytesACallerOfThatCharacterSetGets) {
   ASSERT_EQ(call.Run(), 0);
   const std::string door = SentDisplay(call.Sent());
   ASSERT_NE(door.find("M\x81nchen"), std::string::npos) << door;
-  ASSERT_NE(door.find("L\xA2" "dz and ? in UTF-8"), std::string::npos) << door;
+  ASSERT_NE(door.find("L\xA2"
+                      "dz and ? in UTF-8"),
+            std::string::npos)
+      << door;
 
   ToolResult cp437 = RunTool({"show", "7/4", "--year", "2024", "--charset", "cp437"}, call.root);
   EXPECT_EQ(cp437.status, 0) << cp437.err;
@@ -134,7 +141,10 @@ TEST(Show, WithACharsetGivesTheBytesACallerOfThatCharacterSetGets) {
 
   std::string utf8_door = door;
   for (auto [cp437_text, utf8_text] : {std::pair<std::string, std::string>{"M\x81nchen", "M\xC3\xBCnchen"},
-                                       {"L\xA2" "dz and ?", "\xC5\x81\xC3\xB3" "d\xC5\xBA and \xE0\xB8\x81"}}) {
+                                       {"L\xA2"
+                                        "dz and ?",
+                                        "\xC5\x81\xC3\xB3"
+                                        "d\xC5\xBA and \xE0\xB8\x81"}}) {
     utf8_door.replace(utf8_door.find(cp437_text), cp437_text.size(), utf8_text);
   }
   ToolResult utf8 = RunTool({"show", "7/4", "--year", "2024", "--charset", "UTF-8"}, call.root);

@@ -26,9 +26,8 @@ struct ToolResult {
 // file_size_limit in bytes: writing past it ends the process (SIGXFSZ). as_user: the user
 // and group id it runs as (the test must be root to give one), on a copy of the tool in a
 // directory that user can reach.
-ToolResult RunTool(const std::vector<std::string>& arguments, const std::string& directory,
-                   const Environment& env = {}, std::optional<rlim_t> file_size_limit = std::nullopt,
-                   std::optional<uid_t> as_user = std::nullopt);
+ToolResult RunTool(const std::vector<std::string>& arguments, const std::string& directory, const Environment& env = {},
+                   std::optional<rlim_t> file_size_limit = std::nullopt, std::optional<uid_t> as_user = std::nullopt);
 
 // Starts the tool without waiting for it, its output thrown away; gives its process id.
 pid_t StartTool(const std::vector<std::string>& arguments, const std::string& directory);

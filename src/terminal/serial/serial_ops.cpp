@@ -27,10 +27,16 @@ TelnetMode TelnetChoice() {
 void ArmCarrierLost() { Call.CarrierLostArmed = true; }
 void DisarmCarrierLost() { Call.CarrierLostArmed = false; }
 
-int SerialOpen(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits,
-               int32_t speed, int16_t flow_control, int16_t fossil, int32_t held_output_limit_s) {
-  LineSettings settings{data_bits, static_cast<LineParity>(parity), stop_bits, speed,
-                        static_cast<LineFlowControl>(flow_control), fossil != 0, TelnetChoice(), Caller.CommHandle,
+int SerialOpen(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits, int32_t speed,
+               int16_t flow_control, int16_t fossil, int32_t held_output_limit_s) {
+  LineSettings settings{data_bits,
+                        static_cast<LineParity>(parity),
+                        stop_bits,
+                        speed,
+                        static_cast<LineFlowControl>(flow_control),
+                        fossil != 0,
+                        TelnetChoice(),
+                        Caller.CommHandle,
                         held_output_limit_s};
   return TheSerialKit().Open(port, irq, settings);
 }

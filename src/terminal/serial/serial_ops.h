@@ -11,8 +11,8 @@ namespace vellorim {
 // A line the board handed over (CallerInfo's CommHandle) serves the port when there is one.
 // A line that takes no output for held_output_limit_s seconds counts as a caller gone; 0:
 // output may wait for ever.
-int SerialOpen(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits,
-               int32_t speed, int16_t flow_control, int16_t fossil, int32_t held_output_limit_s);
+int SerialOpen(int16_t port, int16_t& irq, int16_t data_bits, int16_t parity, int16_t stop_bits, int32_t speed,
+               int16_t flow_control, int16_t fossil, int32_t held_output_limit_s);
 void SerialClose();
 void SerialFlushInput();
 int16_t SerialDataReady();
