@@ -201,7 +201,9 @@ TEST(WindowCallWidth, LinesBreakAtTheWidthOfANarrowWindowWithEveryWordWhole) {
     for (size_t i = 0; i < pieces.size(); ++i) {
       EXPECT_LE(pieces[i].size(), c.longest) << pieces[i];
       // Broken at the last blank that fits.
-      if (i + 1 < pieces.size()) EXPECT_GT(pieces[i].size(), c.longest - 16) << pieces[i];
+      if (i + 1 < pieces.size()) {
+        EXPECT_GT(pieces[i].size(), c.longest - 16) << pieces[i];
+      }
       for (std::string& word : Words(pieces[i])) shown.push_back(word);
     }
     std::vector<std::string> expected = Words("In 1969 " + text);

@@ -117,7 +117,7 @@ TEST_F(BoardMachine, AnEntryFileThatIsASilentFifoIsRefusedAtOnce) {
 // any line is open.
 TEST_F(BoardMachine, ADropFileThatIsNoRegularFileIsRefusedAtStartUp) {
   int writer = SilentFifo("fifo.sys");
-  for (const std::string path : {std::string("/dev/tty"), dir_.path + "/fifo.sys"}) {
+  for (const std::string& path : {std::string("/dev/tty"), dir_.path + "/fifo.sys"}) {
     SCOPED_TRACE(path);
     std::remove((dir_.path + "/door.log").c_str());
     Pty console;
