@@ -1,7 +1,15 @@
 #include "linux/processor.h"
 
 #if defined(__x86_64__) || defined(__i386__)
+// The C library's header is written for C: its inline functions return _Bool, which g++
+// takes in C++ as well and clang does not.
+#if defined(__clang__)
+#define _Bool bool
 #include <sys/platform/x86.h>
+#undef _Bool
+#else
+#include <sys/platform/x86.h>
+#endif
 #endif
 
 #include "platform/byte_scan.h"
