@@ -118,15 +118,7 @@ class CharsetCall : public ::testing::TestWithParam<CharsetCase> {
  protected:
   void SetUp() override {
     dir_.Write("MIRALCON.CFG", "FOSSIL=YES\r\nBBSNAME=Test Board\r\nLOGFILE=door.log\r\n");
-    dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"},
-                                    {2, "19200"},
-                                    {3, "8"},
-                                    {5, "19200"},
-                                    {10, "Anna Smith"},
-                                    {15, "50"},
-                                    {19, "60"},
-                                    {20, "GR"},
-                                    {21, "0"}}));
+    dir_.Write("DOOR.SYS", RemoteDoorSys());
   }
   DoorDirectory dir_;
   SocketLine tcp_{SocketLine::Family::Tcp};
@@ -209,15 +201,7 @@ TEST(ProbeOnEveryLine, TheTerminalOfAnyColorLineIsAsked) {
       DoorDirectory dir;
       dir.Write("MIRALCON.CFG",
                 std::string(socket ? "FOSSIL=YES\r\n" : "") + "BBSNAME=Test Board\r\nLOGFILE=door.log\r\n");
-      dir.Write("DOOR.SYS", DoorSys({{1, "COM1:"},
-                                     {2, "19200"},
-                                     {3, "8"},
-                                     {5, "19200"},
-                                     {10, "Anna Smith"},
-                                     {15, "50"},
-                                     {19, "60"},
-                                     {20, "GR"},
-                                     {21, "0"}}));
+      dir.Write("DOOR.SYS", RemoteDoorSys());
       std::optional<SocketLine> pair;
       std::optional<Pty> pty;
       std::optional<Door> door;

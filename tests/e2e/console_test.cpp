@@ -61,15 +61,7 @@ TEST_F(ConsoleOnATerminal, ALocalCallShowsTheStatusBarBelowTheText) {
 // no title change, no colour change, no bell. The prompt drops the escape sequences and the
 // lone ESC of the title change; the rest of it stays in the entry.
 TEST_F(ConsoleOnATerminal, CallerBytesShowAsGlyphsOnly) {
-  dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"},
-                                  {2, "19200"},
-                                  {3, "8"},
-                                  {5, "19200"},
-                                  {10, "Anna Smith"},
-                                  {15, "50"},
-                                  {19, "60"},
-                                  {20, "GR"},
-                                  {21, "0"}}));
+  dir_.Write("DOOR.SYS", RemoteDoorSys());
   Pty line;
   TmuxConsole console(dir_.path, {"WCPORTID=1", "WCIRQID=4", "VELLORIM_COM1=" + line.name}, DoorBinary());
   ASSERT_TRUE(line.ReadUntil("quit: "));
@@ -218,15 +210,7 @@ class StalledConsole : public ConsoleOnATerminal {
  protected:
   void SetUp() override {
     ConsoleOnATerminal::SetUp();
-    dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"},
-                                    {2, "19200"},
-                                    {3, "8"},
-                                    {5, "19200"},
-                                    {10, "Anna Smith"},
-                                    {15, "50"},
-                                    {19, "60"},
-                                    {20, "GR"},
-                                    {21, "0"}}));
+    dir_.Write("DOOR.SYS", RemoteDoorSys());
     int filler = open(console_.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY);
     const std::string junk(4096, 'j');
     while (write(filler, junk.data(), junk.size()) > 0) {

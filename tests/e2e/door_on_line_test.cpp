@@ -33,15 +33,7 @@ class DoorOnALine : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_.Write("MIRALCON.CFG", "BBSNAME=Test Board\r\n");
-    dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"},
-                                    {2, "19200"},
-                                    {3, "8"},
-                                    {5, "19200"},
-                                    {10, "Anna Smith"},
-                                    {15, "50"},
-                                    {19, "60"},
-                                    {20, "GR"},
-                                    {21, "0"}}));
+    dir_.Write("DOOR.SYS", RemoteDoorSys());
   }
   Launch OnPty(const Pty& line) const {
     return Launch{.directory = dir_.path, .env = {{"WCPORTID", "1"}, {"WCIRQID", "4"}, {"VELLORIM_COM1", line.name}}};
@@ -50,14 +42,7 @@ class DoorOnALine : public ::testing::Test {
 };
 
 TEST_F(DoorOnALine, ACallOnAPseudoTerminalGetsEveryByteUntranslated) {
-  dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"},
-                                  {2, "19200"},
-                                  {3, "8"},
-                                  {5, "19200"},
-                                  {10, "Anna Smith"},
-                                  {15, "50"},
-                                  {19, "60"},
-                                  {21, "0"}}));  // no colour
+  dir_.Write("DOOR.SYS", RemoteDoorSys({{20, ""}}));  // no colour
   dir_.Write("MIRAL.JUL", "S07041776 Declaration of Independence\r\nB07041872 Calvin Coolidge\r\n");
   const std::string prompt = " Enter date in the form MM/DD or press [enter] to quit: ";
   Pty line;

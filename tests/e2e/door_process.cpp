@@ -75,6 +75,13 @@ std::string DoorSys(const std::map<int, std::string>& lines) {
   return file;
 }
 
+std::string RemoteDoorSys(const std::map<int, std::string>& changes) {
+  std::map<int, std::string> lines = {{1, "COM1:"}, {2, "19200"}, {3, "8"},   {5, "19200"}, {10, "Anna Smith"},
+                                      {15, "50"},   {19, "60"},   {20, "GR"}, {21, "0"}};
+  for (const auto& [number, text] : changes) lines[number] = text;
+  return DoorSys(lines);
+}
+
 Pty::~Pty() {
   {
     std::lock_guard lock(mutex_);

@@ -103,15 +103,7 @@ class LineFaults : public ::testing::Test {
                "S07041776 Declaration of Independence\r\nR07000000 Pay the phone bill\r\n");
   }
   void WriteDropFile(const std::string& page_length) const {
-    dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"},
-                                    {2, "19200"},
-                                    {3, "8"},
-                                    {5, "19200"},
-                                    {10, "Anna Smith"},
-                                    {15, "50"},
-                                    {19, "60"},
-                                    {20, "GR"},
-                                    {21, page_length}}));
+    dir_.Write("DOOR.SYS", RemoteDoorSys({{21, page_length}}));
   }
   Launch OnPty(const Pty& line) const {
     dir_.Write("MIRALCON.CFG", "BBSNAME=Test Board\r\nCTSCHECK=NO\r\n");

@@ -66,14 +66,7 @@ TEST_P(RealTelnetClient, TypesADateAnswersThePauseAndQuits) {
   if (!Installed("socat") || !Installed("telnet")) GTEST_SKIP() << "socat or telnet is not installed";
   DoorDirectory dir;
   dir.Write("MIRALCON.CFG", GetParam().config);
-  dir.Write("DOOR.SYS", DoorSys({{1, "COM1:"},
-                                 {2, "19200"},
-                                 {3, "8"},
-                                 {5, "19200"},
-                                 {10, "Anna Smith"},
-                                 {15, "50"},
-                                 {19, "60"},
-                                 {21, "10"}}));
+  dir.Write("DOOR.SYS", RemoteDoorSys({{20, ""}, {21, "10"}}));
   std::string month = "S07041776 Declaration of Independence\r\n";
   for (int year = 1901; year <= 1910; ++year) month += "B0704" + std::to_string(year) + " Someone\r\n";
   dir.Write("MIRAL.JUL", month);
@@ -124,15 +117,7 @@ TEST(RealTelnetClientInAUtf8Window, ShowsAccentedEntriesRight) {
   if (!Installed("socat") || !Installed("telnet")) GTEST_SKIP() << "socat or telnet is not installed";
   DoorDirectory dir;
   dir.Write("MIRALCON.CFG", "TELNET=YES\r\nLOGFILE=door.log\r\n");
-  dir.Write("DOOR.SYS", DoorSys({{1, "COM1:"},
-                                 {2, "19200"},
-                                 {3, "8"},
-                                 {5, "19200"},
-                                 {10, "Anna Smith"},
-                                 {15, "50"},
-                                 {19, "60"},
-                                 {20, "GR"},
-                                 {21, "0"}}));
+  dir.Write("DOOR.SYS", RemoteDoorSys());
   dir.Write("MIRAL.JUL",
             "B07041906 Kurt G\xC3\xB6"
             "del\r\nB07041910 Bj\x94rn Borg\r\n");

@@ -75,14 +75,7 @@ void ContinueThenQuit(TelnetClient& client, Door& door, size_t from, const std::
 class TelnetLineCall : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_.Write("DOOR.SYS", DoorSys({{1, "COM1:"},
-                                    {2, "19200"},
-                                    {3, "8"},
-                                    {5, "19200"},
-                                    {10, "Anna Smith"},
-                                    {15, "50"},
-                                    {19, "60"},
-                                    {21, "10"}}));
+    dir_.Write("DOOR.SYS", RemoteDoorSys({{20, ""}, {21, "10"}}));
     dir_.Write("MIRAL.JUL", MonthOfJuly());
   }
   // The door with a TCP connection as its standard input and output, as a board's FOSSIL
