@@ -54,18 +54,7 @@ class CallUnderFaults : public ::testing::Test {
                                            "S07041776 Declaration of Independence", "R07000000 Pay the phone bill"}));
     environment = {{"WCPORTID", "2"}, {"WCIRQID", "3"}};
   }
-  void WriteDropFile(const std::string& page_length) {
-    call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM2:"},
-                                              {2, "3"},
-                                              {3, "8"},
-                                              {5, "19200"},
-                                              {10, "Anna Smith"},
-                                              {15, "100"},
-                                              {19, "30"},
-                                              {20, "GR"},
-                                              {21, page_length}},
-                                             52));
-  }
+  void WriteDropFile(const std::string& page_length) { call.WriteFile("DOOR.SYS", PortDoorSys({{21, page_length}})); }
   // A fresh caller and host for the next call in the same door directory.
   void NewCall(FakeHost& host) {
     call.kit = FakeKit{};

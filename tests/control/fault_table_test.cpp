@@ -85,16 +85,7 @@ class FaultTable : public ::testing::Test {
   }
 
   void OnPort() {
-    call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM2:"},
-                                              {2, "3"},
-                                              {3, "8"},
-                                              {5, "19200"},
-                                              {10, "Anna Smith"},
-                                              {15, "100"},
-                                              {19, "30"},
-                                              {20, "GR"},
-                                              {21, "5"}},
-                                             52));
+    call.WriteFile("DOOR.SYS", PortDoorSys());
     local_ = false;
   }
   void Local() {

@@ -25,16 +25,7 @@ class WholeRemoteCall : public ::testing::Test {
  protected:
   void SetUp() override {
     call.WriteFile("MIRALCON.CFG", "BBSNAME=Test Board\r\nCTSCHECK=YES\r\nMIRAL=C:\\DATA\r\n");
-    call.WriteFile("DOOR.SYS", DropFileLines({{1, "COM2:"},
-                                              {2, "3"},
-                                              {3, "8"},
-                                              {5, "19200"},
-                                              {10, "Anna Smith"},
-                                              {15, "100"},
-                                              {19, "30"},
-                                              {20, "GR"},
-                                              {21, "5"}},
-                                             52));
+    call.WriteFile("DOOR.SYS", PortDoorSys());
     call.WriteFile("data/miral.jul", CrLfLines({"B07041872 Calvin Coolidge", "D07041826 Thomas Jefferson",
                                                 "S07041776 Declaration of Independence", "R07000000 Pay the phone bill",
                                                 "B07051801 Someone else"}));

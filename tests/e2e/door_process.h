@@ -39,8 +39,8 @@ class DoorDirectory {
 // A DOOR.SYS of 52 CR LF lines, empty except those given (numbered from 1).
 std::string DoorSys(const std::map<int, std::string>& lines);
 
-// The DOOR.SYS of the tests' usual remote caller: Anna Smith on COM1 at 19200 baud, 60
-// minutes left, colour (GR), no paging; `changes` replaces or adds lines.
+// The DOOR.SYS of the tests' usual remote caller: Anna Smith on COM1 at 19200 baud, security
+// level 50, 60 minutes left, colour (GR), page length 0; `changes` replaces or adds lines.
 std::string RemoteDoorSys(const std::map<int, std::string>& changes = {});
 
 // A pseudo-terminal: the test holds the far side (the caller's modem, or the operator's

@@ -81,6 +81,13 @@ std::string DropFileLines(const std::map<int, std::string>& lines, int count) {
   return text;
 }
 
+std::string PortDoorSys(const std::map<int, std::string>& changes) {
+  std::map<int, std::string> lines = {{1, "COM2:"}, {2, "3"},   {3, "8"},   {5, "19200"}, {10, "Anna Smith"},
+                                      {15, "100"},  {19, "30"}, {20, "GR"}, {21, "5"}};
+  for (const auto& [number, text] : changes) lines[number] = text;
+  return DropFileLines(lines, 52);
+}
+
 std::string CrLfLines(std::initializer_list<std::string_view> lines) {
   std::string text;
   for (std::string_view line : lines) {

@@ -60,6 +60,10 @@ inline const std::string kColorReset = "\x1b[0m";
 // A drop file of `count` CR LF lines, empty except those given (numbered from 1).
 std::string DropFileLines(const std::map<int, std::string>& lines, int count);
 
+// The DOOR.SYS of the in-process calls' usual caller: Anna Smith on COM2, security level 100,
+// 30 minutes left, colour (GR), pages of 5 lines; `changes` replaces or adds lines.
+std::string PortDoorSys(const std::map<int, std::string>& changes = {});
+
 // The CR LF lines of a file, joined.
 std::string CrLfLines(std::initializer_list<std::string_view> lines);
 
