@@ -1,10 +1,10 @@
 #include "file_system.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <optional>
 
 #include <cerrno>
 #include <climits>
@@ -13,6 +13,7 @@
 
 #include "core/path.h"
 #include "linux/files.h"
+#include "linux/operator_log_file.h"
 #include "tool_error.h"
 #include "tool_host.h"
 
@@ -78,18 +79,15 @@ void RequireCalendarFile(const struct stat& info, const std::string& path) {
 bool TrustedOwner(uid_t owner) { return owner == 0 || owner == geteuid(); }
 
 std::string UserName(uid_t user) {
-  passwd entry{};
-  passwd* found = nullptr;
-  char buffer[4096];
   std::string number = "user " + std::to_string(user);
-  if (getpwuid_r(user, &entry, buffer, sizeof buffer, &found) != 0 || found == nullptr) return number;
-  return std::string(found->pw_name) + " (" + number + ")";
+  std::optional<std::string> name = AccountName(user);
+  return name ? *name + " (" + number + ")" : number;
 }
 
 bool SameDirectory(const std::string& a, const std::string& b) {
   struct stat first {
   }, second{};
-  if (stat(a.empty() ? "." : a.c_str(), &first) != 0 || stat(b.empty() ? "." : b.c_str(), &second) != 0) return false;
+  if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0) return false;
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 

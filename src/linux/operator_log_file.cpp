@@ -46,13 +46,15 @@ std::string DatedLogLine(const LocalDateTime& now, std::string_view line) {
   return date + std::string(line);
 }
 
-std::string UserName(uid_t uid) {
+std::optional<std::string> AccountName(uid_t uid) {
   passwd entry{};
   passwd* found = nullptr;
-  char buffer[1024];
-  if (getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found) return found->pw_name;
-  return std::to_string(uid);
+  char buffer[4096];
+  if (getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) != 0 || !found) return std::nullopt;
+  return found->pw_name;
 }
+
+std::string UserName(uid_t uid) { return AccountName(uid).value_or(std::to_string(uid)); }
 
 std::string OwnerAndMode(const struct stat& status) {
   char mode[8];

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ std::string DatedLogLine(const LocalDateTime& now, std::string_view line);
 // owner and mode of the file or of its directory, and the user the door runs as.
 std::string LogFailureNote(const std::string& path, int error);
 
+// The name the system knows a user id by, if any.
+std::optional<std::string> AccountName(uid_t uid);
 // The name of a user id, or the number when the system knows no name for it.
 std::string UserName(uid_t uid);
 // A file's owner, group and mode as "bbs:bbs 0640".
